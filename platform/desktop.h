@@ -1,0 +1,61 @@
+// The one desktop object: every piece of platform state hangs off it, so a
+// test can look at (or replace) the whole platform through one door.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+class FaultSwitchboard;
+class HandleAllocator;
+class ProcInstanceTable;
+class ModuleResources;
+class InstanceData;
+class ProfileStore;
+class GdiObjectTable;
+class DcTable;
+class TraceRecorder;
+class WindowTable;
+
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    FaultSwitchboard& faults() { return *faults_; }
+    HandleAllocator& handles() { return *handles_; }
+    ProcInstanceTable& procInstances() { return *procInstances_; }
+    ModuleResources& resources() { return *resources_; }
+    InstanceData& instanceData() { return *instanceData_; }
+    ProfileStore& profiles() { return *profiles_; }
+    GdiObjectTable& gdiObjects() { return *gdiObjects_; }
+    DcTable& dcs() { return *dcs_; }
+    TraceRecorder& trace() { return *trace_; }
+    WindowTable& windows() { return *windows_; }
+
+    // Forget every window, object and device context and give the system's
+    // globals their initial values again: a fresh run of the module, as if
+    // the program had been started anew (module resources and the settings
+    // folder stay).
+    void StartFreshInstance();
+
+private:
+    std::unique_ptr<FaultSwitchboard> faults_;
+    std::unique_ptr<HandleAllocator> handles_;
+    std::unique_ptr<ProcInstanceTable> procInstances_;
+    std::unique_ptr<ModuleResources> resources_;
+    std::unique_ptr<InstanceData> instanceData_;
+    std::unique_ptr<ProfileStore> profiles_;
+    std::unique_ptr<GdiObjectTable> gdiObjects_;
+    std::unique_ptr<DcTable> dcs_;
+    std::unique_ptr<TraceRecorder> trace_;
+    std::unique_ptr<WindowTable> windows_;
+};
+
+// The desktop the platform's functions work on.
+Desktop& TheDesktop();
+
+}  // namespace platform
