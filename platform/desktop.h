@@ -11,6 +11,7 @@ class FaultSwitchboard;
 class HandleAllocator;
 class ProcInstanceTable;
 class ModuleResources;
+class ModuleRegistry;
 class InstanceData;
 class ProfileStore;
 class GdiObjectTable;
@@ -29,6 +30,7 @@ public:
     HandleAllocator& handles() { return *handles_; }
     ProcInstanceTable& procInstances() { return *procInstances_; }
     ModuleResources& resources() { return *resources_; }
+    ModuleRegistry& modules() { return *modules_; }
     InstanceData& instanceData() { return *instanceData_; }
     ProfileStore& profiles() { return *profiles_; }
     GdiObjectTable& gdiObjects() { return *gdiObjects_; }
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<HandleAllocator> handles_;
     std::unique_ptr<ProcInstanceTable> procInstances_;
     std::unique_ptr<ModuleResources> resources_;
+    std::unique_ptr<ModuleRegistry> modules_;
     std::unique_ptr<InstanceData> instanceData_;
     std::unique_ptr<ProfileStore> profiles_;
     std::unique_ptr<GdiObjectTable> gdiObjects_;

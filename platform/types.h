@@ -74,3 +74,20 @@ inline constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>(v >> 16); }
 inline constexpr LONG MAKELONG(WORD lo, WORD hi) {
     return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
+
+// The message record of the queue.
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+typedef MSG* LPMSG;
+
+// Procedures the platform calls.
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+// A message-filter hook gets the message record by far pointer.
+typedef LRESULT (*HOOKPROC)(SHORT code, WPARAM wParam, LPMSG message);

@@ -1,0 +1,53 @@
+#include "platform/desktop.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/trace.h"
+#include "platform/kernel/faults.h"
+#include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/instance_data.h"
+#include "platform/kernel/module_registry.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/kernel/proc_instances.h"
+#include "platform/profile/profile_store.h"
+#include "platform/user/window_table.h"
+
+namespace platform {
+
+Desktop::Desktop()
+    : faults_(std::make_unique<FaultSwitchboard>()),
+      handles_(std::make_unique<HandleAllocator>()),
+      procInstances_(std::make_unique<ProcInstanceTable>()),
+      resources_(std::make_unique<ModuleResources>()),
+      modules_(std::make_unique<ModuleRegistry>(*handles_)),
+      instanceData_(std::make_unique<InstanceData>()),
+      profiles_(std::make_unique<ProfileStore>()),
+      gdiObjects_(std::make_unique<GdiObjectTable>(*handles_)),
+      dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
+      trace_(std::make_unique<TraceRecorder>()),
+      windows_(std::make_unique<WindowTable>(*handles_)) {}
+
+Desktop::~Desktop() = default;
+
+void Desktop::StartFreshInstance() {
+    trace_->stop();
+    windows_->reset();
+    dcs_->reset();
+    procInstances_->reset();
+    faults_->reset();
+    handles_->reset();
+    modules_->reclaimHandles();
+    gdiObjects_->reset();
+    instanceData_->initialiseAll();
+}
+
+Desktop& TheDesktop() {
+    static Desktop desktop;
+    return desktop;
+}
+
+InstanceDataRegistration::InstanceDataRegistration(InstanceDataInit init) {
+    TheDesktop().instanceData().add(init);
+}
+
+}  // namespace platform
