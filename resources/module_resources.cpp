@@ -1,0 +1,5 @@
+#include "resources/module_resources.h"
+
+void InstallModuleResources() {
+    InstallStringTable();
+}

@@ -1,0 +1,9 @@
+// The module's resources: installed into the platform once at start, before
+// WinMain runs.
+#pragma once
+
+// Installs every resource of the module.
+void InstallModuleResources();
+
+// The string table 1000 to 1007.
+void InstallStringTable();
