@@ -10,6 +10,7 @@
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/profile/profile_store.h"
+#include "platform/user/cursor.h"
 #include "platform/user/window_table.h"
 
 namespace platform {
@@ -25,13 +26,15 @@ Desktop::Desktop()
       gdiObjects_(std::make_unique<GdiObjectTable>(*handles_)),
       dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
       trace_(std::make_unique<TraceRecorder>()),
-      windows_(std::make_unique<WindowTable>(*handles_)) {}
+      windows_(std::make_unique<WindowTable>(*handles_)),
+      cursor_(std::make_unique<Cursor>()) {}
 
 Desktop::~Desktop() = default;
 
 void Desktop::StartFreshInstance() {
     trace_->stop();
     windows_->reset();
+    cursor_->reset();
     dcs_->reset();
     procInstances_->reset();
     faults_->reset();

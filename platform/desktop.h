@@ -18,6 +18,7 @@ class GdiObjectTable;
 class DcTable;
 class TraceRecorder;
 class WindowTable;
+class Cursor;
 
 class Desktop {
 public:
@@ -37,6 +38,7 @@ public:
     DcTable& dcs() { return *dcs_; }
     TraceRecorder& trace() { return *trace_; }
     WindowTable& windows() { return *windows_; }
+    Cursor& cursor() { return *cursor_; }
 
     // Forget every window, object and device context and give the system's
     // globals their initial values again: a fresh run of the module, as if
@@ -56,6 +58,7 @@ private:
     std::unique_ptr<DcTable> dcs_;
     std::unique_ptr<TraceRecorder> trace_;
     std::unique_ptr<WindowTable> windows_;
+    std::unique_ptr<Cursor> cursor_;
 };
 
 // The desktop the platform's functions work on.

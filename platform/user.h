@@ -6,3 +6,5 @@
 HDC GetDC(HWND window);
 SHORT ReleaseDC(HWND window, HDC dc);
 void GetClientRect(HWND window, LPRECT rect);
+
+SHORT ShowCursor(BOOL show);
