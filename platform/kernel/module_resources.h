@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/types.h"
+#include "platform/user/dialog_template.h"
 
 namespace platform {
 
@@ -18,8 +19,15 @@ public:
         return it == strings_.end() ? nullptr : &it->second;
     }
 
+    void setDialog(UINT id, DialogTemplate dialog) { dialogs_[id] = std::move(dialog); }
+    const DialogTemplate* findDialog(UINT id) const {
+        auto it = dialogs_.find(id);
+        return it == dialogs_.end() ? nullptr : &it->second;
+    }
+
 private:
     std::map<UINT, std::string> strings_;
+    std::map<UINT, DialogTemplate> dialogs_;
 };
 
 }  // namespace platform
