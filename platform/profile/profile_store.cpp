@@ -1,0 +1,143 @@
+#include "platform/profile/profile_store.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/profile/ini_document.h"
+#include "platform/profile/profile_files.h"
+
+namespace platform {
+
+namespace {
+
+SHORT CopyText(std::string_view text, LPSTR buffer, SHORT size) {
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memmove(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<SHORT>(n);
+}
+
+SHORT CopyNameList(const std::vector<std::string_view>& names, LPSTR buffer, SHORT size) {
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const size_t capacity = static_cast<size_t>(size);
+    size_t pos = 0;
+    for (std::string_view name : names) {
+        if (pos + name.size() + 2 <= capacity) {
+            std::memcpy(buffer + pos, name.data(), name.size());
+            buffer[pos + name.size()] = '\0';
+            pos += name.size() + 1;
+            continue;
+        }
+        size_t fits = capacity - 2 - std::min(pos, capacity - 2);
+        std::memcpy(buffer + pos, name.data(), std::min(fits, name.size()));
+        buffer[capacity - 2] = '\0';
+        buffer[capacity - 1] = '\0';
+        return static_cast<SHORT>(capacity - 2);
+    }
+    buffer[pos] = '\0';
+    return static_cast<SHORT>(pos);
+}
+
+}  // namespace
+
+ProfileStore::ProfileStore() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        folder_ = std::filesystem::path(xdg) / "velkaris";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder_ = std::filesystem::path(home) / ".config" / "velkaris";
+    } else {
+        folder_ = std::filesystem::current_path() / ".velkaris";
+    }
+}
+
+std::optional<std::filesystem::path> ProfileStore::fileFor(LPCSTR fileName) const {
+    if (!fileName) return std::nullopt;
+    std::string_view name(fileName);
+    if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string_view::npos ||
+        name.find("..") != std::string_view::npos)
+        return std::nullopt;
+    return folder_ / std::string(name);
+}
+
+SHORT ProfileStore::getInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) const {
+    try {
+        auto path = fileFor(fileName);
+        if (!path || !section || !key) return defaultValue;
+        FileText file = ReadWholeFile(*path, kMaxFileSize);
+        if (file.status != FileText::Status::Read) return defaultValue;
+        auto value = ini::FindValue(file.text, section, key);
+        if (!value || value->empty()) return defaultValue;
+        return ini::IntegerValue(*value);
+    } catch (const std::exception&) {
+        return defaultValue;
+    }
+}
+
+SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                              SHORT size, LPCSTR fileName) const {
+    if (!buffer || size <= 0) return 0;
+    std::string_view fallback = defaultValue ? defaultValue : "";
+    try {
+        auto path = fileFor(fileName);
+        if (!path) return CopyText(fallback, buffer, size);
+        FileText file = ReadWholeFile(*path, kMaxFileSize);
+        std::string_view text;
+        if (file.status == FileText::Status::Read) text = file.text;
+        if (!section) return CopyNameList(ini::SectionNames(text), buffer, size);
+        if (!key) return CopyNameList(ini::KeyNames(text, section), buffer, size);
+        auto value = ini::FindValue(text, section, key);
+        return CopyText(value ? *value : fallback, buffer, size);
+    } catch (const std::exception&) {
+        return CopyText(fallback, buffer, size);
+    }
+}
+
+bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    try {
+        auto path = fileFor(fileName);
+        if (!path || !section || !ini::IsStorableSection(section)) return false;
+        if (key && !ini::IsStorableKey(key)) return false;
+        if (key && value && !ini::IsStorableValue(value)) return false;
+
+        if (!MakeFolder(folder_)) return false;
+        auto lock = FileLock::acquire(folder_ / ("." + path->filename().string() + ".lock"),
+                                      lockTimeout_);
+        if (!lock) return false;
+
+        // A settings file kept elsewhere through a link stays a link: the
+        // file it points to is the one replaced.
+        std::filesystem::path target = *path;
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            std::error_code error;
+            target = std::filesystem::canonical(target, error);
+            if (error) return false;
+        }
+
+        FileText file = ReadWholeFile(target, kMaxFileSize);
+        if (file.status == FileText::Status::Unreadable) return false;
+        const bool exists = file.status == FileText::Status::Read;
+        if (!exists && (!key || !value)) return true;  // nothing to remove
+
+        std::string changed = !key     ? ini::RemoveSection(file.text, section)
+                              : !value ? ini::RemoveKey(file.text, section, key)
+                                       : ini::SetValue(file.text, section, key, value);
+        if (exists && changed == file.text) return true;
+        if (changed.size() > kMaxFileSize) return false;
+        return ReplaceFile(target, changed, exists ? file.mode : 0600);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace platform

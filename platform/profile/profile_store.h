@@ -1,0 +1,57 @@
+// The private-profile files: INI files in the platform's own folder, read
+// and changed by name, section and key. The private-profile functions of
+// platform/profile.h are thin calls into this class.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+
+#include "platform/types.h"
+
+namespace platform {
+
+class ProfileStore {
+public:
+    ProfileStore();
+    // $XDG_CONFIG_HOME/velkaris, else ~/.config/velkaris, unless set.
+    const std::filesystem::path& folder() const { return folder_; }
+    void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    // How long a write waits for another writer to finish (10 s unless set).
+    void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
+
+    // Files larger than this are neither read nor rewritten.
+    static constexpr size_t kMaxFileSize = size_t{64} << 20;
+
+    // The file a profile name stands for: a plain file name in the folder.
+    // Names with a folder part, "..", or a leading '.' (the store's own lock
+    // and temporary files) are refused.
+    std::optional<std::filesystem::path> fileFor(LPCSTR fileName) const;
+
+    // The value of the key as a 16-bit integer, or the default when the
+    // file, section or key is absent or the value is empty.
+    SHORT getInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) const;
+
+    // Copies the value of the key, or the default when absent, truncated to
+    // size - 1 bytes and NUL-terminated; returns the bytes copied. A null
+    // section lists the section names, a null key the key names of the
+    // section, each NUL-terminated, the list closed by one more NUL (when
+    // the list does not fit it is cut and size - 2 is returned).
+    SHORT getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size,
+                    LPCSTR fileName) const;
+
+    // Sets the key to the value (adding key, section, file and folder as
+    // needed); a null value removes the key, a null key the whole section.
+    // The rest of the file is kept byte for byte. The change is made under
+    // the folder's lock file and lands atomically; false when it could not
+    // be made (bad names, a line break in a value, an unreadable file, a
+    // read-only folder, a full disk), the old file then left as it was.
+    bool write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+private:
+    std::filesystem::path folder_;
+    std::chrono::milliseconds lockTimeout_{10000};
+};
+
+}  // namespace platform

@@ -1,0 +1,447 @@
+// The private-profile store: reading values, changing one value while every
+// other byte of a shared file stays, damaged files, failed writes and two
+// processes writing at once.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/desktop.h"
+#include "platform/kernel/faults.h"
+#include "platform/profile.h"
+#include "platform/profile/profile_store.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+constexpr const char* kIni = "control.ini";
+constexpr const char* kSaver = "Screen Saver.Velkaris Varo1 Fac";
+
+// A shared file as other programs leave it: CRLF lines, comments, blank
+// lines between sections and sections the saver knows nothing of.
+const std::string kShared =
+    "; desktop settings\r\n"
+    "[windows]\r\n"
+    "Beep=yes\r\n"
+    "\r\n"
+    "[Screen Saver.Velkaris Varo1 Fac]\r\n"
+    "Speed = 50\r\n"
+    "usedObjects=1000\r\n"
+    "; kept for the old version\r\n"
+    "\r\n"
+    "[Other Program]\r\n"
+    "Colour=\"red\"\r\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Runs the function in a child process; its result becomes the exit code.
+int InChild(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+std::set<std::string> FolderListing(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+class ProfileTest : public ::testing::Test {
+protected:
+    ProfileTest() { store.setFolder(folder); }
+
+    fs::path file() const { return folder / kIni; }
+    void Put(const std::string& text) {
+        fs::create_directories(folder);
+        WriteFile(file(), text);
+    }
+    std::string Get(const char* section, const char* key, const char* fallback = "<none>") {
+        char buffer[256];
+        SHORT n = store.getString(section, key, fallback, buffer, sizeof buffer, kIni);
+        EXPECT_EQ(n, static_cast<SHORT>(strlen(buffer)));
+        return buffer;
+    }
+    bool Write(const char* section, const char* key, const char* value) {
+        return store.write(section, key, value, kIni);
+    }
+
+    TempDir temp;
+    fs::path folder = temp.path() / "config" / "velkaris";
+    platform::ProfileStore store;
+};
+
+TEST_F(ProfileTest, AbsentFileSectionOrKeyGivesTheDefault) {
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50);
+    EXPECT_EQ(Get(kSaver, "Password", ""), "");
+    char buffer[4];
+    EXPECT_EQ(store.getString("ScreenSaver", "Password", "default", buffer, 4, kIni), 3);
+    EXPECT_STREQ(buffer, "def");
+    EXPECT_FALSE(fs::exists(temp.path() / "config")) << "reading creates nothing";
+
+    Put(kShared);
+    EXPECT_EQ(store.getInt("No Such Section", "Speed", 50, kIni), 50);
+    EXPECT_EQ(store.getInt(kSaver, "PWProtected", 0, kIni), 0);
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 7, kIni), 50);
+    EXPECT_EQ(Get("Other Program", "Colour"), "red");
+}
+
+struct EditCase {
+    const char* name;
+    std::string before;
+    const char* section;
+    const char* key;    // null: remove the section
+    const char* value;  // null: remove the key
+    std::string after;
+};
+
+TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
+    const EditCase cases[] = {
+        {"replace keeps spelling and blanks of the key", kShared, kSaver, "speed", "75",
+         Replace(kShared, "Speed = 50\r\n", "Speed = 75\r\n")},
+        {"new key after the section's last key", kShared, kSaver, "PWProtected", "1",
+         Replace(kShared, "usedObjects=1000\r\n", "usedObjects=1000\r\nPWProtected=1\r\n")},
+        {"new section at the end", kShared, "Screen Saver.Velkaris", "introType", "-1",
+         kShared + "\r\n[Screen Saver.Velkaris]\r\nintroType=-1\r\n"},
+        {"same value", kShared, kSaver, "usedObjects", "1000", kShared},
+        {"remove key", kShared, kSaver, "usedObjects", nullptr,
+         Replace(kShared, "usedObjects=1000\r\n", "")},
+        {"remove section", kShared, kSaver, nullptr, nullptr,
+         Replace(kShared,
+                 "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed = 50\r\nusedObjects=1000\r\n"
+                 "; kept for the old version\r\n\r\n",
+                 "")},
+        {"remove what is absent", kShared, "Nowhere", "x", nullptr, kShared},
+        {"LF file without last newline, new key", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
+        {"LF file without last newline, new section", "[a]\nx=1", "b", "y", "2",
+         "[a]\nx=1\n\n[b]\ny=2\n"},
+        {"section of a header alone", "[a]\r\n[b]\r\n", "a", "k", "v", "[a]\r\nk=v\r\n[b]\r\n"},
+        {"empty file", "", "s", "k", "v", "[s]\nk=v\n"},
+        {"value that reading would trim is quoted", "[s]\n", "s", "k", " padded ",
+         "[s]\nk=\" padded \"\n"},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(c.before);
+        EXPECT_TRUE(Write(c.section, c.key, c.value));
+        EXPECT_EQ(ReadFile(file()), c.after);
+    }
+}
+
+TEST_F(ProfileTest, NamesIgnoreCaseAndTheFirstOfTwinsCounts) {
+    const std::string text =
+        "[Screen Saver.Velkaris]\n"
+        "INTROTYPE=3\n"
+        "introtype=4\n"
+        "[GR\xC4" "FIN]\n"  // Ä
+        "St\xE4rke=1\n"     // ä
+        "[screen saver.velkaris]\n"
+        "introType=5\n"
+        "extra=6\n";
+    Put(text);
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", -1, kIni), 3);
+    EXPECT_EQ(store.getInt("  SCREEN SAVER.VELKARIS ", " introType", -1, kIni), 3);
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "extra", -1, kIni), -1);
+    EXPECT_EQ(store.getInt("gr\xE4" "fin", "ST\xC4RKE", 0, kIni), 1);
+
+    EXPECT_TRUE(Write("screen saver.VELKARIS", "IntroType", "7"));
+    EXPECT_EQ(ReadFile(file()), Replace(text, "INTROTYPE=3", "INTROTYPE=7"));
+    EXPECT_TRUE(Write("Screen Saver.Velkaris", "introType", nullptr));
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", -1, kIni), -1)
+        << "removing a key removes its twins too";
+}
+
+TEST_F(ProfileTest, IntegersAreReadAsSixteenBits) {
+    const struct {
+        const char* text;
+        SHORT expected;
+    } cases[] = {
+        {"65535", -1},        {" -12abc", -12},   {"abc", 0},       {"+7", 7},
+        {"-32768", -32768},   {"40000", -25536},  {"32767", 32767}, {"131073", 1},
+        {"007", 7},           {"-", 0},           {"\"  42\"", 42}, {"12 34", 12},
+        {"0x10", 0},          {"-0", 0},
+    };
+    std::string text = "[n]\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+    text += "empty=\n";
+    Put(text);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(store.getInt("n", ("k" + std::to_string(i)).c_str(), 99, kIni), cases[i].expected)
+            << '"' << cases[i].text << '"';
+    EXPECT_EQ(store.getInt("n", "empty", 99, kIni), 99);
+    EXPECT_EQ(store.getInt("n", "absent", -5, kIni), -5);
+}
+
+TEST_F(ProfileTest, StringsAreTruncatedTrimmedAndReadBackAsWritten) {
+    Put("[s]\n"
+        "word=Hello\n"
+        "spaced =   red  \n"
+        "quoted=\" keep \"\n"
+        "single='x'\n"
+        "half=\"abc\n"
+        "[t]\n"
+        "a=1\n"
+        "A=2\n"
+        "b=3\n");
+    char buffer[8];
+    const struct {
+        SHORT size;
+        const char* expected;
+    } sizes[] = {{1, ""}, {3, "He"}, {5, "Hell"}, {6, "Hello"}, {8, "Hello"}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(store.getString("s", "word", "", buffer, s.size, kIni),
+                  static_cast<SHORT>(strlen(s.expected)));
+        EXPECT_STREQ(buffer, s.expected);
+    }
+    EXPECT_EQ(store.getString("s", "word", "", buffer, 0, kIni), 0);
+    EXPECT_EQ(store.getString("s", "absent", "fallback", buffer, 5, kIni), 4);
+    EXPECT_STREQ(buffer, "fall");
+    EXPECT_EQ(Get("s", "spaced"), "red");
+    EXPECT_EQ(Get("s", "quoted"), " keep ");
+    EXPECT_EQ(Get("s", "single"), "x");
+    EXPECT_EQ(Get("s", "half"), "\"abc");
+
+    // Key and section lists, NUL-separated and closed by a second NUL.
+    char list[16];
+    EXPECT_EQ(store.getString("t", nullptr, "", list, sizeof list, kIni), 4);
+    EXPECT_EQ(std::string(list, 5), std::string("a\0b\0\0", 5));
+    EXPECT_EQ(store.getString(nullptr, nullptr, "", list, sizeof list, kIni), 4);
+    EXPECT_EQ(std::string(list, 5), std::string("s\0t\0\0", 5));
+    EXPECT_EQ(store.getString(nullptr, nullptr, "", list, 3, kIni), 1);
+    EXPECT_EQ(std::string(list, 3), std::string("s\0\0", 3));
+
+    // The stored password may begin and end with a quote; no byte above
+    // the space may be lost, 0xA0 included.
+    for (const char* value : {"\"quoted\"", "'", "\"\"", " lead", "trail ", "", "a=b;c", "[x]",
+                              "\xA0nbsp\xA0", "\x91\xFF!"}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(Write("ScreenSaver", "Password", value));
+        EXPECT_EQ(Get("ScreenSaver", "Password"), value);
+    }
+}
+
+TEST_F(ProfileTest, DamagedFilesAreReadSafelyAndKeptByWrites) {
+    const std::string huge(4 << 20, 'x');
+    static const char kHead[] =
+        "[saver]\n"
+        "Speed=7\0junk\n"
+        "\x01\x02\xFF\0binary\n"
+        "no equals sign here\n"
+        "[broken\n"
+        "usedObjects=99\n"
+        "[big]\n"
+        "huge=";
+    const std::string text = std::string(kHead, sizeof kHead - 1) + huge + "\n[ok]\nk=1";
+    Put(text);
+    EXPECT_EQ(store.getInt("saver", "Speed", 50, kIni), 7);
+    EXPECT_EQ(Get("saver", "Speed"), "7");
+    EXPECT_EQ(store.getInt("saver", "usedObjects", 1000, kIni), 1000)
+        << "keys under a header without ']' belong to no section";
+    EXPECT_EQ(Get("big", "huge"), huge.substr(0, 255));
+    EXPECT_EQ(store.getInt("ok", "k", 0, kIni), 1);
+
+    EXPECT_TRUE(Write("saver", "usedObjects", "5"));
+    EXPECT_TRUE(Write("ok", "k", "2"));
+    EXPECT_EQ(ReadFile(file()), Replace(Replace(text, "junk\n", "junk\nusedObjects=5\n"), "[ok]\nk=1",
+                                        "[ok]\nk=2"));
+
+    // Pure noise: nothing is found, and a write appends after it.
+    std::string noise;
+    for (unsigned i = 0, state = 1; i < 65536; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise += static_cast<char>(state >> 24);
+    }
+    Put(noise);
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50);
+    EXPECT_TRUE(Write(kSaver, "Speed", "60"));
+    EXPECT_EQ(ReadFile(file()).substr(0, noise.size()), noise);
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 60);
+}
+
+TEST_F(ProfileTest, SomethingOtherThanAFileIsNeitherReadNorReplaced) {
+    fs::create_directories(folder);
+    ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50) << "a FIFO must not block";
+    EXPECT_FALSE(Write(kSaver, "Speed", "60"));
+    EXPECT_TRUE(fs::is_fifo(file()));
+    fs::remove(file());
+
+    fs::create_directory(file());
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50);
+    EXPECT_FALSE(Write(kSaver, "Speed", "60"));
+}
+
+TEST_F(ProfileTest, OnlyPlainFileNamesInTheFolderAreUsed) {
+    WriteFile(temp.path() / "control.ini", "[s]\nk=1\n");
+    for (const char* name : {"../control.ini", "../../control.ini", "sub/control.ini", "/tmp/x.ini",
+                             "", ".control.ini.lock", "a\\b.ini", "a..b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(store.getInt("s", "k", 5, name), 5);
+        EXPECT_FALSE(store.write("s", "k", "2", name));
+    }
+    EXPECT_EQ(store.getInt("s", "k", 5, nullptr), 5);
+    EXPECT_FALSE(store.write("s", "k", "2", nullptr));
+    EXPECT_EQ(ReadFile(temp.path() / "control.ini"), "[s]\nk=1\n");
+    EXPECT_FALSE(fs::exists(folder));
+
+    EXPECT_TRUE(Write("s", "k", "3"));
+    EXPECT_EQ(ReadFile(file()), "[s]\nk=3\n");
+}
+
+TEST_F(ProfileTest, NamesAndValuesThatCannotBeStoredAreRefused) {
+    Put(kShared);
+    EXPECT_FALSE(Write(kSaver, "a=b", "1"));
+    EXPECT_FALSE(Write(kSaver, "Speed", "1\r\n[Injected]"));
+    EXPECT_FALSE(Write(kSaver, "Speed\n", "1"));
+    EXPECT_FALSE(Write("a]b", "k", "1"));
+    EXPECT_FALSE(Write("", "k", "1"));
+    EXPECT_FALSE(Write(kSaver, " ", "1"));
+    EXPECT_FALSE(Write(kSaver, ";k", "1"));
+    EXPECT_FALSE(Write(nullptr, "k", "1"));
+    EXPECT_EQ(ReadFile(file()), kShared);
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+TEST_F(ProfileTest, NewFolderAndFileAreTheOwnersAlone) {
+    mode_t old = umask(0);
+    bool written = Write(kSaver, "Speed", "50");
+    umask(old);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(ModeOf(file()), 0600u);
+    EXPECT_EQ(FolderListing(folder), (std::set<std::string>{"control.ini", ".control.ini.lock"}));
+
+    chmod(file().c_str(), 0640);
+    EXPECT_TRUE(Write(kSaver, "Speed", "51"));
+    EXPECT_EQ(ModeOf(file()), 0640u) << "an existing file keeps its mode";
+}
+
+TEST_F(ProfileTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile) {
+    Put(kShared + std::string(4000, ';') + "\r\n");
+    const std::string before = ReadFile(file());
+    WriteFile(folder / ".control.ini.lock", "");
+    chmod((folder / ".control.ini.lock").c_str(), 0666);
+    chmod(file().c_str(), 0644);
+    const auto listing = FolderListing(folder);
+
+    // A folder the writer may not write to.
+    chmod(folder.c_str(), 0555);
+    EXPECT_EQ(InChild([&] {
+                  if (geteuid() == 0 && setuid(65534) != 0) return 2;
+                  return Write(kSaver, "Speed", "60") ? 1 : 0;
+              }),
+              0);
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_EQ(FolderListing(folder), listing);
+
+    // A disk that fills up while the new file is written.
+    EXPECT_EQ(InChild([&] {
+                  signal(SIGXFSZ, SIG_IGN);
+                  rlimit limit{1024, 1024};
+                  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+                  return Write(kSaver, "Speed", "60") ? 1 : 0;
+              }),
+              0);
+    EXPECT_EQ(ReadFile(file()), before);
+    EXPECT_EQ(FolderListing(folder), listing);
+
+    // Another writer that keeps the lock.
+    int holder = open((folder / ".control.ini.lock").c_str(), O_RDWR);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    store.setLockTimeout(std::chrono::milliseconds(50));
+    EXPECT_FALSE(Write(kSaver, "Speed", "60"));
+    EXPECT_EQ(ReadFile(file()), before);
+    close(holder);
+    EXPECT_TRUE(Write(kSaver, "Speed", "60"));
+    EXPECT_EQ(ReadFile(file()), Replace(before, "Speed = 50", "Speed = 60"));
+}
+
+TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kWrites = 1000;
+    Put(kShared);
+    auto writer = [&](char name) {
+        for (int i = 0; i < kWrites; ++i) {
+            std::string key = name + std::to_string(i);
+            if (!Write("Race", key.c_str(), std::to_string(i * 3).c_str())) return 1;
+        }
+        return 0;
+    };
+    // Each writer in its own process; this process reads meanwhile and must
+    // only ever see whole files.
+    pid_t writers[2];
+    int statuses[2] = {-1, -1};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) _exit(writer(w == 0 ? 'A' : 'B'));
+    }
+    int reads = 0;
+    int torn = 0;
+    for (int running = 2; running > 0;) {
+        std::string seen = ReadFile(file());
+        if (seen.substr(0, kShared.size()) != kShared || seen.back() != '\n') ++torn;
+        ++reads;
+        for (int w = 0; w < 2; ++w)
+            if (statuses[w] == -1 && waitpid(writers[w], &statuses[w], WNOHANG) != 0) --running;
+    }
+    for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+
+    for (char name : {'A', 'B'})
+        for (int i = 0; i < kWrites; ++i)
+            ASSERT_EQ(store.getInt("Race", (name + std::to_string(i)).c_str(), -1, kIni), i * 3)
+                << name << i;
+    EXPECT_EQ(FolderListing(folder), (std::set<std::string>{"control.ini", ".control.ini.lock"}));
+}
+
+TEST(ProfileFunctions, ReachTheDesktopStore) {
+    TempDir temp;
+    platform::ProfileStore& store = platform::TheDesktop().profiles();
+    const fs::path saved = store.folder();
+    store.setFolder(temp.path());
+
+    EXPECT_EQ(GetPrivateProfileInt(kSaver, "Speed", 50, kIni), 50);
+    EXPECT_EQ(WritePrivateProfileString(kSaver, "Speed", "65535", kIni), TRUE);
+    EXPECT_EQ(GetPrivateProfileInt(kSaver, "Speed", 50, kIni), -1);
+    char buffer[21];
+    EXPECT_EQ(GetPrivateProfileString(kSaver, "Speed", "", buffer, sizeof buffer, kIni), 5);
+    EXPECT_STREQ(buffer, "65535");
+
+    platform::TheDesktop().faults().arm(platform::Fault::WritePrivateProfileString, 1);
+    EXPECT_EQ(WritePrivateProfileString(kSaver, "Speed", "10", kIni), FALSE);
+    EXPECT_EQ(GetPrivateProfileInt(kSaver, "Speed", 50, kIni), -1);
+    EXPECT_EQ(WritePrivateProfileString(kSaver, "Speed", "10", kIni), TRUE);
+    EXPECT_EQ(GetPrivateProfileInt(kSaver, "Speed", 50, kIni), 10);
+
+    store.setFolder(saved);
+}
+
+}  // namespace
