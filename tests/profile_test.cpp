@@ -35,7 +35,7 @@ constexpr const char* kSaver = "Screen Saver.Velkaris Varo1 Fac";
 // lines between sections and sections the saver knows nothing of.
 const std::string kShared =
     "; desktop settings\r\n"
-    "[windows]\r\n"
+    "[desktop]\r\n"
     "Beep=yes\r\n"
     "\r\n"
     "[Screen Saver.Velkaris Varo1 Fac]\r\n"
