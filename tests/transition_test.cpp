@@ -153,7 +153,7 @@ TEST_F(TransitionTest, ChoiceFromIntroType) {
         {"-15", (WORD)-1, true, "-15"}, {"-2", 13, true, "-2"}, {"-3", 0, false, "-3"},
         {"", 13, true, "-1"},  // 41 % 14 = 13 from seed 1
         {"-1", 13, true, "-1"},
-        {"65522", (WORD)-4, true, "65522"},  // read as the 16-bit -14 ... -14 % 14 is 0? see below
+        {"65522", 0, true, "65522"},  // the 16 bits of -14: the closing frame
     };
     for (const auto& c : cases) {
         SetUp();
@@ -162,7 +162,6 @@ TEST_F(TransitionTest, ChoiceFromIntroType) {
         HWND w = MakeWindow(640, 480, 0x808080);
         BOOL took = TransitionStep(w);
         WORD expectedType = c.type;
-        if (c.value == "65522") expectedType = (WORD)(SHORT)(-14 % 14);
         EXPECT_EQ(TransitionType, expectedType) << c.value;
         EXPECT_EQ(took, c.running ? TRUE : FALSE) << c.value;
         EXPECT_NE(IniText().find(std::string("introType=") + c.written), std::string::npos) << c.value;
