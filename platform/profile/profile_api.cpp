@@ -1,6 +1,10 @@
 #include "platform/profile.h"
 
+#include <string>
+
 #include "platform/desktop.h"
+#include "platform/gdi/trace.h"
+#include "platform/kernel.h"
 #include "platform/kernel/faults.h"
 #include "platform/profile/profile_store.h"
 
@@ -17,6 +21,14 @@ SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
 // Every change to a profile file goes through here.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
     platform::Desktop& desktop = platform::TheDesktop();
+    if (desktop.trace().active()) {
+        // A password's stored form is never written into a trace.
+        std::string shown = value ? value : "(delete)";
+        if (key && lstrcmpi(key, "Password") == 0) shown = "(hidden)";
+        desktop.trace().line(std::string("WritePrivateProfileString \"") + (section ? section : "") +
+                             "\" \"" + (key ? key : "") + "\" \"" + shown + "\" \"" +
+                             (fileName ? fileName : "") + "\"");
+    }
     if (desktop.faults().shouldFail(platform::Fault::WritePrivateProfileString)) return FALSE;
     return desktop.profiles().write(section, key, value, fileName) ? TRUE : FALSE;
 }
