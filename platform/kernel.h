@@ -39,3 +39,9 @@ typedef void (*PENAPPPROC)(WORD flags, BOOL registering);
 // Calls an entry found with GetProcAddress as a registration entry of the
 // pen extension; does nothing for 0 or an id that is no such entry.
 void CallPenAppEntry(FARPROC entry, WORD flags, BOOL registering);
+
+// Tells the user, in one line on standard error, that a feature is missing.
+void ReportUnavailable(LPCSTR what);
+
+// Whole seconds since 1970-01-01 00:00:00 UTC, from the host's clock.
+DWORD GetCalendarSeconds(void);
