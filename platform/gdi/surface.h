@@ -2,6 +2,8 @@
 // to bottom, as a top-down 32-bit device-independent bitmap holds them.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,12 +26,12 @@ public:
     Surface() = default;
     Surface(int width, int height, Pixel fill = 0)
         : width_(width), height_(height),
-          pixels_(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
+          pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
     int width() const { return width_; }
     int height() const { return height_; }
-    Pixel* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
-    const Pixel* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    Pixel* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+    const Pixel* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
     Pixel at(int x, int y) const { return row(y)[x]; }
     void set(int x, int y, Pixel p) { row(y)[x] = p; }
     std::vector<Pixel>& pixels() { return pixels_; }
