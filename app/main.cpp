@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/host_options.h"
+#include "app/module_info.h"
 #include "app/replay_command.h"
 #include "app/run_module.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.message.c_str());
         return 2;
     }
+    if (parsed.options.moduleInfo) return PrintModuleInfo();
     if (!parsed.options.replay.empty()) return RunReplay(parsed.options);
     return RunModule(parsed.options);
 }
