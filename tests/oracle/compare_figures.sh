@@ -20,8 +20,10 @@ for i in $(seq 1 "$runs"); do
   size=${sizes[$(( (i - 1) % ${#sizes[@]} ))]}
   seed=$(( (i * 7919) % 65536 ))
   printf '[Screen Saver.Velkaris]\nintroType=-3\n' > "$work/control.ini"
+  w=${size%x*}; h=${size#*x}
+  { printf 'P6\n%d %d\n255\n' "$w" "$h"; head -c $((w * h * 3)) /dev/zero; } > "$work/black.ppm"
   "$build/app/velkaris" --headless "$size" --ticks "$ticks" --clock "$seed" --config-dir "$work" \
-    --trace "$work/run.trace" /s >/dev/null 2>&1 || true
+    --desktop "$work/black.ppm" --trace "$work/run.trace" /s >/dev/null 2>&1 || true
   "$build/app/velkaris" --replay "$work/run.trace" --size "$size" --fill 0x000000 \
     --frame "$work/ours.ppm" >/dev/null 2>&1
   "$oracle" --size "$size" --fill 0x000000 "$work/run.trace" "$work/oracle.ppm" >/dev/null 2>&1
