@@ -1,0 +1,399 @@
+#include "platform/host/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/gdi/image_file.h"
+#include "platform/host/builtin_picture.h"
+#include "platform/host/sdl_input.h"
+#include "platform/host/x11_screenshot.h"
+
+namespace platform {
+
+namespace {
+
+template <auto Destroy>
+struct SdlDeleter {
+    template <typename T>
+    void operator()(T* p) const {
+        Destroy(p);
+    }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
+using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
+
+SDL_Rect ToRect(const gdi::Box& b) { return SDL_Rect{b.left, b.top, b.width(), b.height()}; }
+
+// A software OpenGL (as an X server without a graphics card offers) draws
+// the whole frame with the processor on every present; then sending only
+// the changed rectangles of the window's own pixels is far lighter.
+bool IsSoftwareGl() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* renderer = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
+    if (!renderer) return false;
+    return std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
+           std::strstr(renderer, "Software Rasterizer") || std::strstr(renderer, "swrast");
+}
+
+}  // namespace
+
+// SDL's video subsystem, open for as long as the host lives.
+struct SdlHost::Video {
+    Video() = default;
+    ~Video() {
+        window.reset();
+        if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    bool initialised = false;
+    SDL_Rect bounds{};  // the screen in desktop coordinates
+    WindowPtr window;
+};
+
+// Gets frames to the display.
+class SdlHost::Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual const char* name() const = 0;
+    // Copies a part of the screen to what the display will show.
+    virtual void upload(const gdi::Surface& screen, const gdi::Box& box) = 0;
+    // Shows what was uploaded since the last call; the boxes are those uploaded.
+    virtual void show(const std::vector<gdi::Box>& boxes) = 0;
+    // Shows everything again, after the window system lost its contents.
+    virtual void refresh() = 0;
+    // The uploaded pixels were lost (a renderer reset): the next frame goes whole.
+    bool lost = false;
+};
+
+namespace {
+
+class TexturePresenter final : public SdlHost::Presenter {
+public:
+    TexturePresenter(RendererPtr renderer, TexturePtr texture)
+        : renderer_(std::move(renderer)), texture_(std::move(texture)) {}
+    const char* name() const override { return "texture"; }
+    void upload(const gdi::Surface& screen, const gdi::Box& box) override {
+        const SDL_Rect rect = ToRect(box);
+        SDL_UpdateTexture(texture_.get(), &rect, screen.row(box.top) + box.left,
+                          screen.width() * static_cast<int>(sizeof(gdi::Pixel)));
+    }
+    void show(const std::vector<gdi::Box>&) override { refresh(); }
+    void refresh() override {
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+    }
+
+private:
+    RendererPtr renderer_;
+    TexturePtr texture_;
+};
+
+class SurfacePresenter final : public SdlHost::Presenter {
+public:
+    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+    const char* name() const override { return "surface"; }
+    void upload(const gdi::Surface& screen, const gdi::Box& box) override {
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) return;
+        const gdi::Box inside = gdi::Intersect(box, gdi::Box{0, 0, target->w, target->h});
+        if (inside.empty()) return;
+        SDL_ConvertPixels(inside.width(), inside.height(), SDL_PIXELFORMAT_RGB888,
+                          screen.row(inside.top) + inside.left,
+                          screen.width() * static_cast<int>(sizeof(gdi::Pixel)),
+                          target->format->format,
+                          static_cast<Uint8*>(target->pixels) + inside.top * target->pitch +
+                              inside.left * target->format->BytesPerPixel,
+                          target->pitch);
+    }
+    void show(const std::vector<gdi::Box>& boxes) override {
+        rects_.clear();
+        for (const auto& b : boxes) rects_.push_back(ToRect(b));
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    void refresh() override { SDL_UpdateWindowSurface(window_); }
+
+private:
+    SDL_Window* window_;
+    std::vector<SDL_Rect> rects_;
+};
+
+std::unique_ptr<SdlHost::Presenter> MakePresenter(SDL_Window* window, int width, int height) {
+    RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+    if (renderer && !IsSoftwareGl()) {
+        TexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (texture) return std::make_unique<TexturePresenter>(std::move(renderer), std::move(texture));
+    }
+    // A window that had a renderer cannot give its own surface: start afresh.
+    renderer.reset();
+    return std::make_unique<SurfacePresenter>(window);
+}
+
+}  // namespace
+
+int DialogScaleFor(float dpi, const char* override, std::string& warning) {
+    if (override && *override) {
+        char* end = nullptr;
+        const long value = std::strtol(override, &end, 10);
+        if (*end == '\0' && value >= 1 && value <= 8) return static_cast<int>(value);
+        warning = std::string("velkaris: VELKARIS_SCALE must be a whole number from 1 to 8, not \"") +
+                  override + "\"; the display's own scale is used";
+    }
+    if (!(dpi > 0)) return 1;
+    return std::clamp(static_cast<int>(std::floor(dpi / 96.0f + 0.5f)), 1, 8);
+}
+
+SdlHost::SdlHost() : video_(std::make_unique<Video>()) {}
+
+SdlHost::~SdlHost() {
+    presenter_.reset();
+    video_.reset();
+}
+
+std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::string& error) {
+    std::unique_ptr<SdlHost> host(new SdlHost());
+    Video& video = *host->video_;
+    host->fullScreen_ = !options.windowedSize;
+
+    // The saver must stay up when another window takes the focus, and a
+    // click that activates a normal window is a click like any other.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("velkaris: cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    video.initialised = true;
+    if (SDL_GetDisplayBounds(0, &video.bounds) != 0) {
+        error = std::string("velkaris: cannot find the size of the screen: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (options.windowedSize) {
+        host->width_ = options.windowedSize->first;
+        host->height_ = options.windowedSize->second;
+    } else {
+        host->width_ = video.bounds.w;
+        host->height_ = video.bounds.h;
+    }
+
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
+    std::string warning;
+    host->dialogScale_ = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
+    if (!warning.empty()) SDL_Log("%s", warning.c_str());
+
+    // The desktop picture, read before any window of ours is on the screen.
+    if (!options.desktopImage.empty()) {
+        std::string reason;
+        auto picture = gdi::ReadImage(options.desktopImage, reason);
+        if (!picture) {
+            error = "velkaris: cannot read the desktop picture: " + reason;
+            return nullptr;
+        }
+        host->desktop_ = FitPicture(*picture, host->width_, host->height_);
+    } else {
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        const bool wayland = session && std::strcmp(session, "wayland") == 0;
+        std::string reason;
+        std::optional<gdi::Surface> shot;
+        if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+            shot = x11::CaptureRootWindow(
+                "", gdi::Box{video.bounds.x, video.bounds.y, video.bounds.x + video.bounds.w,
+                             video.bounds.y + video.bounds.h},
+                reason);
+        host->desktop_ = shot ? FitPicture(*shot, host->width_, host->height_)
+                              : BuiltInDesktopPicture(host->width_, host->height_);
+    }
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    if (host->fullScreen_) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        x = video.bounds.x;
+        y = video.bounds.y;
+    }
+    video.window.reset(
+        SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags));
+    if (!video.window) {
+        error = std::string("velkaris: cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    host->presenter_ = MakePresenter(video.window.get(), host->width_, host->height_);
+    return host;
+}
+
+const char* SdlHost::presentPath() const { return presenter_->name(); }
+
+uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
+
+int64_t SdlHost::calendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window.get(), x, y); }
+
+std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
+    for (;;) {
+        if (!pending_.empty()) {
+            InputEvent next = pending_.front();
+            pending_.pop_front();
+            return next;
+        }
+        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
+        SDL_Event event;
+        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        if (!got) {
+            if (remaining <= 0) return std::nullopt;
+            continue;
+        }
+        translate(event);
+    }
+}
+
+void SdlHost::translate(const SDL_Event& event) {
+    InputEvent in;
+    const auto setModifiers = [&in](Uint16 mod) {
+        in.shift = mod & KMOD_SHIFT;
+        in.control = mod & KMOD_CTRL;
+        in.alt = mod & KMOD_ALT;
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            in.kind = InputEvent::Kind::Quit;
+            pending_.push_back(in);
+            return;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keysym& key = event.key.keysym;
+            in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            in.virtualKey = sdl::VirtualKeyFromSdl(key.sym, key.scancode);
+            in.repeat = event.key.repeat != 0;
+            setModifiers(key.mod);
+            std::string text;
+            if (event.type == SDL_KEYDOWN) {
+                // The text of a key-down follows it at once; take it only if
+                // no other key came in between.
+                SDL_Event next[8];
+                const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+                for (int i = 0; i < n; ++i) {
+                    if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
+                    if (next[i].type == SDL_TEXTINPUT) {
+                        SDL_Event taken;
+                        SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                        text = sdl::Cp1252FromUtf8(taken.text.text);
+                        break;
+                    }
+                }
+                in.character = text.empty() ? sdl::CharacterWithoutText(key.sym, key.mod) : text[0];
+            }
+            if (in.virtualKey == 0 && in.character == 0 && text.size() <= 1) return;
+            pending_.push_back(in);
+            for (size_t i = 1; i < text.size(); ++i) {
+                InputEvent more;
+                more.kind = InputEvent::Kind::KeyDown;
+                more.character = text[i];
+                if (more.character) pending_.push_back(more);
+            }
+            return;
+        }
+        case SDL_TEXTINPUT: {
+            // Text without a key of its own (an input method's): each
+            // character comes as a key-down without a virtual key.
+            setModifiers(static_cast<Uint16>(SDL_GetModState()));
+            in.kind = InputEvent::Kind::KeyDown;
+            for (char c : sdl::Cp1252FromUtf8(event.text.text)) {
+                in.character = c;
+                if (c) pending_.push_back(in);
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            in.kind = InputEvent::Kind::MouseMove;
+            in.x = event.motion.x;
+            in.y = event.motion.y;
+            setModifiers(static_cast<Uint16>(SDL_GetModState()));
+            pending_.push_back(in);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
+            if (event.button.button >= std::size(kButtons)) return;
+            in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
+                                                        : InputEvent::Kind::ButtonUp;
+            in.button = kButtons[event.button.button];
+            if (in.button < 0) return;
+            in.x = event.button.x;
+            in.y = event.button.y;
+            setModifiers(static_cast<Uint16>(SDL_GetModState()));
+            pending_.push_back(in);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (shown_ && event.window.event == SDL_WINDOWEVENT_EXPOSED) presenter_->refresh();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            presenter_->lost = true;
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
+    const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
+    std::vector<gdi::Box> boxes;
+    if (!shown_ || presenter_->lost) {
+        boxes.push_back(whole);
+        presenter_->lost = false;
+    } else {
+        for (const auto& b : changed) {
+            const gdi::Box inside = gdi::Intersect(b, whole);
+            if (!inside.empty()) boxes.push_back(inside);
+        }
+    }
+    if (boxes.empty()) return;
+    for (const auto& b : boxes) presenter_->upload(screen, b);
+    if (!shown_) {
+        showWindow();
+        presenter_->refresh();
+    } else {
+        presenter_->show(boxes);
+    }
+}
+
+void SdlHost::showWindow() {
+    SDL_Window* window = video_->window.get();
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    if (fullScreen_) SDL_SetWindowGrab(window, SDL_TRUE);
+    shown_ = true;
+    // Where the pointer is, as a first movement over the window: the
+    // platform learns the cursor position before the user moves it.
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    if (fullScreen_) {
+        wx = video_->bounds.x;
+        wy = video_->bounds.y;
+    }
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.x = gx - wx;
+    move.y = gy - wy;
+    if (move.x >= 0 && move.y >= 0 && move.x < width_ && move.y < height_) pending_.push_back(move);
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The host on a real display through SDL2: a full-screen window over the
+// primary display (or a normal window of a given size), real keyboard and
+// mouse, and the desktop picture read from the X server before the window
+// appears.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host/host.h"
+
+union SDL_Event;
+
+namespace platform {
+
+struct SdlHostOptions {
+    // A normal window of this size instead of the full screen.
+    std::optional<std::pair<int, int>> windowedSize;
+    // The picture to start on instead of the X desktop (PNG or PPM).
+    std::string desktopImage;
+    std::string title = "Velkaris";
+};
+
+// The whole factor by which dialogs grow on a display of `dpi` dots per inch
+// (1 below 144, 2 from 144 up to 239, and so on), unless `override` (the
+// value of VELKARIS_SCALE, may be null) names one from 1 to 8. A bad
+// override is ignored with a line for the user in `warning`.
+int DialogScaleFor(float dpi, const char* override, std::string& warning);
+
+class SdlHost final : public Host {
+public:
+    // Opens the display and prepares the window, which shows with the first
+    // present. Nothing, with a reason for the user in `error`, when there is
+    // no display or the desktop picture cannot be read.
+    static std::unique_ptr<SdlHost> Create(const SdlHostOptions& options, std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    int dialogScale() const override { return dialogScale_; }
+    uint32_t milliseconds() override;
+    int64_t calendarSeconds() override;
+    std::optional<InputEvent> waitForInput(uint32_t deadline) override;
+    void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
+    gdi::Surface desktopPicture() override { return desktop_; }
+    void setPointerVisible(bool visible) override;
+    void warpPointer(int x, int y) override;
+
+    // Which way frames reach the display: "texture" (a streaming texture on
+    // an accelerated renderer) or "surface" (the window's own pixels, only
+    // the changed rectangles sent to the X server).
+    const char* presentPath() const;
+
+    class Presenter;
+    struct Video;
+
+private:
+    SdlHost();
+    void translate(const ::SDL_Event& event);
+    void showWindow();
+
+    std::unique_ptr<Video> video_;
+    std::unique_ptr<Presenter> presenter_;
+    bool fullScreen_ = true;
+    bool shown_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    int dialogScale_ = 1;
+    gdi::Surface desktop_;
+    std::deque<InputEvent> pending_;
+};
+
+}  // namespace platform

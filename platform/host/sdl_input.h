@@ -1,0 +1,26 @@
+// Translating SDL's keyboard to the platform's: virtual key codes and
+// characters in code page 1252.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform::sdl {
+
+// The virtual key (VK_*) for an SDL key; 0 for keys the platform has no
+// code for. Letters and digits follow the keyboard layout (the key's
+// keycode); punctuation keys are named by their place on the keyboard.
+uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode);
+
+// UTF-8 text as code page 1252, one byte a character; a character outside
+// that code page becomes 0.
+std::string Cp1252FromUtf8(const char* utf8);
+
+// The character a key-down types when the keyboard produced no text: the
+// control characters of Enter, Backspace, Tab and Escape, Ctrl with a letter
+// (Ctrl+A is 1), and Alt with a printable key (Alt+A is 'a'). 0 when none.
+char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
+
+}  // namespace platform::sdl
