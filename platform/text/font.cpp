@@ -148,10 +148,22 @@ int PixelSizeForPoints(int points, int scale) {
     return MulDiv(points, 96, 72) * std::max(scale, 1);
 }
 
-Font::Font(FontRequest request, std::unique_ptr<FontFace> face)
-    : request_(std::move(request)), face_(std::move(face)) {
+Font::Font(FontRequest request, std::unique_ptr<FontFace> face, std::shared_ptr<Font> unscaled)
+    : request_(std::move(request)), face_(std::move(face)), unscaled_(std::move(unscaled)) {
     request_.scale = std::max(request_.scale, 1);
+    if (request_.scale == 1) unscaled_ = nullptr;
     const int em = std::max(PixelSizeForPoints(request_.points, request_.scale), 1);
+    if (face_) {
+        family_ = face_->found().family;
+        file_ = face_->found().file;
+    }
+    if (unscaled_) {
+        const FontMetrics& base = unscaled_->metrics();
+        const int s = request_.scale;
+        metrics_ = FontMetrics{em, base.ascent * s, base.descent * s, base.height * s,
+                               base.externalLeading * s};
+        return;
+    }
     metrics_.pixelSize = em;
     if (!face_) {
         // Proportions of a common sans face.
@@ -160,8 +172,6 @@ Font::Font(FontRequest request, std::unique_ptr<FontFace> face)
         metrics_.height = metrics_.ascent + metrics_.descent;
         return;
     }
-    family_ = face_->found().family;
-    file_ = face_->found().file;
 
     // The cell comes from the face's Windows ascent and descent when it has
     // them (that is what makes a metric-compatible face line up), each scaled
@@ -192,7 +202,15 @@ Font::~Font() = default;
 
 const Glyph& Font::glyph(unsigned char byte) {
     auto& slot = glyphs_[byte];
-    if (!slot) slot = face_ ? Render(byte) : PlaceholderGlyph(byte);
+    if (!slot) {
+        slot = face_ ? Render(byte) : PlaceholderGlyph(byte);
+        if (unscaled_) {
+            // The larger picture goes in the middle of the magnified cell.
+            const int cell = unscaled_->advance(byte) * request_.scale;
+            slot->left += (cell - slot->advance) / 2;
+            slot->advance = cell;
+        }
+    }
     return *slot;
 }
 
@@ -255,6 +273,10 @@ Glyph Font::PlaceholderGlyph(unsigned char byte) const {
 }
 
 BaseUnits DialogBaseUnits(Font& font) {
+    if (font.scale() > 1) {
+        const BaseUnits base = DialogBaseUnits(font.unscaled());
+        return BaseUnits{base.x * font.scale(), base.y * font.scale()};
+    }
     static constexpr std::string_view kLetters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const int extent = font.TextWidth(kLetters);
@@ -318,6 +340,12 @@ std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
                                std::max(request.scale, 1), request.rendering);
     auto it = impl_->fonts.find(key);
     if (it != impl_->fonts.end()) return it->second;
+    std::shared_ptr<Font> unscaled;
+    if (request.scale > 1) {
+        FontRequest base = request;
+        base.scale = 1;
+        unscaled = open(base);
+    }
     auto face = impl_->OpenFace(request);
     if (!face && !impl_->warnedNoFont) {
         impl_->warnedNoFont = true;
@@ -325,7 +353,7 @@ std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
                     "\" (fontconfig offers no scalable sans-serif face); dialog texts "
                     "are shown as boxes. Installing the package fonts-liberation fixes this.");
     }
-    auto font = std::make_shared<Font>(request, std::move(face));
+    auto font = std::make_shared<Font>(request, std::move(face), std::move(unscaled));
     impl_->fonts.emplace(std::move(key), font);
     return font;
 }

@@ -60,12 +60,20 @@ class Font {
 public:
     // Fonts come from a FontCatalog; a font without a face is a placeholder
     // that measures like a sans font and draws every character as a box.
-    Font(FontRequest request, std::unique_ptr<FontFace> face);
+    // A font at a scale above 1 takes its cell and advances from the same
+    // font at scale 1 (`unscaled`), times the scale, so that text laid out
+    // at any scale is the scale-1 layout magnified; only the glyph pictures
+    // come from the larger size.
+    Font(FontRequest request, std::unique_ptr<FontFace> face,
+         std::shared_ptr<Font> unscaled = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const FontRequest& request() const { return request_; }
+    int scale() const { return request_.scale; }
+    // The same font at scale 1 (this one when the scale is 1).
+    Font& unscaled() { return unscaled_ ? *unscaled_ : *this; }
     const FontMetrics& metrics() const { return metrics_; }
     int ascent() const { return metrics_.ascent; }
     int height() const { return metrics_.height; }
@@ -88,6 +96,7 @@ private:
 
     FontRequest request_;
     std::unique_ptr<FontFace> face_;
+    std::shared_ptr<Font> unscaled_;
     FontMetrics metrics_;
     std::string family_;
     std::string file_;
@@ -96,7 +105,8 @@ private:
 
 // The dialog base units of a font, as the 16-bit dialog manager computed
 // them: x is the average width of "A".."Z" "a".."z" rounded, y the font's
-// height. A dialog unit x is x * baseX / 4 pixels, y is y * baseY / 8.
+// height; at a scale above 1, those of the scale-1 font times the scale. A
+// dialog unit x is x * baseX / 4 pixels, y is y * baseY / 8.
 struct BaseUnits {
     int x = 0;
     int y = 0;

@@ -87,9 +87,9 @@ std::optional<Pixel> Exclamation(double u, double v) {
         // Clockwise on the screen (y down): inside is where this is positive.
         inside = std::min(inside, ((u - e.ax) * -dy + (v - e.ay) * dx) / len);
     }
-    if (inside < 0) return std::nullopt;
-    if (inside < 1.4) return kBlack;
-    if (SegmentDistance(u, v, 16, 10.5, 16, 19.5) < 1.8 || Distance(u, v, 16, 24.5) < 2.0)
+    if (inside < 0 || v < 2.5) return std::nullopt;  // the tip cut flat
+    if (inside < 1.4 || v < 3.5) return kBlack;
+    if (SegmentDistance(u, v, 16, 11, 16, 19.5) < 1.8 || Distance(u, v, 16, 24.5) < 2.0)
         return kBlack;
     return kYellow;
 }
@@ -112,10 +112,10 @@ std::optional<Pixel> Velkaris(double u, double v) {
         Pixel color;
     };
     static constexpr Line kLines[] = {
-        {4.5, 12.5, 11.5, 4.5, kYellow},
-        {6.5, 4.5, 14.5, 10.5, kMagenta},
-        {4.5, 7.5, 13.5, 14.5, kCyan},
-        {9.5, 14.5, 13.5, 5.5, kGreen},
+        {3, 7.5, 7.5, 3, kMagenta},
+        {3.5, 16, 16, 3.5, kYellow},
+        {9.5, 16, 16, 9.5, kGreen},
+        {6.5, 6.5, 12.5, 12.5, kCyan},
     };
     const double mu = u < 16 ? u : 32 - u;
     const double mv = v < 16 ? v : 32 - v;
