@@ -12,8 +12,8 @@
 namespace platform::text {
 
 // One line with its cell's top-left corner at (x, y): the baseline is
-// font.ascent() below y. Characters whose indices are in `underlined` get
-// the prefix underline. Returns the width drawn over.
+// font.ascent() below y. Characters whose indices are in `underlined`
+// (ascending) get the prefix underline. Returns the width drawn over.
 int DrawTextLine(gdi::Canvas& canvas, Font& font, int x, int y, std::string_view line,
                  gdi::Pixel color, const std::vector<int>& underlined = {});
 
