@@ -1,0 +1,224 @@
+#include "platform/gdi/wide_pen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::gdi {
+
+namespace {
+
+// Largest t >= 0 with t * t <= n (n >= 0).
+int64_t IntSqrt(int64_t n) {
+    auto t = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
+    while (t > 0 && t * t > n) --t;
+    while ((t + 1) * (t + 1) <= n) ++t;
+    return t;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if (q * b > a) --q;
+    return q;
+}
+
+int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
+    __int128 q = a / b;
+    if (q * b < a) ++q;
+    return static_cast<int64_t>(q);
+}
+
+// One side of the body: |c| * width / (2 * sqrt(length2)) as an integer
+// offset with the sign of c. The plus side takes floor + 1 (a whole pixel
+// further out even when exact), the minus side rounds halves away from zero.
+int64_t SideComponent(int width, int64_t c, int64_t length2, bool plusSide) {
+    if (c == 0) return 0;
+    const int64_t magnitude = std::llabs(c);
+    const __int128 numerator = static_cast<__int128>(width) * width * magnitude * magnitude;  // |v|^2 * 4 * length2
+    const __int128 denominator = static_cast<__int128>(4) * length2;
+    auto k = static_cast<int64_t>(std::floor(static_cast<long double>(width) * magnitude /
+                                             (2.0L * std::sqrt(static_cast<long double>(length2)))));
+    while (k > 0 && denominator * k * k > numerator) --k;
+    while (denominator * (k + 1) * (k + 1) <= numerator) ++k;
+    int64_t m;
+    if (plusSide) {
+        m = k + 1;
+    } else {
+        const __int128 half = static_cast<__int128>(2 * k + 1) * (2 * k + 1) * length2;
+        m = numerator >= half ? k + 1 : k;
+    }
+    return c > 0 ? m : -m;
+}
+
+// An edge of a polygon for the scanline rule: rows [top, bottom) cross it, at
+// x = ceil(N / D) kept as x * D - N = r in [0, D).
+class EdgeWalk {
+public:
+    EdgeWalk() = default;
+    EdgeWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+        if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
+        top_ = y0, bottom_ = y1, x0_ = x0, y0_ = y0;
+        d_ = y1 - y0;
+        const int64_t dx = x1 - x0;
+        if (d_ > 0) {
+            stepQ_ = FloorDiv(dx, d_);
+            stepR_ = dx - stepQ_ * d_;
+            dx_ = dx;
+        }
+    }
+    bool crosses(int64_t y) const { return y >= top_ && y < bottom_; }
+    int64_t top() const { return top_; }
+    int64_t bottom() const { return bottom_; }
+    void startAt(int64_t y) {
+        const __int128 n = static_cast<__int128>(x0_) * d_ + static_cast<__int128>(y - y0_) * dx_;
+        x_ = CeilDiv(n, d_);
+        r_ = static_cast<int64_t>(static_cast<__int128>(x_) * d_ - n);
+    }
+    void next() {
+        x_ += stepQ_;
+        r_ -= stepR_;
+        if (r_ < 0) ++x_, r_ += d_;
+    }
+    int64_t x() const { return x_; }
+
+private:
+    int64_t top_ = 0, bottom_ = 0, x0_ = 0, y0_ = 0, d_ = 0, dx_ = 0;
+    int64_t stepQ_ = 0, stepR_ = 0, x_ = 0, r_ = 0;
+};
+
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+// Fills the quadrilateral by the scanline rule: rows through pixel centres,
+// each crossed edge counted on rows [top, bottom), pixels from ceil(left) up
+// to but excluding ceil(right), pairs of crossings by parity.
+void FillQuad(Canvas& canvas, const std::array<int64_t, 8>& xy, Pixel color) {
+    std::array<EdgeWalk, 4> edges;
+    int n = 0;
+    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (xy[2 * i + 1] == xy[2 * j + 1]) continue;
+        edges[n] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
+        top = std::min(top, edges[n].top());
+        bottom = std::max(bottom, edges[n].bottom());
+        ++n;
+    }
+    const Box& clip = canvas.clip();
+    top = std::max<int64_t>(top, clip.top);
+    bottom = std::min<int64_t>(bottom, clip.bottom);
+    if (top >= bottom) return;
+    std::array<bool, 4> started{};
+    for (int64_t y = top; y < bottom; ++y) {
+        std::array<int64_t, 4> xs;
+        int k = 0;
+        for (int e = 0; e < n; ++e) {
+            if (!edges[e].crosses(y)) continue;
+            if (!started[e]) edges[e].startAt(y), started[e] = true;
+            xs[k++] = edges[e].x();
+            edges[e].next();
+        }
+        for (int i = 1; i < k; ++i)  // at most four crossings
+            for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
+        for (int p = 0; p + 1 < k; p += 2)
+            canvas.fillSpan(static_cast<int>(y), ClampToInt(xs[p]), ClampToInt(xs[p + 1]), color);
+    }
+}
+
+}  // namespace
+
+RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxWidth)) {
+    const int w = width_;
+    dotRows_.resize(static_cast<size_t>(w));
+    const int left = -(w / 2);
+    if (w == 2) {
+        dotRows_.assign(2, Span{-1, 1});
+        return;
+    }
+    // In doubled coordinates about the box's centre (pixel centres at U, V
+    // with the parity of w - 1, radius R = w - 1), a pixel belongs to the disc
+    // when min(U^2 + (V-1)^2, (U-1)^2 + V^2) < R^2, |U| and |V| taken: the
+    // rows and columns the midpoint circle of radius (w - 1) / 2 encloses.
+    const int64_t radius = w - 1;
+    const int64_t r2 = radius * radius;
+    for (int i = 0; i < w; ++i) {
+        const int64_t v = std::llabs(2 * i - radius);
+        int64_t best = -1;
+        const int64_t s1 = r2 - (v - 1) * (v - 1);  // U^2 < s1
+        if (s1 > 0) best = std::max(best, IntSqrt(s1 - 1));
+        const int64_t s2 = r2 - v * v;  // (U-1)^2 < s2
+        if (s2 > 0) best = std::max(best, IntSqrt(s2 - 1) + 1);
+        best = std::min(best, radius);
+        if (best >= 0 && ((best - radius) & 1)) --best;  // keep the parity of pixel centres
+        if (best < 0) {
+            dotRows_[static_cast<size_t>(i)] = Span{0, 0};
+            continue;
+        }
+        // Columns j with |2j - radius| <= best.
+        const int first = static_cast<int>((radius - best) / 2);
+        const int last = static_cast<int>((radius + best) / 2);
+        dotRows_[static_cast<size_t>(i)] = Span{left + first, left + last + 1};
+    }
+}
+
+void RoundPen::stampDot(Canvas& canvas, Point32 centre, Pixel color) const {
+    const Box& clip = canvas.clip();
+    const int64_t top = static_cast<int64_t>(centre.y) + dotTop();
+    const int64_t left = static_cast<int64_t>(centre.x) + dotTop();
+    if (top >= clip.bottom || top + width_ <= clip.top || left >= clip.right ||
+        left + width_ <= clip.left)
+        return;
+    const int64_t first = std::max<int64_t>(0, clip.top - top);
+    const int64_t last = std::min<int64_t>(width_, clip.bottom - top);
+    for (int64_t i = first; i < last; ++i) {
+        const Span& s = dotRows_[static_cast<size_t>(i)];
+        canvas.fillSpan(static_cast<int>(top + i), ClampToInt(centre.x + static_cast<int64_t>(s.left)),
+                        ClampToInt(centre.x + static_cast<int64_t>(s.right)), color);
+    }
+}
+
+RoundPen::Offsets RoundPen::BodyOffsets(int width, int64_t dx, int64_t dy) {
+    // The perpendicular (dy, -dx), turned so that its x is positive.
+    int64_t px = dy, py = -dx;
+    if (px < 0) px = -px, py = -py;
+    const int64_t length2 = dx * dx + dy * dy;
+    return Offsets{SideComponent(width, px, length2, true), SideComponent(width, py, length2, true),
+                   SideComponent(width, -px, length2, false), SideComponent(width, -py, length2, false)};
+}
+
+void RoundPen::fillSegmentBody(Canvas& canvas, Point32 a, Point32 b, Pixel color) const {
+    if (a.x == b.x && a.y == b.y) return;
+    const int half = width_ / 2;
+    if (a.y == b.y) {  // horizontal: a band of whole rows
+        const int64_t top = static_cast<int64_t>(a.y) - half;
+        const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        const int64_t first = std::max<int64_t>(top, canvas.clip().top);
+        const int64_t last = std::min<int64_t>(top + width_, canvas.clip().bottom);
+        for (int64_t y = first; y < last; ++y)
+            canvas.fillSpan(static_cast<int>(y), x0, ClampToInt(static_cast<int64_t>(x1) + 1), color);
+        return;
+    }
+    if (a.x == b.x) {  // vertical: a band of whole columns
+        const int64_t left = static_cast<int64_t>(a.x) - half;
+        const int64_t first = std::max<int64_t>(std::min(a.y, b.y), canvas.clip().top);
+        const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::max(a.y, b.y)) + 1, canvas.clip().bottom);
+        for (int64_t y = first; y < last; ++y)
+            canvas.fillSpan(static_cast<int>(y), ClampToInt(left), ClampToInt(left + width_), color);
+        return;
+    }
+    const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
+    const Offsets o = BodyOffsets(width_, dx, dy);
+    const std::array<int64_t, 8> quad{a.x + o.plusX,  a.y + o.plusY,  b.x + o.plusX,  b.y + o.plusY,
+                                      b.x + o.minusX, b.y + o.minusY, a.x + o.minusX, a.y + o.minusY};
+    FillQuad(canvas, quad, color);
+}
+
+void RoundPen::stroke(Canvas& canvas, const Point32* points, int count, Pixel color) const {
+    if (count < 2) return;
+    for (int i = 0; i + 1 < count; ++i) fillSegmentBody(canvas, points[i], points[i + 1], color);
+    for (int i = 0; i < count; ++i) stampDot(canvas, points[i], color);
+}
+
+}  // namespace platform::gdi

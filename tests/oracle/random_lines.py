@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Random line traces, painted by our raster and by the reference replayer.
+
+Usage: tests/oracle/random_lines.py [--cases N] [--mode MODE] [--seed S]
+                                    [--build DIR] [--keep DIR]
+
+Modes:
+  figures  lines and closed triangles, solid pens of width 1..5, endpoints in
+           0..W and 0..H, each drawn four times mirrored, piling up on a
+           surface of 640x480 .. 3840x2160 (the default)
+  clip     cosmetic and wide lines whose ends lie far outside the surface
+  wide     widths 2..40, short and degenerate segments, zero-length ones,
+           long polylines, all directions
+  styled   dashed, dotted, null and inside-frame pens, widths 0..3
+  all      every mode above
+
+Each case is painted on a fresh white surface and dumped; the report gives,
+per mode, the share of identical pixels and of cases that match entirely.
+Needs Debian's mingw-w64 and wine64 for the reference replayer.
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ORACLE = os.environ.get("ORACLE", os.path.join(ROOT, "..", "shared", "tools", "gdi-oracle", "gdi-oracle"))
+
+SIZES = [(640, 480), (800, 600), (1024, 768), (1280, 720), (1366, 768), (1920, 1080),
+         (2560, 1440), (3840, 2160)]
+
+
+def colour(rng):
+    return "0x%08X" % (rng.randrange(256) | rng.randrange(256) << 8 | rng.randrange(256) << 16)
+
+
+def polyline(points):
+    return "Polyline %d %s" % (len(points), " ".join("%d %d" % p for p in points))
+
+
+class Case:
+    def __init__(self):
+        self.lines = []
+        self.pens = 0
+
+    def pen(self, style, width, col):
+        name = "p%d" % self.pens
+        self.pens += 1
+        self.lines += ["CreatePen %d %d %s -> %s" % (style, width, col, name), "SelectObject %s -> old" % name]
+        return name
+
+    def drop_pen(self, name):
+        self.lines += ["SelectObject old -> %s" % name, "DeleteObject %s" % name]
+
+
+def figures_case(rng, w, h):
+    """One tick's worth or more of mirrored lines and triangles."""
+    c = Case()
+    for _ in range(rng.randint(1, 20)):
+        name = c.pen(0, rng.randint(1, 5), colour(rng))
+        n = 2 if rng.random() < 0.5 else 3
+        pts = [(rng.randint(0, w), rng.randint(0, h)) for _ in range(n)]
+        if n == 3:
+            pts.append(pts[0])
+        for mirror in range(4):
+            c.lines.append(polyline(pts))
+            if mirror == 0 or mirror == 2:
+                pts = [(w - x, y) for x, y in pts]
+            else:
+                pts = [(x, h - y) for x, y in pts]
+        c.drop_pen(name)
+    return c
+
+
+def far(rng, lo, hi):
+    return max(-32768, min(32767, rng.randint(lo, hi)))
+
+
+def clip_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 8)):
+        name = c.pen(0, rng.choice([0, 1, 1, 2, 3, 4, 5, 8]), colour(rng))
+        # A line through a point of the surface, running far out on both sides.
+        px, py = rng.randint(0, w), rng.randint(0, h)
+        reach = rng.choice([w, 5000, 32767])
+        ax, ay = far(rng, px - reach, px + reach), far(rng, py - reach, py + reach)
+        bx, by = 2 * px - ax, 2 * py - ay
+        bx, by = max(-32768, min(32767, bx)), max(-32768, min(32767, by))
+        c.lines.append(polyline([(ax, ay), (bx, by)]))
+        c.drop_pen(name)
+    return c
+
+
+def wide_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 6)):
+        name = c.pen(0, rng.choice([2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 20, 25, 31, 40]), colour(rng))
+        spread = rng.choice([0, 1, 2, 3, 10, 50, min(w, h)])
+        cx, cy = rng.randint(0, w), rng.randint(0, h)
+        pts = [(cx + rng.randint(-spread, spread), cy + rng.randint(-spread, spread))
+               for _ in range(rng.choice([2, 2, 3, 4, 6]))]
+        if rng.random() < 0.2:
+            pts.insert(1, pts[0])  # a zero-length segment inside the line
+        if rng.random() < 0.3:
+            c.lines += ["MoveTo %d %d" % pts[0]] + ["LineTo %d %d" % p for p in pts[1:]]
+        else:
+            c.lines.append(polyline(pts))
+        c.drop_pen(name)
+    return c
+
+
+def styled_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 6)):
+        style = rng.choice([1, 2, 3, 4, 5, 6])
+        name = c.pen(style, rng.choice([0, 1, 1, 2, 3]), colour(rng))
+        pts = [(rng.randint(-w // 4, w + w // 4), rng.randint(-h // 4, h + h // 4))
+               for _ in range(rng.choice([2, 3, 5]))]
+        if rng.random() < 0.3:
+            c.lines += ["MoveTo %d %d" % pts[0]] + ["LineTo %d %d" % p for p in pts[1:]]
+        else:
+            c.lines.append(polyline(pts))
+        c.drop_pen(name)
+    return c
+
+
+MODES = {"figures": figures_case, "clip": clip_case, "wide": wide_case, "styled": styled_case}
+
+
+def run_mode(mode, args, rng, work, report):
+    make = MODES[mode]
+    velkaris = os.path.join(args.build, "app", "velkaris")
+    diff = os.path.join(args.build, "tests", "picture_diff")
+    # Cases grouped by surface size, one trace per size.
+    by_size = {}
+    for i in range(args.cases):
+        size = SIZES[i % len(SIZES)] if mode == "figures" else rng.choice([(160, 120), (640, 480), (1920, 1080)])
+        by_size.setdefault(size, []).append(make(rng, *size))
+    same_cases = 0
+    differ = 0
+    total = 0
+    batches = []
+    for (w, h), cases in by_size.items():
+        per_trace = max(1, 40_000_000 // (w * h))  # keeps the dumped pictures within a few hundred MB
+        batches += [((w, h), cases[i:i + per_trace]) for i in range(0, len(cases), per_trace)]
+    for (w, h), cases in batches:
+        base = os.path.join(work, "%s-%dx%d" % (mode, w, h))
+        # Each case starts on a white surface: a horizontal white line wider
+        # than the surface covers it (our FillRect need not be there yet).
+        text = ["# surface %d %d" % (w, h), "GetDC", "CreatePen 0 %d 0x00FFFFFF -> blank" % (2 * (w + h) + 2)]
+        for k, case in enumerate(cases):
+            text += ["SelectObject blank -> old", "Polyline 2 0 %d %d %d" % (h // 2, w, h // 2),
+                     "SelectObject old -> blank"]
+            text += case.lines
+            text.append("Dump %s-%s-%d.ppm" % (base, "@", k))
+        trace = "\n".join(text) + "\nReleaseDC\n"
+        ours_trace = trace.replace("-@-", "-ours-")
+        oracle_trace = trace.replace("-@-", "-oracle-")
+        with open(base + "-ours.trace", "w") as f:
+            f.write(ours_trace)
+        with open(base + "-oracle.trace", "w") as f:
+            f.write(oracle_trace)
+        size = "%dx%d" % (w, h)
+        subprocess.run([velkaris, "--replay", base + "-ours.trace", "--size", size, "--frame",
+                        base + "-ours-end.ppm"], check=True, stderr=subprocess.DEVNULL)
+        subprocess.run([ORACLE, "--size", size, base + "-oracle.trace", base + "-oracle-end.ppm"],
+                       check=True, stderr=subprocess.DEVNULL)
+        for k in range(len(cases)):
+            out = subprocess.run([diff, "%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k)],
+                                 capture_output=True, text=True).stdout
+            d, _, rest = out.partition(" of ")
+            t = rest.split(" ")[0]
+            differ += int(d)
+            total += int(t)
+            if int(d) == 0:
+                same_cases += 1
+            else:
+                report.append("%s case %d at %s differs: %s" % (mode, k, size, out.strip()))
+                if args.keep:
+                    keep = os.path.join(args.keep, "%s-%dx%d-%d.trace" % (mode, w, h, k))
+                    with open(keep, "w") as f:
+                        f.write("# surface %d %d\nGetDC\n" % (w, h) + "\n".join(cases[k].lines) + "\nReleaseDC\n")
+            for who in ("ours", "oracle"):
+                os.remove("%s-%s-%d.ppm" % (base, who, k))
+    print("%-8s %5d cases: %5d identical (%.2f %%); %.6f %% of %d pixels identical" %
+          (mode, args.cases, same_cases, 100.0 * same_cases / args.cases,
+           100.0 * (total - differ) / total, total))
+    sys.stdout.flush()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--cases", type=int, default=200)
+    p.add_argument("--mode", default="figures", choices=list(MODES) + ["all"])
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--build", default=os.path.join(ROOT, "build"))
+    p.add_argument("--keep", help="folder for the traces of cases that differ")
+    args = p.parse_args()
+    for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
+        if not os.access(tool, os.X_OK):
+            sys.exit("random_lines: %s is missing; build the project first (--build DIR)" % tool)
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+    rng = random.Random(args.seed)
+    report = []
+    with tempfile.TemporaryDirectory(prefix="random-lines-") as work:
+        for mode in (list(MODES) if args.mode == "all" else [args.mode]):
+            run_mode(mode, args, rng, work, report)
+    for line in report[:50]:
+        print(line)
+    if len(report) > 50:
+        print("... and %d more" % (len(report) - 50))
+    return 1 if report else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
