@@ -251,8 +251,12 @@ std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
             pending_.pop_front();
             return next;
         }
-        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
         SDL_Event event;
+        if (deadline == 0xFFFFFFFFu) {  // no deadline: wait as long as it takes
+            if (SDL_WaitEvent(&event)) translate(event);
+            continue;
+        }
+        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
         const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
         if (!got) {
             if (remaining <= 0) return std::nullopt;
@@ -298,13 +302,13 @@ void SdlHost::translate(const SDL_Event& event) {
                 }
                 in.character = text.empty() ? sdl::CharacterWithoutText(key.sym, key.mod) : text[0];
             }
-            if (in.virtualKey == 0 && in.character == 0 && text.size() <= 1) return;
+            // A key the platform has no code for still counts as a key.
             pending_.push_back(in);
             for (size_t i = 1; i < text.size(); ++i) {
                 InputEvent more;
                 more.kind = InputEvent::Kind::KeyDown;
                 more.character = text[i];
-                if (more.character) pending_.push_back(more);
+                pending_.push_back(more);
             }
             return;
         }
@@ -313,9 +317,10 @@ void SdlHost::translate(const SDL_Event& event) {
             // character comes as a key-down without a virtual key.
             setModifiers(static_cast<Uint16>(SDL_GetModState()));
             in.kind = InputEvent::Kind::KeyDown;
+            // One outside the code page still counts as a key, with no character.
             for (char c : sdl::Cp1252FromUtf8(event.text.text)) {
                 in.character = c;
-                if (c) pending_.push_back(in);
+                pending_.push_back(in);
             }
             return;
         }
@@ -342,6 +347,10 @@ void SdlHost::translate(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             if (shown_ && event.window.event == SDL_WINDOWEVENT_EXPOSED) presenter_->refresh();
+            // A new size gives the window new pixels: the next frame goes whole.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                (event.window.data1 != wholeFrameSize_.first || event.window.data2 != wholeFrameSize_.second))
+                presenter_->lost = true;
             return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -354,10 +363,17 @@ void SdlHost::translate(const SDL_Event& event) {
 
 void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
+    // The window shows with its first frame; showing may give it new pixels,
+    // so the whole frame goes after it.
+    if (!shown_) {
+        showWindow();
+        presenter_->lost = true;
+    }
     std::vector<gdi::Box> boxes;
-    if (!shown_ || presenter_->lost) {
+    if (presenter_->lost) {
         boxes.push_back(whole);
         presenter_->lost = false;
+        SDL_GetWindowSize(video_->window.get(), &wholeFrameSize_.first, &wholeFrameSize_.second);
     } else {
         for (const auto& b : changed) {
             const gdi::Box inside = gdi::Intersect(b, whole);
@@ -366,12 +382,7 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
     }
     if (boxes.empty()) return;
     for (const auto& b : boxes) presenter_->upload(screen, b);
-    if (!shown_) {
-        showWindow();
-        presenter_->refresh();
-    } else {
-        presenter_->show(boxes);
-    }
+    presenter_->show(boxes);
 }
 
 void SdlHost::showWindow() {

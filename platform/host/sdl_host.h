@@ -70,6 +70,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
+    std::pair<int, int> wholeFrameSize_{0, 0};  // the window's size at the last whole frame
     gdi::Surface desktop_;
     std::deque<InputEvent> pending_;
 };

@@ -1,0 +1,368 @@
+// End-to-end tests: the real programs in an X server of their own (Xvfb),
+// driven with xdotool, looked at through screenshots.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "password/scramble.h"
+#include "platform/gdi/image_file.h"
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/test_pictures.h"
+#include "tests/e2e/x11_probe.h"
+#include "tests/e2e/xvfb_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Box;
+using e2e::ChildProcess;
+using e2e::Surface;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "xdotool"})
+            if (!e2e::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(output_);
+        std::filesystem::create_directories(output_);
+        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
+    }
+
+    const std::string& display() const { return server_->display(); }
+    std::vector<std::string> environment() const { return {server_->environment()}; }
+
+    void xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_EQ(e2e::Run(argv, environment()), 0) << "xdotool failed";
+    }
+
+    Surface shot(const std::string& keepAs = "") {
+        Surface s = e2e::Screenshot(display());
+        if (!keepAs.empty()) keep(s, keepAs);
+        return s;
+    }
+
+    void keep(const Surface& s, const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(platform::gdi::WriteImage(s, (output_ / name).string(), error)) << error;
+    }
+
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv, const std::string& log) {
+        return std::make_unique<ChildProcess>(argv, environment(), output_ / log);
+    }
+
+    // Waits until the screen differs from `before`, then a little for the
+    // drawing to finish; the new screen.
+    Surface waitForChange(const Surface& before, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            Surface now = shot();
+            if (!e2e::DifferenceBounds(before, now).empty()) {
+                std::this_thread::sleep_for(300ms);
+                return shot();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "the screen did not change";
+        return shot();
+    }
+
+    std::filesystem::path output_;
+    std::unique_ptr<e2e::XvfbServer> server_;
+};
+
+bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::istringstream in(child.output());
+        for (std::string l; std::getline(in, l);)
+            if (l == line) return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+// ---- The SDL host alone ---------------------------------------------------
+
+using SdlHostTest = DisplayTest;
+
+TEST_F(SdlHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
+    auto demo = start({SDL_HOST_DEMO}, "demo.log");
+    ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
+    ASSERT_TRUE(e2e::WaitForWindow(display(), 5s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_NE(demo->output().find("screen 1280 1024 scale 1"), std::string::npos) << demo->output();
+
+    Surface expected = e2e::TestPattern(kWidth, kHeight);
+    long differing = 0;
+    const Box full = e2e::DifferenceBounds(expected, shot("full.png"), &differing);
+    EXPECT_TRUE(full.empty()) << differing << " pixels differ within " << full.left << "," << full.top
+                              << " - " << full.right << "," << full.bottom;
+
+    // P paints two boxes and presents only the first: the second must not show.
+    xdotool({"key", "p"});
+    ASSERT_TRUE(WaitForLine(*demo, "partial", 5s)) << demo->output();
+    std::this_thread::sleep_for(300ms);
+    const Surface before = expected;
+    const Box hidden = e2e::PartialChange(expected).second;
+    for (int y = hidden.top; y < hidden.bottom; ++y)
+        for (int x = hidden.left; x < hidden.right; ++x) expected.set(x, y, before.at(x, y));
+    const Box partial = e2e::DifferenceBounds(expected, shot("partial.png"), &differing);
+    EXPECT_TRUE(partial.empty()) << differing << " pixels differ within " << partial.left << ","
+                                 << partial.top << " - " << partial.right << "," << partial.bottom;
+
+    EXPECT_EQ(demo->stop(), 0) << "SIGTERM should end it as a quit request\n" << demo->output();
+    EXPECT_NE(demo->output().find("\nquit\n"), std::string::npos);
+}
+
+TEST_F(SdlHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
+    const Surface desktop = e2e::TestPattern(kWidth, kHeight);
+    Surface flipped(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) flipped.set(x, y, desktop.at(kWidth - 1 - x, y) ^ 0x808080);
+    e2e::SetRootPicture(display(), flipped);
+
+    const auto picture = output_ / "desktop-read.png";
+    auto demo = start({SDL_HOST_DEMO, "--write-desktop", picture.string()}, "demo.log");
+    ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
+    std::string error;
+    auto read = platform::gdi::ReadImage(picture.string(), error);
+    ASSERT_TRUE(read) << error;
+    long differing = 0;
+    EXPECT_TRUE(e2e::DifferenceBounds(flipped, *read, &differing).empty()) << differing << " pixels differ";
+    EXPECT_EQ(demo->stop(), 0);
+}
+
+TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
+    xdotool({"mousemove", "10", "20"});
+    auto demo = start({SDL_HOST_DEMO, "--windowed", "640x480"}, "demo.log");
+    ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
+    ASSERT_TRUE(e2e::WaitForWindow(display(), 5s));
+    // A normal window is centred; its client area is the host's screen.
+    const int left = (kWidth - 640) / 2;
+    const int top = (kHeight - 480) / 2;
+    xdotool({"mousemove", std::to_string(left + 5), std::to_string(top + 5)});
+    std::this_thread::sleep_for(300ms);
+
+    struct Case {
+        std::vector<std::string> xdotool;
+        std::string expected;  // a line the demo must print
+    };
+    const Case cases[] = {
+        {{"key", "a"}, "key-down vk=0x41 char=0x61 shift=0 ctrl=0 alt=0"},
+        {{"key", "shift+a"}, "key-down vk=0x41 char=0x41 shift=1 ctrl=0 alt=0"},
+        {{"key", "ctrl+a"}, "key-down vk=0x41 char=0x01 shift=0 ctrl=1 alt=0"},
+        {{"key", "alt+k"}, "key-down vk=0x4B char=0x6B shift=0 ctrl=0 alt=1"},
+        {{"key", "7"}, "key-down vk=0x37 char=0x37 shift=0 ctrl=0 alt=0"},
+        {{"key", "Return"}, "key-down vk=0x0D char=0x0D shift=0 ctrl=0 alt=0"},
+        {{"key", "KP_Enter"}, "key-down vk=0x0D char=0x0D shift=0 ctrl=0 alt=0"},
+        {{"key", "BackSpace"}, "key-down vk=0x08 char=0x08 shift=0 ctrl=0 alt=0"},
+        {{"key", "Tab"}, "key-down vk=0x09 char=0x09 shift=0 ctrl=0 alt=0"},
+        {{"key", "shift+Tab"}, "key-down vk=0x09 char=0x09 shift=1 ctrl=0 alt=0"},
+        {{"key", "Escape"}, "key-down vk=0x1B char=0x1B shift=0 ctrl=0 alt=0"},
+        {{"key", "space"}, "key-down vk=0x20 char=0x20 shift=0 ctrl=0 alt=0"},
+        {{"key", "Home"}, "key-down vk=0x24 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "End"}, "key-down vk=0x23 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "Left"}, "key-down vk=0x25 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "Down"}, "key-down vk=0x28 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "Delete"}, "key-down vk=0x2E char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "F1"}, "key-down vk=0x70 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "F12"}, "key-down vk=0x7B char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"key", "alt+F4"}, "key-down vk=0x73 char=0x00 shift=0 ctrl=0 alt=1"},
+        {{"key", "shift"}, "key-down vk=0x10 char=0x00 shift=1 ctrl=0 alt=0"},
+        {{"key", "a"}, "key-up vk=0x41 char=0x00 shift=0 ctrl=0 alt=0"},
+        {{"mousemove", std::to_string(left + 100), std::to_string(top + 200)}, "move 100 200"},
+        {{"click", "1"}, "button-down 0 100 200"},
+        {{"click", "1"}, "button-up 0 100 200"},
+        {{"click", "3"}, "button-down 1 100 200"},
+        {{"click", "2"}, "button-down 2 100 200"},
+    };
+    int step = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE("xdotool " + c.xdotool[0] + " " + c.xdotool[1]);
+        const std::string marker = "-- " + std::to_string(++step);
+        // Each case's lines are those after the previous case's last line.
+        const std::string before = demo->output();
+        xdotool(c.xdotool);
+        bool found = false;
+        for (int tries = 0; tries < 100 && !found; ++tries) {
+            const std::string now = demo->output().substr(before.size());
+            std::istringstream in(now);
+            for (std::string l; std::getline(in, l);)
+                if (l == c.expected) found = true;
+            if (!found) std::this_thread::sleep_for(20ms);
+        }
+        EXPECT_TRUE(found) << "expected \"" << c.expected << "\", got:\n"
+                           << demo->output().substr(before.size());
+    }
+
+    // Characters of code page 1252 outside ASCII arrive converted; one that
+    // the code page lacks arrives as 0.
+    for (const auto& [text, expected] : {std::pair{"\xC3\xA4", "char=0xE4"}, std::pair{"\xE2\x82\xAC", "char=0x80"},
+                                        std::pair{"\xC5\x81", "char=0x00"}}) {
+        const std::string before = demo->output();
+        xdotool({"type", text});
+        std::this_thread::sleep_for(500ms);
+        const std::string now = demo->output().substr(before.size());
+        EXPECT_NE(now.find(std::string("key-down vk=")), std::string::npos) << now;
+        EXPECT_NE(now.find(expected), std::string::npos) << "typing " << text << " gave:\n" << now;
+    }
+    EXPECT_EQ(demo->stop(), 0);
+}
+
+// ---- The saver ------------------------------------------------------------
+
+constexpr const char* kSaverSection = "[Screen Saver.Velkaris Varo1 Fac]";
+
+class SaverTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
+        config_ = output_ / "config";
+        std::filesystem::create_directories(config_);
+        desktop_ = e2e::TestPattern(kWidth, kHeight);
+        e2e::SetRootPicture(display(), desktop_);
+    }
+
+    void writeSettings(const std::string& text) {
+        std::ofstream out(config_ / "control.ini", std::ios::binary);
+        out << text;
+    }
+
+    // The stored password line for `password`.
+    static std::string PasswordLine(const std::string& password) {
+        char buffer[21] = {};
+        password.copy(buffer, 20);
+        ScramblePassword(buffer);
+        return std::string("Password=") + buffer + "\r\n";
+    }
+
+    // Starts `velkaris --config-dir D /s` and waits for its window.
+    void startSaver() {
+        saver_ = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "velkaris.log");
+        bool up = false;
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!up && saver_->running() && std::chrono::steady_clock::now() < end)
+            up = e2e::WaitForWindow(display(), 200ms);
+        if (!up && !saver_->running()) {
+            if (saver_->output().find("only a headless saver run works") != std::string::npos)
+                GTEST_SKIP() << "velkaris does not run on a display yet";
+            FAIL() << "velkaris ended before its window showed, exit " << saver_->waitFor(0ms).value_or(-1)
+                   << ":\n" << saver_->output();
+        }
+        ASSERT_TRUE(up) << "no window within 20 s:\n" << saver_->output();
+    }
+
+    void expectRunning(const std::string& why) {
+        std::this_thread::sleep_for(1s);
+        EXPECT_TRUE(saver_->running()) << why << "; it ended with " << saver_->waitFor(0ms).value_or(-1)
+                                       << ":\n" << saver_->output();
+    }
+
+    void expectEnds(int code, const std::string& why) {
+        const auto ended = saver_->waitFor(10s);
+        ASSERT_TRUE(ended) << why << ", but it still runs:\n" << saver_->output();
+        EXPECT_EQ(*ended, code) << saver_->output();
+    }
+
+    std::filesystem::path config_;
+    Surface desktop_;
+    std::unique_ptr<ChildProcess> saver_;
+};
+
+TEST_F(SaverTest, MovementOfThreePixelsKeepsItAndFourEndIt) {
+    xdotool({"mousemove", "200", "200"});
+    startSaver();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::this_thread::sleep_for(1s);
+    shot("running.png");
+
+    xdotool({"mousemove", "202", "201"});
+    expectRunning("a movement of 3 pixels must not end the saver");
+    xdotool({"mousemove", "204", "200"});
+    expectEnds(0, "a movement of 4 pixels must end the saver");
+}
+
+TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
+    // A slow timer keeps the screen still, so every change is a dialog's.
+    writeSettings(std::string(kSaverSection) + "\r\nSpeed=60000\r\nPWProtected=1\r\n\r\n[ScreenSaver]\r\n" +
+                  PasswordLine("geheim"));
+    startSaver();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::this_thread::sleep_for(1s);
+    const Surface still = shot("before.png");
+    long differing = 0;
+    EXPECT_TRUE(e2e::DifferenceBounds(desktop_, still, &differing).empty())
+        << "the saver should start on the desktop picture; " << differing << " pixels differ";
+
+    xdotool({"key", "a"});
+    const Surface prompt = waitForChange(still);
+    keep(prompt, "prompt-still.png");
+    const Box promptBox = e2e::DifferenceBounds(still, prompt);
+    const int cx = (promptBox.left + promptBox.right) / 2;
+    const int cy = (promptBox.top + promptBox.bottom) / 2;
+    EXPECT_NEAR(cx, kWidth / 2, 8) << "the prompt should be centred";
+    EXPECT_NEAR(cy, kHeight / 2, 8) << "the prompt should be centred";
+    EXPECT_TRUE(saver_->running());
+
+    xdotool({"type", "--delay", "60", "falsch"});
+    xdotool({"key", "Return"});
+    const Surface box = waitForChange(prompt);
+    keep(box, "wrong-password.png");
+    const Box boxChange = e2e::DifferenceBounds(prompt, box);
+    EXPECT_GE(boxChange.width(), 100) << "the wrong-password box should show";
+    EXPECT_GE(boxChange.height(), 40) << "the wrong-password box should show";
+    expectRunning("a wrong password must not end the saver");
+
+    xdotool({"key", "Return"});
+    std::this_thread::sleep_for(1s);
+    const Box left = e2e::DifferenceBounds(still, shot("after-box.png"), &differing);
+    EXPECT_TRUE(left.empty()) << "the box and the prompt should both be gone; " << differing
+                              << " pixels differ";
+    expectRunning("the saver runs on after a wrong password");
+
+    xdotool({"key", "a"});
+    waitForChange(still);
+    xdotool({"type", "--delay", "60", "GeHeIm"});
+    xdotool({"key", "Return"});
+    expectEnds(0, "the right password (in any case) must end the saver");
+}
+
+TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
+    writeSettings(std::string(kSaverSection) + "\r\nPWProtected=1\r\n\r\n[ScreenSaver]\r\n" +
+                  PasswordLine("geheim"));
+    startSaver();
+    if (IsSkipped() || HasFatalFailure()) return;
+    std::this_thread::sleep_for(4s);
+    const Surface figures = shot("figures.png");
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(1500ms);
+    xdotool({"type", "--delay", "80", "abc"});
+    std::this_thread::sleep_for(500ms);
+    const Surface prompt = shot("prompt.png");
+    keep(prompt, "../../prompt.png");
+    EXPECT_FALSE(e2e::DifferenceBounds(figures, prompt).empty());
+    expectRunning("the saver runs while the prompt is up");
+
+    xdotool({"key", "Escape"});
+    expectRunning("Abbruch keeps the saver running");
+    EXPECT_EQ(saver_->stop(), 0) << "a quit request from the window system ends it cleanly";
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Drives the SDL host alone, for the end-to-end tests: shows a test picture,
+// prints every input as one line, and answers a few keys.
+//   P    changes two boxes of the screen but presents only the first
+//   D    writes the desktop picture the host read (--write-desktop FILE)
+// It ends on the window system's quit request (SIGTERM included), exit 0.
+//   sdl_host_demo [--windowed WxH] [--desktop IMAGE] [--write-desktop FILE]
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/gdi/image_file.h"
+#include "platform/host/sdl_host.h"
+#include "tests/e2e/test_pictures.h"
+
+int main(int argc, char** argv) {
+    platform::SdlHostOptions options;
+    std::string desktopOut;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name == "--windowed") {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[i + 1], "%dx%d", &w, &h) == 2) options.windowedSize = {w, h};
+        } else if (name == "--desktop") {
+            options.desktopImage = argv[i + 1];
+        } else if (name == "--write-desktop") {
+            desktopOut = argv[i + 1];
+        }
+    }
+    std::string error;
+    auto host = platform::SdlHost::Create(options, error);
+    if (!host) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!desktopOut.empty() && !platform::gdi::WriteImage(host->desktopPicture(), desktopOut, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const int w = host->screenWidth();
+    const int h = host->screenHeight();
+    std::printf("screen %d %d scale %d path %s\n", w, h, host->dialogScale(), host->presentPath());
+    platform::gdi::Surface screen = e2e::TestPattern(w, h);
+    host->setPointerVisible(false);
+    host->present(screen, {platform::gdi::Box{0, 0, w, h}});
+    std::printf("presented\n");
+    std::fflush(stdout);
+
+    for (;;) {
+        auto event = host->waitForInput(host->milliseconds() + 250);
+        if (!event) continue;
+        using Kind = platform::InputEvent::Kind;
+        switch (event->kind) {
+            case Kind::Quit:
+                std::printf("quit\n");
+                return 0;
+            case Kind::KeyDown:
+            case Kind::KeyUp:
+                std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",
+                            event->kind == Kind::KeyDown ? "key-down" : "key-up", event->virtualKey,
+                            static_cast<unsigned char>(event->character), event->shift, event->control,
+                            event->alt);
+                if (event->kind == Kind::KeyDown && event->virtualKey == 'P') {
+                    const auto [shown, hidden] = e2e::PartialChange(screen);
+                    host->present(screen, {shown});
+                    std::printf("partial\n");
+                    (void)hidden;
+                }
+                break;
+            case Kind::MouseMove:
+                std::printf("move %d %d\n", event->x, event->y);
+                break;
+            case Kind::ButtonDown:
+            case Kind::ButtonUp:
+                std::printf("%s %d %d %d\n", event->kind == Kind::ButtonDown ? "button-down" : "button-up",
+                            event->button, event->x, event->y);
+                break;
+        }
+        std::fflush(stdout);
+    }
+}

@@ -1,0 +1,102 @@
+#include "tests/e2e/x11_probe.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/host/x11_screenshot.h"
+
+namespace e2e {
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayPtr Open(const std::string& display) {
+    DisplayPtr d(XOpenDisplay(display.c_str()));
+    if (!d) throw std::runtime_error("cannot open the X display " + display);
+    return d;
+}
+
+}  // namespace
+
+Surface Screenshot(const std::string& display) {
+    std::string error;
+    auto shot = platform::x11::CaptureRootWindow(display, Box{}, error);
+    if (!shot) throw std::runtime_error(error);
+    return std::move(*shot);
+}
+
+void SetRootPicture(const std::string& display, const Surface& picture) {
+    DisplayPtr d = Open(display);
+    const int screen = DefaultScreen(d.get());
+    const Window root = RootWindow(d.get(), screen);
+    const unsigned depth = static_cast<unsigned>(DefaultDepth(d.get(), screen));
+    if (depth != 24) throw std::runtime_error("the test X server has no 24-bit screen");
+    Pixmap pixmap = XCreatePixmap(d.get(), root, static_cast<unsigned>(picture.width()),
+                                  static_cast<unsigned>(picture.height()), depth);
+    // XImage does not own the pixels here: XDestroyImage is not called on it.
+    XImage* image = XCreateImage(d.get(), DefaultVisual(d.get(), screen), depth, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<uint32_t*>(picture.pixels().data())),
+                                 static_cast<unsigned>(picture.width()),
+                                 static_cast<unsigned>(picture.height()), 32, picture.width() * 4);
+    if (!image) throw std::runtime_error("cannot make an X image");
+    image->byte_order = LSBFirst;
+    GC gc = XCreateGC(d.get(), pixmap, 0, nullptr);
+    XPutImage(d.get(), pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture.width()),
+              static_cast<unsigned>(picture.height()));
+    image->data = nullptr;
+    XDestroyImage(image);
+    XFreeGC(d.get(), gc);
+    XSetWindowBackgroundPixmap(d.get(), root, pixmap);
+    XClearWindow(d.get(), root);
+    XFreePixmap(d.get(), pixmap);
+    XSync(d.get(), False);
+}
+
+bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
+    DisplayPtr d = Open(display);
+    const Window root = DefaultRootWindow(d.get());
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        Window rootReturn = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        bool seen = false;
+        if (XQueryTree(d.get(), root, &rootReturn, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !seen; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
+                    a.c_class == InputOutput)
+                    seen = true;
+            }
+            if (children) XFree(children);
+        }
+        if (seen) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+Box DifferenceBounds(const Surface& a, const Surface& b, long* count) {
+    if (a.width() != b.width() || a.height() != b.height())
+        throw std::runtime_error("pictures of different sizes");
+    Box box;
+    long n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.at(x, y) & 0xFFFFFF) != (b.at(x, y) & 0xFFFFFF)) {
+                ++n;
+                box = platform::gdi::Union(box, Box{x, y, x + 1, y + 1});
+            }
+    if (count) *count = n;
+    return box;
+}
+
+}  // namespace e2e

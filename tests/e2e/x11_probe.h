@@ -1,0 +1,30 @@
+// Looking at and preparing an X display from a test: screenshots, the root
+// window's picture, waiting for a window to show.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/surface.h"
+
+namespace e2e {
+
+using platform::gdi::Box;
+using platform::gdi::Surface;
+
+// The whole screen of the display; throws when it cannot be read.
+Surface Screenshot(const std::string& display);
+
+// Makes `picture` the root window's background (the "desktop").
+void SetRootPicture(const std::string& display, const Surface& picture);
+
+// Waits until a top-level window is mapped and viewable; false on timeout.
+bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
+
+// The bounds of the pixels in which two pictures of one size differ
+// (empty when equal), and how many differ.
+Box DifferenceBounds(const Surface& a, const Surface& b, long* count = nullptr);
+
+}  // namespace e2e

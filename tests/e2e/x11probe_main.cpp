@@ -1,0 +1,53 @@
+// A small tool for scripts around an X display, with no image tools needed:
+//   velkaris-x11probe shot FILE          the screen as PNG (or PPM)
+//   velkaris-x11probe set-root IMAGE     the picture as the desktop background
+//   velkaris-x11probe wait-window MS     waits for a window to show; prints
+//                                        the milliseconds it took, exit 1 on timeout
+// The display is $DISPLAY.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/gdi/image_file.h"
+#include "tests/e2e/x11_probe.h"
+
+int main(int argc, char** argv) {
+    const char* env = std::getenv("DISPLAY");
+    const std::string display = env ? env : "";
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "shot" && argc == 3) {
+            std::string error;
+            if (!platform::gdi::WriteImage(e2e::Screenshot(display), argv[2], error)) {
+                std::fprintf(stderr, "velkaris-x11probe: %s\n", error.c_str());
+                return 1;
+            }
+            return 0;
+        }
+        if (command == "set-root" && argc == 3) {
+            std::string error;
+            auto picture = platform::gdi::ReadImage(argv[2], error);
+            if (!picture) {
+                std::fprintf(stderr, "velkaris-x11probe: %s\n", error.c_str());
+                return 1;
+            }
+            e2e::SetRootPicture(display, *picture);
+            return 0;
+        }
+        if (command == "wait-window" && argc == 3) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            std::printf("%lld\n", static_cast<long long>(took.count()));
+            return 0;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velkaris-x11probe: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS\n");
+    return 2;
+}

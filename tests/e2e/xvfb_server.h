@@ -1,0 +1,31 @@
+// An X server of the test's own, on a free display, stopped by its process
+// id when the object goes.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/child_process.h"
+
+namespace e2e {
+
+class XvfbServer {
+public:
+    // Starts Xvfb with one screen of width x height at 24 bits and waits until
+    // it takes connections. Throws with the reason when it cannot.
+    XvfbServer(int width, int height, const std::filesystem::path& log);
+    ~XvfbServer();
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // ":<n>", for DISPLAY.
+    const std::string& display() const { return display_; }
+    std::string environment() const { return "DISPLAY=" + display_; }
+    pid_t pid() const { return server_->pid(); }
+
+private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string display_;
+};
+
+}  // namespace e2e
