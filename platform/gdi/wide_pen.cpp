@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -87,14 +88,52 @@ private:
     int64_t stepQ_ = 0, stepR_ = 0, x_ = 0, r_ = 0;
 };
 
-int ClampToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
-}
+}  // namespace
+
+// Paints spans of one colour on rows already clipped to the canvas, clipping
+// their columns, and notes the changed bounds once at the end.
+class RoundPen::Painter {
+public:
+    Painter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
+    ~Painter() {
+        if (right_ > left_) canvas_.noteChanged(Box{left_, top_, right_, bottom_});
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    const Box& clip() const { return clip_; }
+
+    // Columns [x0, x1) of row y.
+    void fill(int64_t y, int64_t x0, int64_t x1) {
+        assert(y >= clip_.top && y < clip_.bottom);
+        const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
+        const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
+        if (from >= to) return;
+        const int row = static_cast<int>(y);
+        Pixel* p = canvas_.surface().row(row);
+        for (int x = from; x < to; ++x) p[x] = color_;
+        if (right_ <= left_) {
+            left_ = from, right_ = to, top_ = row, bottom_ = row + 1;
+        } else {
+            left_ = std::min(left_, from), right_ = std::max(right_, to);
+            top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
+        }
+    }
+
+private:
+    Canvas& canvas_;
+    const Box clip_;
+    const Pixel color_;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+namespace {
 
 // Fills the quadrilateral by the scanline rule: rows through pixel centres,
 // each crossed edge counted on rows [top, bottom), pixels from ceil(left) up
 // to but excluding ceil(right), pairs of crossings by parity.
-void FillQuad(Canvas& canvas, const std::array<int64_t, 8>& xy, Pixel color) {
+template <typename Painter>
+void FillQuad(Painter& painter, const std::array<int64_t, 8>& xy) {
     std::array<EdgeWalk, 4> edges;
     int n = 0;
     int64_t top = INT64_MAX, bottom = INT64_MIN;
@@ -106,7 +145,7 @@ void FillQuad(Canvas& canvas, const std::array<int64_t, 8>& xy, Pixel color) {
         bottom = std::max(bottom, edges[n].bottom());
         ++n;
     }
-    const Box& clip = canvas.clip();
+    const Box& clip = painter.clip();
     top = std::max<int64_t>(top, clip.top);
     bottom = std::min<int64_t>(bottom, clip.bottom);
     if (top >= bottom) return;
@@ -120,10 +159,14 @@ void FillQuad(Canvas& canvas, const std::array<int64_t, 8>& xy, Pixel color) {
             xs[k++] = edges[e].x();
             edges[e].next();
         }
-        for (int i = 1; i < k; ++i)  // at most four crossings
+        if (k == 2) {  // the usual case: a parallelogram crosses a row twice
+            painter.fill(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
+            continue;
+        }
+        for (int i = 1; i < k; ++i)
             for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
         for (int p = 0; p + 1 < k; p += 2)
-            canvas.fillSpan(static_cast<int>(y), ClampToInt(xs[p]), ClampToInt(xs[p + 1]), color);
+            painter.fill(y, xs[p], xs[p + 1]);
     }
 }
 
@@ -164,7 +207,12 @@ RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxWidth)) {
 }
 
 void RoundPen::stampDot(Canvas& canvas, Point32 centre, Pixel color) const {
-    const Box& clip = canvas.clip();
+    Painter painter(canvas, color);
+    dot(painter, centre);
+}
+
+void RoundPen::dot(Painter& painter, Point32 centre) const {
+    const Box& clip = painter.clip();
     const int64_t top = static_cast<int64_t>(centre.y) + dotTop();
     const int64_t left = static_cast<int64_t>(centre.x) + dotTop();
     if (top >= clip.bottom || top + width_ <= clip.top || left >= clip.right ||
@@ -174,8 +222,7 @@ void RoundPen::stampDot(Canvas& canvas, Point32 centre, Pixel color) const {
     const int64_t last = std::min<int64_t>(width_, clip.bottom - top);
     for (int64_t i = first; i < last; ++i) {
         const Span& s = dotRows_[static_cast<size_t>(i)];
-        canvas.fillSpan(static_cast<int>(top + i), ClampToInt(centre.x + static_cast<int64_t>(s.left)),
-                        ClampToInt(centre.x + static_cast<int64_t>(s.right)), color);
+        painter.fill(top + i, centre.x + static_cast<int64_t>(s.left), centre.x + static_cast<int64_t>(s.right));
     }
 }
 
@@ -189,36 +236,41 @@ RoundPen::Offsets RoundPen::BodyOffsets(int width, int64_t dx, int64_t dy) {
 }
 
 void RoundPen::fillSegmentBody(Canvas& canvas, Point32 a, Point32 b, Pixel color) const {
+    Painter painter(canvas, color);
+    body(painter, a, b);
+}
+
+void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
     if (a.x == b.x && a.y == b.y) return;
+    const Box& clip = painter.clip();
     const int half = width_ / 2;
     if (a.y == b.y) {  // horizontal: a band of whole rows
         const int64_t top = static_cast<int64_t>(a.y) - half;
-        const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
-        const int64_t first = std::max<int64_t>(top, canvas.clip().top);
-        const int64_t last = std::min<int64_t>(top + width_, canvas.clip().bottom);
+        const int64_t first = std::max<int64_t>(top, clip.top);
+        const int64_t last = std::min<int64_t>(top + width_, clip.bottom);
         for (int64_t y = first; y < last; ++y)
-            canvas.fillSpan(static_cast<int>(y), x0, ClampToInt(static_cast<int64_t>(x1) + 1), color);
+            painter.fill(y, std::min(a.x, b.x), static_cast<int64_t>(std::max(a.x, b.x)) + 1);
         return;
     }
     if (a.x == b.x) {  // vertical: a band of whole columns
         const int64_t left = static_cast<int64_t>(a.x) - half;
-        const int64_t first = std::max<int64_t>(std::min(a.y, b.y), canvas.clip().top);
-        const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::max(a.y, b.y)) + 1, canvas.clip().bottom);
-        for (int64_t y = first; y < last; ++y)
-            canvas.fillSpan(static_cast<int>(y), ClampToInt(left), ClampToInt(left + width_), color);
+        const int64_t first = std::max<int64_t>(std::min(a.y, b.y), clip.top);
+        const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::max(a.y, b.y)) + 1, clip.bottom);
+        for (int64_t y = first; y < last; ++y) painter.fill(y, left, left + width_);
         return;
     }
     const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
     const Offsets o = BodyOffsets(width_, dx, dy);
     const std::array<int64_t, 8> quad{a.x + o.plusX,  a.y + o.plusY,  b.x + o.plusX,  b.y + o.plusY,
                                       b.x + o.minusX, b.y + o.minusY, a.x + o.minusX, a.y + o.minusY};
-    FillQuad(canvas, quad, color);
+    FillQuad(painter, quad);
 }
 
 void RoundPen::stroke(Canvas& canvas, const Point32* points, int count, Pixel color) const {
     if (count < 2) return;
-    for (int i = 0; i + 1 < count; ++i) fillSegmentBody(canvas, points[i], points[i + 1], color);
-    for (int i = 0; i < count; ++i) stampDot(canvas, points[i], color);
+    Painter painter(canvas, color);
+    for (int i = 0; i + 1 < count; ++i) body(painter, points[i], points[i + 1]);
+    for (int i = 0; i < count; ++i) dot(painter, points[i]);
 }
 
 }  // namespace platform::gdi

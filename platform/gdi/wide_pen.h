@@ -45,6 +45,10 @@ public:
     static Offsets BodyOffsets(int width, int64_t dx, int64_t dy);
 
 private:
+    class Painter;
+    void dot(Painter& painter, Point32 centre) const;
+    void body(Painter& painter, Point32 a, Point32 b) const;
+
     int width_;
     std::vector<Span> dotRows_;
 };
