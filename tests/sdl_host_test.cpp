@@ -1,0 +1,135 @@
+// The display host's translations and pictures that need no display: keys
+// and text to the platform's codes, the dialog scale, the desktop pictures.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/host/builtin_picture.h"
+#include "platform/host/sdl_host.h"
+#include "platform/host/sdl_input.h"
+
+namespace {
+
+using platform::gdi::Surface;
+
+TEST(SdlInput, VirtualKeysFollowTheOldPlatformsCodes) {
+    struct Case {
+        SDL_Keycode key;
+        SDL_Scancode scancode;
+        uint16_t vk;
+    };
+    const Case cases[] = {
+        {SDLK_a, SDL_SCANCODE_A, 0x41},
+        {SDLK_z, SDL_SCANCODE_Y, 0x5A},  // a German keyboard: the layout's letter counts
+        {SDLK_0, SDL_SCANCODE_0, 0x30},
+        {SDLK_9, SDL_SCANCODE_9, 0x39},
+        {SDLK_F1, SDL_SCANCODE_F1, 0x70},
+        {SDLK_F12, SDL_SCANCODE_F12, 0x7B},
+        {SDLK_RETURN, SDL_SCANCODE_RETURN, 0x0D},
+        {SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, 0x0D},
+        {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0x1B},
+        {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, 0x10},
+        {SDLK_LCTRL, SDL_SCANCODE_LCTRL, 0x11},
+        {SDLK_RALT, SDL_SCANCODE_RALT, 0x12},
+        {SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, 0x21},
+        {SDLK_DOWN, SDL_SCANCODE_DOWN, 0x28},
+        {SDLK_DELETE, SDL_SCANCODE_DELETE, 0x2E},
+        {SDLK_KP_7, SDL_SCANCODE_KP_7, 0x67},
+        {SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0x6F},
+        {0x0444, SDL_SCANCODE_A, 0x41},  // a Cyrillic letter: named by its place
+        {0xFC, SDL_SCANCODE_LEFTBRACKET, 0xDB},
+        {SDLK_MINUS, SDL_SCANCODE_MINUS, 0xBD},
+        {SDLK_LESS, SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
+        {SDLK_AUDIOPLAY, SDL_SCANCODE_AUDIOPLAY, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::sdl::VirtualKeyFromSdl(c.key, c.scancode), c.vk) << "SDL key " << c.key;
+}
+
+TEST(SdlInput, TextBecomesCodePage1252) {
+    struct Case {
+        const char* utf8;
+        std::string cp1252;
+    };
+    const Case cases[] = {
+        {"Kennwort", "Kennwort"},
+        {"\xC3\xA4\xC3\x9F\xC3\x9C", "\xE4\xDF\xDC"},                       // äßÜ
+        {"\xE2\x82\xAC\xC5\xA0\xE2\x80\x9E\xC5\xB8", "\x80\x8A\x84\x9F"},   // €Š„Ÿ
+        {"\xC5\x81", std::string(1, '\0')},                                 // Ł is not in the code page
+        {"\xF0\x9F\x98\x80!", std::string("\0!", 2)},                       // nor is an emoji
+        {"\xC2\x81", std::string(1, '\0')},                                 // a C1 control
+        {"\xC3", std::string(1, '\0')},                                     // cut short
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::sdl::Cp1252FromUtf8(c.utf8), c.cp1252) << c.utf8;
+}
+
+TEST(SdlInput, KeysWithoutTextStillTypeTheirControlCharacters) {
+    using platform::sdl::CharacterWithoutText;
+    EXPECT_EQ(CharacterWithoutText(SDLK_RETURN, KMOD_NONE), '\r');
+    EXPECT_EQ(CharacterWithoutText(SDLK_KP_ENTER, KMOD_NONE), '\r');
+    EXPECT_EQ(CharacterWithoutText(SDLK_BACKSPACE, KMOD_NONE), '\b');
+    EXPECT_EQ(CharacterWithoutText(SDLK_TAB, KMOD_LSHIFT), '\t');
+    EXPECT_EQ(CharacterWithoutText(SDLK_ESCAPE, KMOD_NONE), '\x1B');
+    EXPECT_EQ(CharacterWithoutText(SDLK_a, KMOD_LCTRL), '\x01');
+    EXPECT_EQ(CharacterWithoutText(SDLK_z, KMOD_RCTRL), '\x1A');
+    EXPECT_EQ(CharacterWithoutText(SDLK_k, KMOD_LALT), 'k');
+    EXPECT_EQ(CharacterWithoutText(SDLK_k, KMOD_LALT | KMOD_LSHIFT), 'K');
+    EXPECT_EQ(CharacterWithoutText(SDLK_k, KMOD_LALT | KMOD_LCTRL), 0);
+    EXPECT_EQ(CharacterWithoutText(SDLK_F1, KMOD_NONE), 0);
+    EXPECT_EQ(CharacterWithoutText(SDLK_LEFT, KMOD_LCTRL), 0);
+}
+
+TEST(SdlHost, DialogScaleIsAWholeFactorOfTheDisplayDensity) {
+    std::string warning;
+    for (const auto& [dpi, scale] : {std::pair{96.f, 1}, {143.f, 1}, {144.f, 2}, {192.f, 2}, {240.f, 3},
+                                     {288.f, 3}, {0.f, 1}, {-5.f, 1}, {2000.f, 8}})
+        EXPECT_EQ(platform::DialogScaleFor(dpi, nullptr, warning), scale) << dpi << " dpi";
+    EXPECT_TRUE(warning.empty());
+
+    EXPECT_EQ(platform::DialogScaleFor(96.f, "3", warning), 3);
+    EXPECT_EQ(platform::DialogScaleFor(192.f, "1", warning), 1);
+    EXPECT_TRUE(warning.empty());
+    for (const char* bad : {"0", "9", "two", "2x", "-1"}) {
+        warning.clear();
+        EXPECT_EQ(platform::DialogScaleFor(192.f, bad, warning), 2) << bad;
+        EXPECT_NE(warning.find("VELKARIS_SCALE"), std::string::npos) << bad;
+    }
+}
+
+TEST(DesktopPicture, BuiltInPictureIsColourfulAndTheSameEveryTime) {
+    const Surface a = platform::BuiltInDesktopPicture(320, 200);
+    ASSERT_EQ(a.width(), 320);
+    ASSERT_EQ(a.height(), 200);
+    EXPECT_EQ(a.pixels(), platform::BuiltInDesktopPicture(320, 200).pixels());
+    std::set<uint32_t> colours(a.pixels().begin(), a.pixels().end());
+    EXPECT_GT(colours.size(), 500u);
+    for (auto p : a.pixels()) ASSERT_EQ(p & 0xFF000000u, 0u);
+    EXPECT_EQ(platform::BuiltInDesktopPicture(0, 0).pixels().size(), 0u);
+    EXPECT_EQ(platform::BuiltInDesktopPicture(1, 1).pixels().size(), 1u);
+}
+
+TEST(DesktopPicture, FittingKeepsProportionsCropsEvenlyAndAverages) {
+    // Columns 0..7 of a wide picture; a square screen shows the middle two,
+    // each twice as wide on a screen twice as large.
+    Surface wide(8, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x) wide.set(x, y, static_cast<uint32_t>(x * 0x10));
+    const Surface square = platform::FitPicture(wide, 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(square.at(x, y), static_cast<uint32_t>((3 + x / 2) * 0x10));
+
+    // Halving averages each 2 x 2 block, channel by channel.
+    Surface blocks(4, 2);
+    const uint32_t values[] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0x101010, 0x303030, 0xFFFFFF, 0xFFFFFF};
+    for (int i = 0; i < 8; ++i) blocks.set(i % 4, i / 4, values[i]);
+    const Surface half = platform::FitPicture(blocks, 2, 1);
+    EXPECT_EQ(half.at(0, 0), 0x501010u);  // red (0 + FF + 10 + 30) / 4 rounded, ...
+    EXPECT_EQ(half.at(1, 0), 0x80BFBFu);
+
+    const Surface same = platform::FitPicture(wide, 8, 2);
+    EXPECT_EQ(same.pixels(), wide.pixels());
+}
+
+}  // namespace
