@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -254,6 +255,20 @@ TEST(WidePen, FarEndsAreClippedWithoutChangingThePixelsInside) {
         bounds = Box{std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
                      std::max(bounds.bottom, y + 1)};
     EXPECT_EQ(c1.changed(), bounds);
+}
+
+TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
+    const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    for (int width : {1, 2, 5, 40}) {
+        SCOPED_TRACE(width);
+        // Diagonals through the whole 32-bit plane cross the surface's corner
+        // region; a line along the top edge covers the first row.
+        EXPECT_FALSE(Draw(width, {{lo, lo}, {hi, hi}}).empty());
+        EXPECT_FALSE(Draw(width, {{hi, lo + 1}, {lo + 1, hi}, {0, 0}}).empty());
+        EXPECT_TRUE(Draw(width, {{lo, hi}, {lo, lo}}).empty());
+        const auto top = Draw(width, {{lo, 0}, {hi, 0}});
+        EXPECT_EQ(top.count({0, 0}) + top.count({31, 0}), 2u);
+    }
 }
 
 TEST(WidePen, NegativeWidthsDrawAsTheirSize) {

@@ -33,11 +33,11 @@ int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
 // One side of the body: |c| * width / (2 * sqrt(length2)) as an integer
 // offset with the sign of c. The plus side takes floor + 1 (a whole pixel
 // further out even when exact), the minus side rounds halves away from zero.
-int64_t SideComponent(int width, int64_t c, int64_t length2, bool plusSide) {
+int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     if (c == 0) return 0;
     const int64_t magnitude = std::llabs(c);
     const __int128 numerator = static_cast<__int128>(width) * width * magnitude * magnitude;  // |v|^2 * 4 * length2
-    const __int128 denominator = static_cast<__int128>(4) * length2;
+    const __int128 denominator = 4 * length2;
     auto k = static_cast<int64_t>(std::floor(static_cast<long double>(width) * magnitude /
                                              (2.0L * std::sqrt(static_cast<long double>(length2)))));
     while (k > 0 && denominator * k * k > numerator) --k;
@@ -230,7 +230,7 @@ RoundPen::Offsets RoundPen::BodyOffsets(int width, int64_t dx, int64_t dy) {
     // The perpendicular (dy, -dx), turned so that its x is positive.
     int64_t px = dy, py = -dx;
     if (px < 0) px = -px, py = -py;
-    const int64_t length2 = dx * dx + dy * dy;
+    const __int128 length2 = static_cast<__int128>(dx) * dx + static_cast<__int128>(dy) * dy;
     return Offsets{SideComponent(width, px, length2, true), SideComponent(width, py, length2, true),
                    SideComponent(width, -px, length2, false), SideComponent(width, -py, length2, false)};
 }

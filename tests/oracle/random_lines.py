@@ -97,7 +97,7 @@ def clip_case(rng, w, h):
 def wide_case(rng, w, h):
     c = Case()
     for _ in range(rng.randint(1, 6)):
-        name = c.pen(0, rng.choice([2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 20, 25, 31, 40]), colour(rng))
+        name = c.pen(0, rng.choice([2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 16, 20, 25, 31, 40, 64, 99, 150]), colour(rng))
         spread = rng.choice([0, 1, 2, 3, 10, 50, min(w, h)])
         cx, cy = rng.randint(0, w), rng.randint(0, h)
         pts = [(cx + rng.randint(-spread, spread), cy + rng.randint(-spread, spread))
@@ -202,6 +202,8 @@ def main():
     for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
         if not os.access(tool, os.X_OK):
             sys.exit("random_lines: %s is missing; build the project first (--build DIR)" % tool)
+    if not os.access(ORACLE, os.X_OK):
+        sys.exit("random_lines: the reference replayer %s is missing (set ORACLE)" % ORACLE)
     if args.keep:
         os.makedirs(args.keep, exist_ok=True)
     rng = random.Random(args.seed)
