@@ -133,8 +133,10 @@ std::unique_ptr<SdlHost::Presenter> MakePresenter(SDL_Window* window, int width,
                                              SDL_TEXTUREACCESS_STREAMING, width, height));
         if (texture) return std::make_unique<TexturePresenter>(std::move(renderer), std::move(texture));
     }
-    // A window that had a renderer cannot give its own surface: start afresh.
+    // SDL would otherwise put the window's pixels into a texture of that
+    // same software renderer, drawn whole on every update.
     renderer.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return std::make_unique<SurfacePresenter>(window);
 }
 

@@ -3,10 +3,15 @@
 //   P    changes two boxes of the screen but presents only the first
 //   D    writes the desktop picture the host read (--write-desktop FILE)
 // It ends on the window system's quit request (SIGTERM included), exit 0.
-//   sdl_host_demo [--windowed WxH] [--desktop IMAGE] [--write-desktop FILE]
+// With --animate MS it paints a few random boxes every MS milliseconds and
+// presents just those, a load like the saver's, for measuring the host.
+//   sdl_host_demo [--windowed WxH] [--desktop IMAGE] [--write-desktop FILE] [--animate MS]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/image_file.h"
 #include "platform/host/sdl_host.h"
@@ -15,6 +20,7 @@
 int main(int argc, char** argv) {
     platform::SdlHostOptions options;
     std::string desktopOut;
+    int animate = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--windowed") {
@@ -24,6 +30,8 @@ int main(int argc, char** argv) {
             options.desktopImage = argv[i + 1];
         } else if (name == "--write-desktop") {
             desktopOut = argv[i + 1];
+        } else if (name == "--animate") {
+            animate = std::atoi(argv[i + 1]);
         }
     }
     std::string error;
@@ -45,9 +53,28 @@ int main(int argc, char** argv) {
     std::printf("presented\n");
     std::fflush(stdout);
 
+    std::minstd_rand random(1);
+    uint32_t next = host->milliseconds() + static_cast<uint32_t>(animate);
     for (;;) {
-        auto event = host->waitForInput(host->milliseconds() + 250);
-        if (!event) continue;
+        auto event = host->waitForInput(animate ? next : host->milliseconds() + 250);
+        if (!event) {
+            if (animate) {
+                next += static_cast<uint32_t>(animate);
+                std::vector<platform::gdi::Box> boxes;
+                for (unsigned n = 1 + random() % 5; n > 0; --n) {
+                    const int x = static_cast<int>(random() % static_cast<unsigned>(w - 40));
+                    const int y = static_cast<int>(random() % static_cast<unsigned>(h - 40));
+                    const platform::gdi::Box b{x, y, x + 1 + static_cast<int>(random() % 40),
+                                               y + 1 + static_cast<int>(random() % 40)};
+                    const auto colour = static_cast<platform::gdi::Pixel>(random() & 0xFFFFFF);
+                    for (int yy = b.top; yy < b.bottom; ++yy)
+                        for (int xx = b.left; xx < b.right; ++xx) screen.set(xx, yy, colour);
+                    boxes.push_back(b);
+                }
+                host->present(screen, boxes);
+            }
+            continue;
+        }
         using Kind = platform::InputEvent::Kind;
         switch (event->kind) {
             case Kind::Quit:
