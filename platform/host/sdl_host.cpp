@@ -233,6 +233,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         return nullptr;
     }
     host->presenter_ = MakePresenter(video.window.get(), host->width_, host->height_);
+    host->calendarStart_ = options.calendarStart;
+    host->startMilliseconds_ = SDL_GetTicks();
     return host;
 }
 
@@ -240,7 +242,10 @@ const char* SdlHost::presentPath() const { return presenter_->name(); }
 
 uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
 
-int64_t SdlHost::calendarSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t SdlHost::calendarSeconds() {
+    if (calendarStart_) return *calendarStart_ + (milliseconds() - startMilliseconds_) / 1000;
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 

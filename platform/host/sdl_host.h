@@ -21,6 +21,9 @@ struct SdlHostOptions {
     // The picture to start on instead of the X desktop (PNG or PPM).
     std::string desktopImage;
     std::string title = "Velkaris";
+    // The calendar time the clock reports at start (--clock); the real time
+    // when not given.
+    std::optional<int64_t> calendarStart;
 };
 
 // The whole factor by which dialogs grow on a display of `dpi` dots per inch
@@ -70,7 +73,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
-    std::pair<int, int> wholeFrameSize_{0, 0};  // the window's size at the last whole frame
+    std::pair<int, int> wholeFrameSize_{0, 0};
+    std::optional<int64_t> calendarStart_;
+    uint32_t startMilliseconds_ = 0;  // the window's size at the last whole frame
     gdi::Surface desktop_;
     std::deque<InputEvent> pending_;
 };
