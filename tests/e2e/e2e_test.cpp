@@ -225,6 +225,25 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
     EXPECT_EQ(demo->stop(), 0);
 }
 
+TEST(X11Capture, SixteenBitScreensGiveFullScaleColours) {
+    if (!e2e::HaveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps --test)";
+    const auto log = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" / "xvfb-16.log";
+    std::filesystem::create_directories(log.parent_path());
+    e2e::XvfbServer server(64, 8, log, 16);
+    // 5-6-5 bits: full red, full green, full blue, white, and the middle of each.
+    const std::pair<unsigned long, uint32_t> cases[] = {
+        {0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF}, {0xFFFF, 0xFFFFFF},
+        {0x0000, 0x000000}, {0x8410, 0x848284},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        e2e::FillRoot(server.display(), Box{static_cast<int>(i) * 8, 0, static_cast<int>(i) * 8 + 8, 8},
+                      cases[i].first);
+    const Surface s = e2e::Screenshot(server.display());
+    ASSERT_EQ(s.width(), 64);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(s.at(static_cast<int>(i) * 8 + 3, 4), cases[i].second) << "pixel value " << cases[i].first;
+}
+
 // ---- The saver ------------------------------------------------------------
 
 constexpr const char* kSaverSection = "[Screen Saver.Velkaris Varo1 Fac]";

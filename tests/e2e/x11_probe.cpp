@@ -60,6 +60,18 @@ void SetRootPicture(const std::string& display, const Surface& picture) {
     XSync(d.get(), False);
 }
 
+void FillRoot(const std::string& display, const Box& box, unsigned long pixel) {
+    DisplayPtr d = Open(display);
+    const Window root = DefaultRootWindow(d.get());
+    GC gc = XCreateGC(d.get(), root, 0, nullptr);
+    XSetSubwindowMode(d.get(), gc, IncludeInferiors);
+    XSetForeground(d.get(), gc, pixel);
+    XFillRectangle(d.get(), root, gc, box.left, box.top, static_cast<unsigned>(box.width()),
+                   static_cast<unsigned>(box.height()));
+    XFreeGC(d.get(), gc);
+    XSync(d.get(), False);
+}
+
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
     DisplayPtr d = Open(display);
     const Window root = DefaultRootWindow(d.get());

@@ -20,6 +20,10 @@ Surface Screenshot(const std::string& display);
 // Makes `picture` the root window's background (the "desktop").
 void SetRootPicture(const std::string& display, const Surface& picture);
 
+// Fills a rectangle of the root window with an exact pixel value of the
+// screen's own format.
+void FillRoot(const std::string& display, const Box& box, unsigned long pixel);
+
 // Waits until a top-level window is mapped and viewable; false on timeout.
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
 

@@ -9,13 +9,13 @@
 
 namespace e2e {
 
-XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log) {
+XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, int depth) {
     // The server picks a free display itself and writes its number to the
     // pipe once it takes connections: no race with other servers starting.
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     try {
         server_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,

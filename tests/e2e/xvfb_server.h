@@ -11,9 +11,9 @@ namespace e2e {
 
 class XvfbServer {
 public:
-    // Starts Xvfb with one screen of width x height at 24 bits and waits until
-    // it takes connections. Throws with the reason when it cannot.
-    XvfbServer(int width, int height, const std::filesystem::path& log);
+    // Starts Xvfb with one screen of width x height at `depth` bits and waits
+    // until it takes connections. Throws with the reason when it cannot.
+    XvfbServer(int width, int height, const std::filesystem::path& log, int depth = 24);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
