@@ -2,4 +2,5 @@
 
 void InstallModuleResources() {
     InstallStringTable();
+    InstallPasswordDialogs();
 }

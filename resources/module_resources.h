@@ -7,3 +7,6 @@ void InstallModuleResources();
 
 // The string table 1000 to 1007.
 void InstallStringTable();
+
+// Dialogs 2001 and 2002: the password prompt and the wrong-password box.
+void InstallPasswordDialogs();
