@@ -1,0 +1,70 @@
+// Brushes as pixels, and the brush and invert spans of the canvas.
+#include <algorithm>
+
+#include "platform/gdi.h"
+#include "platform/gdi/canvas.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// Whether a hatch has its line at this pixel. The 8 x 8 patterns are aligned
+// to the device origin: horizontal lines on rows 3 mod 8, vertical lines on
+// columns 4 mod 8, forward diagonals where x - y is 0 mod 8 and backward
+// diagonals where x + y is 7 mod 8.
+bool HatchLineAt(int hatch, int x, int y) {
+    const int cx = x & 7;
+    const int cy = y & 7;
+    const bool horizontal = cy == 3;
+    const bool vertical = cx == 4;
+    const bool forward = ((cx - cy) & 7) == 0;
+    const bool backward = ((cx + cy) & 7) == 7;
+    switch (hatch) {
+        case HS_HORIZONTAL: return horizontal;
+        case HS_VERTICAL: return vertical;
+        case HS_FDIAGONAL: return forward;
+        case HS_BDIAGONAL: return backward;
+        case HS_CROSS: return horizontal || vertical;
+        case HS_DIAGCROSS: return forward || backward;
+        default: return false;
+    }
+}
+
+constexpr Pixel kInvertMask = 0x00FFFFFF;
+
+}  // namespace
+
+bool BrushIsHollow(const BrushSpec& brush) { return brush.style == BS_NULL; }
+
+Pixel BrushPixelAt(const BrushSpec& brush, int x, int y) {
+    if (brush.style == BS_HATCHED)
+        return HatchLineAt(brush.hatch, x, y) ? brush.color : brush.background;
+    return brush.color;
+}
+
+void Canvas::fillSpan(int y, int x0, int x1, const BrushSpec& brush) {
+    if (BrushIsHollow(brush)) return;
+    if (brush.style != BS_HATCHED) {
+        fillSpan(y, x0, x1, brush.color);
+        return;
+    }
+    if (y < clip_.top || y >= clip_.bottom) return;
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right);
+    if (x0 >= x1) return;
+    Pixel* row = surface_.row(y);
+    for (int x = x0; x < x1; ++x) row[x] = BrushPixelAt(brush, x, y);
+    noteChanged(Box{x0, y, x1, y + 1});
+}
+
+void Canvas::invertSpan(int y, int x0, int x1) {
+    if (y < clip_.top || y >= clip_.bottom) return;
+    x0 = std::max(x0, clip_.left);
+    x1 = std::min(x1, clip_.right);
+    if (x0 >= x1) return;
+    Pixel* row = surface_.row(y);
+    for (int x = x0; x < x1; ++x) row[x] ^= kInvertMask;
+    noteChanged(Box{x0, y, x1, y + 1});
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,98 @@
+#include "platform/gdi/raster_shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <limits>
+
+#include "platform/gdi.h"
+#include "platform/gdi/wide_pen.h"
+
+namespace platform::gdi::shapes {
+
+Box Ordered(const Box& box) {
+    return Box{std::min(box.left, box.right), std::min(box.top, box.bottom),
+               std::max(box.left, box.right), std::max(box.top, box.bottom)};
+}
+
+Outline OutlineOf(const PenSpec& pen) {
+    Outline out;
+    const int style = pen.style & 0x0F;
+    out.none = style == PS_NULL;
+    int width = pen.width < 0 ? -pen.width : pen.width;
+    width = std::min(width, RoundPen::kMaxWidth);
+    out.width = std::max(width, 1);
+    out.inside = style == PS_INSIDEFRAME && out.width > 1;
+    out.color = pen.color;
+    return out;
+}
+
+Box InsideFrame(const Box& ordered, int width) {
+    return Box{ordered.left + width / 2, ordered.top + width / 2, ordered.right - (width - 1) / 2,
+               ordered.bottom - (width - 1) / 2};
+}
+
+Dot PenDot(int width) {
+    Dot dot;
+    if (width <= 1) {
+        dot.rows.push_back(DotRow{0, 1});
+        return dot;
+    }
+    const RoundPen pen(width);
+    dot.top = pen.dotTop();
+    dot.rows.reserve(pen.dotRows().size());
+    for (const RoundPen::Span& s : pen.dotRows()) dot.rows.push_back(DotRow{s.left, s.right});
+    return dot;
+}
+
+std::vector<Offset> DiagonalStepFill(int width, int slope) {
+    // The body of the step is the band of pixels whose distance across the
+    // step, v = x - slope * y, lies in [minus, plus) and whose position
+    // along it, u = x + slope * y, is 0 or 1. The two sides are those the
+    // wide pen's segment bodies use.
+    const RoundPen::Offsets o = RoundPen::BodyOffsets(width, 1, slope);
+    const int64_t minus = 2 * o.minusX;  // both components of a side are equal in size
+    const int64_t plus = 2 * o.plusX;
+    std::vector<Offset> out;
+    for (int64_t u = 0; u <= 1; ++u) {
+        for (int64_t v = minus + ((minus - u) & 1); v < plus; v += 2) {
+            out.push_back(Offset{static_cast<int>((u + v) / 2), static_cast<int>(slope * (u - v) / 2)});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+template <typename Paint>
+void FillUnionWith(Canvas& canvas, int y, Piece* pieces, int count, const Paint& with) {
+    assert(count <= kMaxPieces);
+    std::sort(pieces, pieces + count, [](const Piece& a, const Piece& b) { return a.lo < b.lo; });
+    const Box& clip = canvas.clip();
+    for (int i = 0; i < count;) {
+        const int64_t lo = pieces[i].lo;
+        int64_t hi = pieces[i].hi;
+        for (++i; i < count && pieces[i].lo <= hi + 1; ++i) hi = std::max(hi, pieces[i].hi);
+        const int64_t from = std::max<int64_t>(lo, clip.left);
+        const int64_t to = std::min<int64_t>(hi + 1, clip.right);
+        if (from < to) canvas.fillSpan(y, static_cast<int>(from), static_cast<int>(to), with);
+    }
+}
+
+constexpr Piece kNoPiece{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+
+}  // namespace
+
+void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color) {
+    FillUnionWith(canvas, y, pieces, count, color);
+}
+
+void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec& brush) {
+    FillUnionWith(canvas, y, pieces, count, brush);
+}
+
+RowCover::RowCover(int top, int bottom, int pieces)
+    : top_(top), bottom_(std::max(top, bottom)), pieces_(std::clamp(pieces, 1, kMaxPieces)),
+      cells_(static_cast<size_t>(bottom_ - top_) * static_cast<size_t>(pieces_), kNoPiece) {}
+
+}  // namespace platform::gdi::shapes

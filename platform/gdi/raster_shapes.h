@@ -1,0 +1,156 @@
+// Pieces shared by the rectangle, ellipse and polygon code: the box in the
+// order the shapes use it, the pen as the shapes see it, the column cover of
+// a band of rows, and the walk of an ellipse's outline.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+
+namespace platform::gdi::shapes {
+
+// The box with left <= right and top <= bottom.
+Box Ordered(const Box& box);
+
+// What a shape draws its outline with.
+struct Outline {
+    bool none = false;    // PS_NULL
+    bool inside = false;  // PS_INSIDEFRAME: the outline lies inside the box
+    int width = 1;        // 1 for cosmetic pens (width 0 or 1)
+    Pixel color = 0;
+};
+Outline OutlineOf(const PenSpec& pen);
+
+// The box an inside-frame pen of this width traces: moved in by width / 2 on
+// the left and top and (width - 1) / 2 on the right and bottom. It is not
+// ordered again, so a box narrower than the pen turns inside out.
+Box InsideFrame(const Box& ordered, int width);
+
+// The round dot of a wide pen: for each of its rows, from `top` down, the
+// columns [left, right) relative to the centre.
+struct DotRow {
+    int left;
+    int right;
+};
+struct Dot {
+    int top = 0;
+    std::vector<DotRow> rows;
+};
+Dot PenDot(int width);
+
+// The pixels a wide pen adds between the dots of two points one diagonal
+// step apart, (x, y) and (x + 1, y + slope), as offsets from (x, y).
+struct Offset {
+    int dx;
+    int dy;
+};
+std::vector<Offset> DiagonalStepFill(int width, int slope);
+
+// Columns lo..hi of a row, both included.
+struct Piece {
+    int64_t lo;
+    int64_t hi;
+};
+
+// Fills the union of the pieces (at most kMaxPieces) of row y, clipped.
+constexpr int kMaxPieces = 8;
+void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color);
+void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec& brush);
+
+// For every row of a band, a few column intervals (pieces); painting merges
+// them. Each piece of a row must be contiguous by itself (a quarter of an
+// ellipse's outline is). Columns are 64-bit so that shapes far outside the
+// canvas need no care.
+class RowCover {
+public:
+    // Rows [top, bottom) of the canvas, already clipped.
+    RowCover(int top, int bottom, int pieces);
+
+    bool covers(int64_t y) const { return y >= top_ && y < bottom_; }
+    int top() const { return top_; }
+    int bottom() const { return bottom_; }
+
+    // Adds columns [x0, x1] to a piece of row y; rows outside the band are
+    // ignored.
+    void add(int64_t y, int piece, int64_t x0, int64_t x1) {
+        if (!covers(y)) return;
+        Piece& p = cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_) +
+                          static_cast<size_t>(piece)];
+        if (x0 < p.lo) p.lo = x0;
+        if (x1 > p.hi) p.hi = x1;
+    }
+
+    // Paints the union of the pieces of every row.
+    template <typename Paint>
+    void paint(Canvas& canvas, const Paint& with) const {
+        std::array<Piece, kMaxPieces> row;
+        for (int y = top_; y < bottom_; ++y) {
+            const Piece* cells = &cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_)];
+            int n = 0;
+            for (int i = 0; i < pieces_; ++i) {
+                if (cells[i].lo <= cells[i].hi) row[n++] = cells[i];
+            }
+            if (n > 0) FillUnion(canvas, y, row.data(), n, with);
+        }
+    }
+
+private:
+    int top_;
+    int bottom_;
+    int pieces_;
+    std::vector<Piece> cells_;
+};
+
+// Fills [left, right) x [top, bottom) with the brush, clipped.
+void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area);
+
+// Rectangle's drawing once its box is settled: the inside one pixel in from
+// the corners (left, top) and (right - 1, bottom - 1) filled with the brush,
+// then the closed outline through those corners with the pen. The corners
+// may be out of order (see InsideFrame).
+void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path);
+
+// The reference walks an ellipse inscribed in the pixels x0..x1, y0..y1
+// (inclusive, x0 <= x1, y0 <= y1) from its left and right ends towards its
+// top and bottom, all four quarters at once: from the same error term it
+// takes a step along y when 2 * err <= dy and a step along x when
+// 2 * err >= dx, and stops when the columns cross. Long thin ellipses
+// therefore lose their tips. `visit(q, x, y)` gets the points of quarter q
+// (0 right-bottom, 1 left-bottom, 2 left-top, 3 right-top) in order.
+template <typename Visit>
+void WalkEllipse(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit visit) {
+    const int64_t a = x1 - x0;
+    const int64_t b = y1 - y0;
+    const int64_t b1 = b & 1;
+    int64_t dx = 4 * (1 - a) * b * b;
+    int64_t dy = 4 * (b1 + 1) * a * a;
+    int64_t err = dx + dy + b1 * a * a;
+    const int64_t stepY = 8 * a * a;
+    const int64_t stepX = 8 * b * b;
+    int64_t lower = y0 + (b + 1) / 2;
+    int64_t upper = lower - b1;
+    int64_t left = x0;
+    int64_t right = x1;
+    do {
+        visit(0, right, lower);
+        visit(1, left, lower);
+        visit(2, left, upper);
+        visit(3, right, upper);
+        const int64_t e2 = 2 * err;
+        if (e2 <= dy) {
+            ++lower, --upper;
+            dy += stepY;
+            err += dy;
+        }
+        if (e2 >= dx) {
+            ++left, --right;
+            dx += stepX;
+            err += dx;
+        }
+    } while (left <= right);
+}
+
+}  // namespace platform::gdi::shapes

@@ -1,0 +1,112 @@
+// Ellipse: the inside is the rows between the points of the reference's walk
+// of the outline; the outline is a closed line through those points with
+// the pen: 1-pixel pens set the points themselves, wide pens put their round
+// dot on every point and fill the notch of every diagonal step.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_shapes.h"
+
+namespace platform::gdi {
+
+namespace {
+
+using shapes::Piece;
+using shapes::RowCover;
+
+// Boxes wider or taller than this are not drawn: the walk takes one step
+// per pixel of the outline and its error terms grow with the cube of the size.
+constexpr int64_t kMaxSize = int64_t{1} << 18;
+
+// Boxes this thin are drawn as rectangles.
+bool Thin(int64_t width, int64_t height) { return width <= 2 || height <= 2; }
+
+// The rows [first, last) of the canvas that rows [from, to) reach.
+std::pair<int, int> ClippedRows(const Canvas& canvas, int64_t from, int64_t to) {
+    const Box& clip = canvas.clip();
+    const int64_t first = std::max<int64_t>(from, clip.top);
+    const int64_t last = std::min<int64_t>(to, clip.bottom);
+    return {static_cast<int>(first), static_cast<int>(std::max(first, last))};
+}
+
+// The inside: on each row, from the leftmost point of the walk to the rightmost.
+void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
+    if (BrushIsHollow(brush)) return;
+    const auto [first, last] = ClippedRows(canvas, box.top, box.bottom);
+    if (first >= last) return;
+    RowCover cover(first, last, 1);
+    shapes::WalkEllipse(box.left, box.top, int64_t{box.right} - 1, int64_t{box.bottom} - 1,
+                        [&](int, int64_t x, int64_t y) { cover.add(y, 0, x, x); });
+    cover.paint(canvas, brush);
+}
+
+void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
+    const int w = outline.width;
+    const shapes::Dot dot = shapes::PenDot(w);
+    const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top,
+                                           int64_t{box.bottom} - 1 + dot.top + w);
+    if (first >= last) return;
+    RowCover cover(first, last, 4);
+    const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
+    if (w == 1) {
+        shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
+        cover.paint(canvas, outline.color);
+        return;
+    }
+    const std::vector<shapes::Offset> rising = shapes::DiagonalStepFill(w, -1);
+    const std::vector<shapes::Offset> falling = shapes::DiagonalStepFill(w, 1);
+    struct Last {
+        int64_t x = 0, y = 0;
+        bool set = false;
+    };
+    Last previous[4];
+    shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) {
+        Last& p = previous[q];
+        const int64_t top = y + dot.top;
+        // Points whose dot and steps stay clear of the band's rows add nothing.
+        if (y - w - 1 < cover.bottom() && y + w + 1 >= cover.top()) {
+            for (int i = 0; i < w; ++i) {
+                const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
+                cover.add(top + i, q, x + r.left, x + r.right - 1);
+            }
+            if (p.set && p.x != x && p.y != y) {
+                // A diagonal step: its body reaches past the two dots.
+                const bool fromPrevious = p.x < x;
+                const int64_t lx = fromPrevious ? p.x : x, ly = fromPrevious ? p.y : y;
+                const int64_t ry = fromPrevious ? y : p.y;
+                for (const shapes::Offset& o : ry < ly ? rising : falling)
+                    cover.add(ly + o.dy, q, lx + o.dx, lx + o.dx);
+            }
+        }
+        p = Last{x, y, true};
+    });
+    cover.paint(canvas, outline.color);
+}
+
+}  // namespace
+
+void DrawEllipse(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+    const Box ordered = shapes::Ordered(box);
+    const shapes::Outline outline = shapes::OutlineOf(pen);
+    const int64_t width = int64_t{ordered.right} - ordered.left;
+    const int64_t height = int64_t{ordered.bottom} - ordered.top;
+    if (width > kMaxSize || height > kMaxSize) return;
+    if (outline.none) {
+        if (Thin(width, height))
+            shapes::FillInside(canvas, brush, Box{ordered.left, ordered.top, ordered.right - 1, ordered.bottom - 1});
+        else
+            FillEllipseInside(canvas, brush, ordered);
+        return;
+    }
+    if (width == 0 || height == 0) return;
+    const Box path = outline.inside ? shapes::InsideFrame(ordered, outline.width) : ordered;
+    if (Thin(int64_t{path.right} - path.left, int64_t{path.bottom} - path.top)) {
+        shapes::DrawBoxPath(canvas, outline, brush, path);
+        return;
+    }
+    FillEllipseInside(canvas, brush, path);
+    DrawEllipseOutline(canvas, outline, path);
+}
+
+}  // namespace platform::gdi

@@ -1,0 +1,117 @@
+// FillRect, InvertRect and Rectangle.
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_shapes.h"
+
+namespace platform::gdi {
+
+namespace {
+
+// FillRect and InvertRect leave out the right and bottom edges as given:
+// a box given right to left covers the columns right + 1 .. left.
+Box GivenEdgesExcluded(const Box& box) {
+    Box out;
+    if (box.left <= box.right) {
+        out.left = box.left, out.right = box.right;
+    } else {
+        out.left = box.right + 1, out.right = box.left + 1;
+    }
+    if (box.top <= box.bottom) {
+        out.top = box.top, out.bottom = box.bottom;
+    } else {
+        out.top = box.bottom + 1, out.bottom = box.top + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace shapes {
+
+void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area) {
+    if (BrushIsHollow(brush)) return;
+    const Box visible = Intersect(area, canvas.clip());
+    for (int y = visible.top; y < visible.bottom; ++y) canvas.fillSpan(y, visible.left, visible.right, brush);
+}
+
+void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path) {
+    FillInside(canvas, brush, Box{path.left + 1, path.top + 1, path.right - 1, path.bottom - 1});
+    const int64_t x0 = path.left, y0 = path.top, x1 = int64_t{path.right} - 1, y1 = int64_t{path.bottom} - 1;
+    const Box& clip = canvas.clip();
+    if (outline.width == 1) {
+        // The closed 1-pixel outline; a single point draws nothing.
+        if (x0 == x1 && y0 == y1) return;
+        for (int64_t y : {y0, y1}) {
+            if (y >= clip.top && y < clip.bottom) {
+                Piece side{x0, x1};
+                FillUnion(canvas, static_cast<int>(y), &side, 1, outline.color);
+            }
+        }
+        const int64_t from = std::max<int64_t>(y0 + 1, clip.top);
+        const int64_t to = std::min<int64_t>(y1, clip.bottom);
+        for (int64_t y = from; y < to; ++y) {
+            Piece sides[2] = {{x0, x0}, {x1, x1}};
+            FillUnion(canvas, static_cast<int>(y), sides, 2, outline.color);
+        }
+        return;
+    }
+    // A wide pen: a band along each side and a round dot on each corner. The
+    // corners need not be in order (an inside frame narrower than its pen).
+    const int w = outline.width;
+    const int half = w / 2;
+    const Dot dot = PenDot(w);
+    const int64_t xmin = std::min(x0, x1), xmax = std::max(x0, x1);
+    const int64_t ymin = std::min(y0, y1), ymax = std::max(y0, y1);
+    const int64_t from = std::max<int64_t>(ymin - half, clip.top);
+    const int64_t to = std::min<int64_t>(ymax - half + w, clip.bottom);
+    for (int64_t y = from; y < to; ++y) {
+        Piece pieces[kMaxPieces];
+        int n = 0;
+        if ((y >= y0 - half && y < y0 - half + w) || (y >= y1 - half && y < y1 - half + w))
+            pieces[n++] = Piece{xmin, xmax};
+        if (y >= ymin && y <= ymax) {
+            pieces[n++] = Piece{x0 - half, x0 - half + w - 1};
+            pieces[n++] = Piece{x1 - half, x1 - half + w - 1};
+        }
+        for (int64_t cy : {y0, y1}) {
+            const int64_t i = y - cy - dot.top;
+            if (i < 0 || i >= w) continue;
+            const DotRow& r = dot.rows[static_cast<size_t>(i)];
+            if (r.left >= r.right) continue;
+            pieces[n++] = Piece{x0 + r.left, x0 + r.right - 1};
+            pieces[n++] = Piece{x1 + r.left, x1 + r.right - 1};
+        }
+        if (n > 0) FillUnion(canvas, static_cast<int>(y), pieces, n, outline.color);
+    }
+}
+
+}  // namespace shapes
+
+void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) {
+    if (BrushIsHollow(brush)) return;
+    const Box area = Intersect(GivenEdgesExcluded(box), canvas.clip());
+    for (int y = area.top; y < area.bottom; ++y) canvas.fillSpan(y, area.left, area.right, brush);
+}
+
+void InvertBox(Canvas& canvas, Box box) {
+    const Box area = Intersect(GivenEdgesExcluded(box), canvas.clip());
+    for (int y = area.top; y < area.bottom; ++y) canvas.invertSpan(y, area.left, area.right);
+}
+
+void DrawRectangle(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+    const Box ordered = shapes::Ordered(box);
+    const shapes::Outline outline = shapes::OutlineOf(pen);
+    if (outline.none) {
+        // Without a pen the inside is filled and the right and bottom edges
+        // stay out.
+        shapes::FillInside(canvas, brush, Box{ordered.left, ordered.top, ordered.right - 1, ordered.bottom - 1});
+        return;
+    }
+    if (ordered.left == ordered.right || ordered.top == ordered.bottom) return;
+    const Box path = outline.inside ? shapes::InsideFrame(ordered, outline.width) : ordered;
+    shapes::DrawBoxPath(canvas, outline, brush, path);
+}
+
+}  // namespace platform::gdi
