@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "platform/gdi.h"
 
@@ -13,18 +14,20 @@ LineDashes LineDashes::ForStyle(int style) {
     static constexpr int kDot[] = {3, 3};
     static constexpr int kDashDot[] = {9, 6, 3, 6};
     static constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
-    const int* runs = nullptr;
-    int count = 0;
+    std::span<const int> runs;
     switch (style) {
-        case PS_DASH: runs = kDash, count = 2; break;
-        case PS_DOT: runs = kDot, count = 2; break;
-        case PS_DASHDOT: runs = kDashDot, count = 4; break;
-        case PS_DASHDOTDOT: runs = kDashDotDot, count = 6; break;
+        case PS_DASH: runs = kDash; break;
+        case PS_DOT: runs = kDot; break;
+        case PS_DASHDOT: runs = kDashDot; break;
+        case PS_DASHDOTDOT: runs = kDashDotDot; break;
         default: return LineDashes{};
     }
     LineDashes dashes;
-    for (int k = 0; k < count; ++k)
-        for (int n = 0; n < runs[k]; ++n) dashes.on_[static_cast<size_t>(dashes.period_++)] = (k % 2) == 0;
+    bool on = true;
+    for (int run : runs) {
+        for (int n = 0; n < run; ++n) dashes.on_[static_cast<size_t>(dashes.period_++)] = on;
+        on = !on;
+    }
     return dashes;
 }
 
@@ -127,12 +130,14 @@ void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixe
             if (r >= denominator) --q, r -= denominator;
         }
     }
-    const int64_t endMajor = m0 + step * last;
-    const int64_t firstMinor = minorAt(first), lastMinor = minorAt(last);
-    const int64_t lo0 = std::min(m0 + step * first, endMajor), hi0 = std::max(m0 + step * first, endMajor);
-    const int64_t lo1 = std::min(firstMinor, lastMinor), hi1 = std::max(firstMinor, lastMinor);
-    Box changed = xMajor ? Box{int(lo0), int(lo1), int(hi0) + 1, int(hi1) + 1}
-                         : Box{int(lo1), int(lo0), int(hi1) + 1, int(hi0) + 1};
+    // Both coordinates are monotonic, so the first and last pixels span the change.
+    const int64_t majorA = m0 + step * first, majorB = m0 + step * last;
+    const int64_t minorA = minorAt(first), minorB = minorAt(last);
+    const auto lo = [](int64_t u, int64_t v) { return static_cast<int>(std::min(u, v)); };
+    const auto hi = [](int64_t u, int64_t v) { return static_cast<int>(std::max(u, v)) + 1; };
+    const Box changed =
+        xMajor ? Box{lo(majorA, majorB), lo(minorA, minorB), hi(majorA, majorB), hi(minorA, minorB)}
+               : Box{lo(minorA, minorB), lo(majorA, majorB), hi(minorA, minorB), hi(majorA, majorB)};
     canvas.noteChanged(changed);
 }
 
