@@ -1,0 +1,46 @@
+// Ternary raster operations as data: the operation's index byte (bits 16..23
+// of the raster operation code) picks one of 256 row kernels, each generated
+// from the index's truth table. Shared by the block transfers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+
+namespace platform::gdi {
+
+inline constexpr uint8_t RopIndex(DWORD rop) { return static_cast<uint8_t>(rop >> 16); }
+
+// Whether the result depends on the source, on the pattern.
+inline constexpr bool RopUsesSource(uint8_t index) { return ((index >> 2) ^ index) & 0x33; }
+inline constexpr bool RopUsesPattern(uint8_t index) { return ((index >> 4) ^ index) & 0x0F; }
+
+// One row of count pixels: dest[i] = op(dest[i], source[i], pattern[i]).
+// source and pattern may be null when the operation does not read them;
+// dest and source must not overlap.
+using RopRowKernel = void (*)(Pixel* dest, const Pixel* source, const Pixel* pattern, int count);
+RopRowKernel RopKernel(uint8_t index);
+
+// A hollow brush as the pattern: the operation still runs, with what is left
+// of it once its pattern steps are dropped (a function of source and
+// destination only). Returns false when nothing is left to draw.
+bool RopWithHollowBrush(uint8_t index, uint8_t& effective);
+
+// The pattern of a brush laid over device rows: row(y) gives the brush's
+// pixels for device columns x0 .. x0 + count - 1 of device row y (patterns
+// repeat every 8 rows and columns, aligned to the device origin).
+class PatternRows {
+public:
+    PatternRows(const BrushSpec& brush, int x0, int count);
+    const Pixel* row(int y) const {
+        return rows_.data() + static_cast<size_t>(rowCount_ == 1 ? 0 : (y & 7)) * width_;
+    }
+
+private:
+    std::vector<Pixel> rows_;
+    int width_ = 0;
+    int rowCount_ = 1;
+};
+
+}  // namespace platform::gdi

@@ -1,0 +1,99 @@
+#include "platform/gdi/raster_stretch_axis.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform::gdi {
+
+namespace {
+
+int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+// The run of source indices v (in walk order) behind destination index k.
+struct Run {
+    int64_t begin;
+    int64_t end;  // exclusive
+};
+
+class RunRule {
+public:
+    RunRule(int extent, int sextent)
+        : a_(std::abs(extent)), b_(std::abs(sextent)),
+          shortEnd_(extent == 1 && sextent > 1) {}
+
+    Run operator()(int64_t k) const {
+        if (b_ <= a_) {
+            const int64_t v = (2 * k * b_ + b_ - 1) / (2 * a_);
+            return {v, v + 1};
+        }
+        return {Bound(k), Bound(k + 1)};
+    }
+
+private:
+    int64_t Bound(int64_t k) const {
+        if (k <= 0) return 0;
+        if (k >= a_) return shortEnd_ ? b_ - 1 : b_;
+        return (2 * k * b_ + a_) / (2 * a_);
+    }
+
+    int64_t a_;
+    int64_t b_;
+    bool shortEnd_;
+};
+
+}  // namespace
+
+std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
+                                    int clipLow, int clipHigh) {
+    std::vector<StretchTap> taps;
+    if (extent == 0 || sextent == 0) return taps;
+    const int64_t a = std::abs(extent);
+    const int64_t b = std::abs(sextent);
+    // The areas as half-open ranges: a negative extent covers pos + extent + 1 .. pos.
+    const int64_t destLow = extent > 0 ? x : int64_t{x} + extent + 1;
+    const int64_t destHigh = destLow + a;
+    const int64_t sourceLow = sextent > 0 ? sx : int64_t{sx} + sextent + 1;
+    const int64_t sourceHigh = sourceLow + b;
+
+    int64_t shift = 0;
+    if ((extent < 0) != (sextent < 0)) {
+        const int64_t cutLow = std::max<int64_t>(0, -sourceLow);
+        const int64_t cutHigh = std::max<int64_t>(0, sourceHigh - sourceLimit);
+        // Cutting the start of the source walk rounds down, cutting its end rounds up.
+        const bool walkStartsLow = sextent > 0;
+        const int64_t moveLow = walkStartsLow ? FloorDiv(cutLow * a, b) : CeilDiv(cutLow * a, b);
+        int64_t moveHigh = walkStartsLow ? CeilDiv(cutHigh * a, b) : FloorDiv(cutHigh * a, b);
+        if (sextent < 0 && sx == sourceLimit) moveHigh = 0;
+        shift = moveLow - moveHigh;
+    }
+
+    // Source indices v whose pixel lies on the surface.
+    const int64_t onLow = sextent > 0 ? -int64_t{sx} : int64_t{sx} - sourceLimit + 1;
+    const int64_t onHigh = sextent > 0 ? int64_t{sourceLimit} - sx : int64_t{sx} + 1;
+
+    const RunRule rule(extent, sextent);
+    const int64_t from = std::max<int64_t>(destLow, clipLow);
+    const int64_t to = std::min<int64_t>(destHigh, clipHigh);
+    for (int64_t p = from; p < to; ++p) {
+        const int64_t q = p - shift;
+        const int64_t k = extent > 0 ? q - x : int64_t{x} - q;
+        if (k < 0 || k >= a) continue;
+        Run run = rule(k);
+        run.begin = std::max(run.begin, onLow);
+        run.end = std::min(run.end, onHigh);
+        if (run.begin >= run.end) continue;
+        auto at = [&](int64_t v) { return static_cast<int>(sextent > 0 ? sx + v : sx - v); };
+        StretchTap tap;
+        tap.dest = static_cast<int>(p);
+        tap.step = static_cast<int>(k);
+        tap.first = at(run.begin);
+        tap.last = at(run.end - 1);
+        tap.low = std::min(tap.first, tap.last);
+        tap.high = std::max(tap.first, tap.last);
+        taps.push_back(tap);
+    }
+    return taps;
+}
+
+}  // namespace platform::gdi

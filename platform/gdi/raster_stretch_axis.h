@@ -1,0 +1,42 @@
+// One axis of StretchBlt: which source coordinates each destination
+// coordinate takes. Shared by the stretch and its tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::gdi {
+
+// A destination coordinate that is drawn and the source coordinates behind it.
+struct StretchTap {
+    int dest = 0;
+    int low = 0;    // the source run, ascending: low .. high
+    int high = 0;
+    int first = 0;  // the first and last source coordinate in the order the
+    int last = 0;   // stretch walks the source (descending when mirrored)
+    int step = 0;   // k, the destination pixel's place in the walk
+};
+
+// The taps of one axis, in ascending destination order.
+//
+// The k-th destination pixel (x + k, or x - k for a negative extent) takes
+// the k-th run of source pixels (sx + v or sx - v). Shrinking from b to a
+// pixels, run k is v = B(k) .. B(k + 1) - 1 with B(k) = floor(k b / a + 1/2),
+// B(0) = 0 and B(a) = b, except that with both extents positive and a = 1
+// the last source pixel is left out. Enlarging, run k is the single pixel
+// v = floor((2 k b + b - 1) / 2a). Only source pixels on the surface (0 ..
+// sourceLimit - 1) count; a destination pixel whose run lies wholly off the
+// surface is not drawn.
+//
+// When exactly one extent is negative (a mirror) and the source reaches off
+// the surface, the reference GDI moves the result: it clips the destination
+// as if there were no mirror (by floor or ceiling of the clipped source
+// width times a / b, depending on which end of the source walk was cut) and
+// fills it from that end. We follow it, so a mirrored stretch that is partly
+// off the surface lands where it lands there.
+//
+// Destination coordinates outside clipLow .. clipHigh - 1 are dropped.
+std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
+                                    int clipLow, int clipHigh);
+
+}  // namespace platform::gdi
