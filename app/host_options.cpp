@@ -64,7 +64,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
-    app.add_option("--ticks", o.ticks, "headless: end after N timer ticks")->check(CLI::PositiveNumber);
+    app.add_option("--ticks", o.ticks, "headless: end after N timer ticks of the saver window (100 unless given)")->check(CLI::PositiveNumber);
     app.add_option("--clock", o.clock, "calendar seconds at start (fixes the seed)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");

@@ -1,64 +1,139 @@
 #include "app/run_module.h"
 
 #include <cstdio>
-#include <ctime>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "app/instance_lock.h"
+#include "framework/startup.h"
 #include "platform/desktop.h"
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/trace.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/sdl_host.h"
 #include "platform/kernel.h"
+#include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
+#include "platform/user.h"
+#include "platform/user/message_pump.h"
+#include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
-#include "saver/figures.h"
-#include "saver/random.h"
-#include "settings/settings_store.h"
 
-// Until the window system exists, a saver-mode run draws batches of figures
-// headless, one per tick, and writes the picture.
+namespace {
+
+// A headless run without --ticks ends after this many ticks.
+constexpr long kDefaultHeadlessTicks = 100;
+constexpr const char* kSaverClass = "WindowsScreenSaverClass";
+
+bool IsSaverCommand(const std::string& text) {
+    for (const char* word : {"/s", "-s", "s"})
+        if (lstrcmpi(text.c_str(), word) == 0) return true;
+    return false;
+}
+
+// Whether a file can be written there, tried before the run starts so that
+// a bad path is told at once.
+bool Writable(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    return static_cast<bool>(out);
+}
+
+std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
+                                         platform::HeadlessHost*& headless, std::string& error) {
+    if (options.headless) {
+        auto host = std::make_unique<platform::HeadlessHost>(options.headless->width,
+                                                             options.headless->height);
+        if (options.clock) host->setCalendarStart(*options.clock);
+        if (!options.desktopImage.empty()) {
+            auto picture = platform::gdi::ReadImage(options.desktopImage, error);
+            if (!picture) return nullptr;
+            host->setDesktopPicture(*picture);
+        }
+        headless = host.get();
+        return host;
+    }
+    platform::SdlHostOptions sdl;
+    if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
+    sdl.desktopImage = options.desktopImage;
+    if (options.clock) sdl.calendarStart = *options.clock;
+    auto host = platform::SdlHost::Create(sdl, error);
+    return host;
+}
+
+}  // namespace
+
 int RunModule(const HostOptions& options) {
     auto& desktop = platform::TheDesktop();
-    InstallModuleResources();
-    if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
-    desktop.StartFreshInstance();
-
-    if (!options.headless || lstrcmpi(options.commandLine.c_str(), "/s") != 0) {
-        std::fprintf(stderr, "velkaris: for now only a headless saver run works: "
-                             "velkaris --headless 640x480 --ticks 100 --frame out.png /s\n");
+    if (options.root || options.windowId) {
+        std::fprintf(stderr, "velkaris: drawing into an existing X window is not available yet\n");
         return 1;
     }
-    const int w = options.headless->width;
-    const int h = options.headless->height;
-    platform::Window record;
-    record.rect = RECT{0, 0, static_cast<SHORT>(w), static_cast<SHORT>(h)};
-    HWND window = desktop.windows().create(std::move(record), 0);
-    if (!options.trace.empty()) {
-        if (!desktop.trace().start(w, h, options.trace)) {
-            std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
+    if (!options.trace.empty() && !Writable(options.trace)) {
+        std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
+        return 2;
+    }
+    if (!options.frame.empty()) {
+        if (!options.headless) {
+            std::fprintf(stderr, "velkaris: --frame goes with --headless\n");
             return 2;
         }
-        desktop.trace().setWindow(window);
+        if (!Writable(options.frame)) {
+            std::fprintf(stderr, "velkaris: cannot write the picture %s\n", options.frame.c_str());
+            return 2;
+        }
     }
+    if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
 
-    LoadString(AppInstance, IDS_SAVER_SECTION, SaverSectionName, sizeof SaverSectionName);
-    LoadSaverTexts();
-    ReadSaverSettings();
-    FigureCount = 0;
-    long long now = options.clock.value_or(static_cast<long long>(std::time(nullptr)));
-    SeedRandom(static_cast<WORD>(now & 0xFFFF));
-    long ticks = options.ticks.value_or(100);
-    for (long t = 1; t <= ticks; ++t) {
-        desktop.trace().comment("tick " + std::to_string(t));
-        DrawFigureBatch(window);
+    std::string error;
+    platform::HeadlessHost* headless = nullptr;
+    auto host = MakeHost(options, headless, error);
+    if (!host) {
+        std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+        return options.headless ? 2 : 1;
     }
+    desktop.setHost(std::move(host));
+
+    // A saver that runs holds the lock; any instance that finds it taken
+    // has a previous instance.
+    std::optional<InstanceLock> lock = InstanceLock::Acquire(desktop.profiles().folder());
+    const bool previousRuns = !lock.has_value();
+    if (!IsSaverCommand(options.commandLine)) lock.reset();
+
+    InstallModuleResources();
+    desktop.StartFreshInstance();
+    const HINSTANCE instance = desktop.handles().allocate();
+    const HINSTANCE previous = previousRuns ? static_cast<HINSTANCE>(instance + 1) : 0;
+
+    HWND saver = 0;
+    long ticks = 0;
+    const long tickLimit = headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
+    auto& observers = desktop.windowSystem().observers();
+    observers.topLevelCreated = [&](HWND window) {
+        const platform::Window* w = desktop.windows().find(window);
+        if (saver || !w || lstrcmpi(w->className.c_str(), kSaverClass) != 0) return;
+        saver = window;
+        if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
+            desktop.trace().setWindow(window);
+    };
+    observers.timerDispatched = [&](HWND window) {
+        if (window != saver || tickLimit <= 0 || ++ticks != tickLimit) return;
+        // The picture of the last tick is shown before the run ends.
+        platform::user::Present();
+        headless->requestQuit();
+    };
+
+    std::string commandLine = options.commandLine;
+    const SHORT exitCode = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
     desktop.trace().stop();
 
-    if (!options.frame.empty()) {
-        std::string error;
-        if (!platform::gdi::WriteImage(*desktop.windows().find(window)->surface, options.frame, error)) {
+    if (headless && !options.frame.empty()) {
+        if (!platform::gdi::WriteImage(headless->finalScreen(), options.frame, error)) {
             std::fprintf(stderr, "velkaris: %s\n", error.c_str());
             return 2;
         }
     }
-    return 0;
+    return static_cast<unsigned short>(exitCode) & 0xFF;
 }

@@ -3,6 +3,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/trace.h"
+#include "platform/host/headless_host.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/instance_data.h"
@@ -11,6 +12,7 @@
 #include "platform/kernel/proc_instances.h"
 #include "platform/profile/profile_store.h"
 #include "platform/user/cursor.h"
+#include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 
 namespace platform {
@@ -27,13 +29,16 @@ Desktop::Desktop()
       dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
       trace_(std::make_unique<TraceRecorder>()),
       windows_(std::make_unique<WindowTable>(*handles_)),
-      cursor_(std::make_unique<Cursor>()) {}
+      cursor_(std::make_unique<Cursor>()),
+      windowSystem_(std::make_unique<WindowSystem>(*handles_)),
+      host_(std::make_unique<HeadlessHost>(640, 480)) {}
 
 Desktop::~Desktop() = default;
 
 void Desktop::StartFreshInstance() {
     trace_->stop();
     windows_->reset();
+    windowSystem_->reset();
     cursor_->reset();
     dcs_->reset();
     procInstances_->reset();
@@ -42,6 +47,11 @@ void Desktop::StartFreshInstance() {
     modules_->reclaimHandles();
     gdiObjects_->reset();
     instanceData_->initialiseAll();
+}
+
+void Desktop::setHost(std::unique_ptr<Host> host) {
+    if (host) host_ = std::move(host);
+    windowSystem_->screen().reset();
 }
 
 Desktop& TheDesktop() {

@@ -19,6 +19,8 @@ class DcTable;
 class TraceRecorder;
 class WindowTable;
 class Cursor;
+class WindowSystem;
+class Host;
 
 class Desktop {
 public:
@@ -39,6 +41,10 @@ public:
     TraceRecorder& trace() { return *trace_; }
     WindowTable& windows() { return *windows_; }
     Cursor& cursor() { return *cursor_; }
+    WindowSystem& windowSystem() { return *windowSystem_; }
+    // Where pixels and input go; a headless screen of 640 x 480 until one is set.
+    Host& host() { return *host_; }
+    void setHost(std::unique_ptr<Host> host);
 
     // Forget every window, object and device context and give the system's
     // globals their initial values again: a fresh run of the module, as if
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<TraceRecorder> trace_;
     std::unique_ptr<WindowTable> windows_;
     std::unique_ptr<Cursor> cursor_;
+    std::unique_ptr<WindowSystem> windowSystem_;
+    std::unique_ptr<Host> host_;
 };
 
 // The desktop the platform's functions work on.

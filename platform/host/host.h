@@ -43,7 +43,9 @@ public:
     virtual int64_t calendarSeconds() = 0;
 
     // The next input, waiting at most until the clock reads `deadline`;
-    // nothing when the deadline passes first.
+    // nothing when the deadline passes first. kNoDeadline waits as long as
+    // it takes.
+    static constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
     virtual std::optional<InputEvent> waitForInput(uint32_t deadline) = 0;
 
     // Shows the changed rectangles of the composed screen.

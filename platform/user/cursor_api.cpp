@@ -1,10 +1,58 @@
+// The cursor: position, shape and display count, mirrored to the host.
+#include <algorithm>
+#include <string>
+
 #include "platform/desktop.h"
 #include "platform/gdi/trace.h"
 #include "platform/user.h"
+#include "platform/user/access.h"
 #include "platform/user/cursor.h"
+#include "platform/user/cursor_update.h"
+#include "platform/user/geometry.h"
+
+namespace platform::user {
+
+void ShowPointerAsCursorIs() { TheHost().setPointerVisible(TheDesktop().cursor().visible()); }
+
+void UpdateCursorShape() {
+    POINT p = TheDesktop().cursor().position();
+    HWND under = WindowAt(p.x, p.y);
+    if (under && ReallyEnabled(under))
+        SendMessage(under, WM_SETCURSOR, under, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+}
+
+}  // namespace platform::user
+
+using platform::TheDesktop;
 
 SHORT ShowCursor(BOOL show) {
-    auto& desktop = platform::TheDesktop();
+    auto& desktop = TheDesktop();
     if (desktop.trace().active()) desktop.trace().line(std::string("ShowCursor ") + (show ? "1" : "0"));
-    return desktop.cursor().show(show != 0);
+    SHORT count = desktop.cursor().show(show != 0);
+    platform::user::ShowPointerAsCursorIs();
+    return count;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR previous = TheDesktop().cursor().setShape(cursor);
+    if (previous != cursor) platform::user::ShowPointerAsCursorIs();
+    return previous;
+}
+
+// The one cursor shape the platform draws is the host's own pointer: every
+// cursor id gives it.
+HCURSOR LoadCursor(HINSTANCE, UINT) { return 1; }
+
+void GetCursorPos(LPPOINT point) {
+    if (point) *point = TheDesktop().cursor().position();
+}
+
+void SetCursorPos(SHORT x, SHORT y) {
+    const int w = TheDesktop().host().screenWidth();
+    const int h = TheDesktop().host().screenHeight();
+    // The cursor stays on the screen.
+    x = static_cast<SHORT>(std::clamp<int>(x, 0, std::max(0, w - 1)));
+    y = static_cast<SHORT>(std::clamp<int>(y, 0, std::max(0, h - 1)));
+    TheDesktop().cursor().setPosition(POINT{x, y});
+    TheDesktop().host().warpPointer(x, y);
 }

@@ -1,23 +1,20 @@
-// Device contexts of windows.
+// Device contexts of windows: the client area, clipped to what can be seen
+// of it, on the top-level window's surface.
 #include "platform/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/window_table.h"
+#include "platform/user/access.h"
+#include "platform/user/geometry.h"
+#include "platform/user/paint.h"
 
 using platform::TheDesktop;
 
 HDC GetDC(HWND window) {
     auto& desktop = TheDesktop();
-    platform::Window* w = desktop.windows().find(window);
-    if (!w || !w->surface || desktop.faults().shouldFail(platform::Fault::GetDC)) return 0;
-    platform::gdi::DrawTarget target;
-    target.surface = w->surface.get();
-    target.clip = platform::gdi::Box{0, 0, w->surface->width(), w->surface->height()};
-    target.changed = &w->changed;
-    target.window = window;
-    HDC dc = desktop.dcs().open(target);
+    if (!platform::user::Find(window) || desktop.faults().shouldFail(platform::Fault::GetDC)) return 0;
+    HDC dc = platform::user::OpenClientDc(window, nullptr);
     if (dc && desktop.trace().traces(window)) desktop.trace().line("GetDC");
     return dc;
 }
@@ -32,9 +29,10 @@ SHORT ReleaseDC(HWND window, HDC dc) {
 
 void GetClientRect(HWND window, LPRECT rect) {
     if (!rect) return;
-    platform::Window* w = TheDesktop().windows().find(window);
     *rect = RECT{0, 0, 0, 0};
+    platform::Window* w = platform::user::Find(window);
     if (!w) return;
-    rect->right = static_cast<SHORT>(w->width());
-    rect->bottom = static_cast<SHORT>(w->height());
+    platform::gdi::Box c = platform::user::ClientBoxOf(*w);
+    rect->right = static_cast<SHORT>(c.width());
+    rect->bottom = static_cast<SHORT>(c.height());
 }

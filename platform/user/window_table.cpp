@@ -1,8 +1,14 @@
 #include "platform/user/window_table.h"
 
+#include <algorithm>
+
 #include "platform/kernel/handle_allocator.h"
 
 namespace platform {
+
+namespace {
+constexpr DWORD kTopmost = 0x00000008L;
+}
 
 WindowTable::WindowTable(HandleAllocator& handles) : handles_(handles) {}
 WindowTable::~WindowTable() = default;
@@ -12,10 +18,24 @@ HWND WindowTable::create(Window window, gdi::Pixel fill) {
     if (h == 0) return 0;
     auto record = std::make_unique<Window>(std::move(window));
     record->handle = h;
-    if (!record->surface && record->parent == 0)
+    const bool child = record->isChild() && record->parent != 0;
+    if (!child) record->parent = 0;
+    if (!record->surface && !child)
         record->surface = std::make_unique<gdi::Surface>(std::max(0, record->width()),
                                                          std::max(0, record->height()), fill);
+    if (child) {
+        Window* parent = find(record->parent);
+        if (!parent) {
+            handles_.release(h);
+            return 0;
+        }
+        parent->children.push_back(h);
+    }
     windows_[h] = std::move(record);
+    if (!child) {
+        topLevel_.push_back(h);
+        bringToTop(h);
+    }
     return h;
 }
 
@@ -24,8 +44,17 @@ Window* WindowTable::find(HWND handle) {
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
+const Window* WindowTable::find(HWND handle) const {
+    auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
 bool WindowTable::remove(HWND handle) {
-    if (!windows_.erase(handle)) return false;
+    auto it = windows_.find(handle);
+    if (it == windows_.end()) return false;
+    if (Window* parent = find(it->second->parent)) std::erase(parent->children, handle);
+    std::erase(topLevel_, handle);
+    windows_.erase(it);
     handles_.release(handle);
     return true;
 }
@@ -33,6 +62,34 @@ bool WindowTable::remove(HWND handle) {
 void WindowTable::reset() {
     for (const auto& [h, w] : windows_) handles_.release(h);
     windows_.clear();
+    topLevel_.clear();
+}
+
+bool WindowTable::isTopmost(HWND handle) const {
+    const Window* w = find(handle);
+    return w && (w->exStyle & kTopmost) != 0;
+}
+
+void WindowTable::bringToTop(HWND handle) {
+    auto it = std::find(topLevel_.begin(), topLevel_.end(), handle);
+    if (it == topLevel_.end()) return;
+    topLevel_.erase(it);
+    // Topmost windows stay above the others: a topmost window goes to the
+    // very top, another one just below the last topmost window.
+    auto place = topLevel_.begin();
+    if (!isTopmost(handle))
+        while (place != topLevel_.end() && isTopmost(*place)) ++place;
+    topLevel_.insert(place, handle);
+}
+
+HWND WindowTable::root(HWND handle) const {
+    const Window* w = find(handle);
+    while (w && w->parent != 0) {
+        const Window* p = find(w->parent);
+        if (!p) break;
+        w = p;
+    }
+    return w ? w->handle : 0;
 }
 
 }  // namespace platform

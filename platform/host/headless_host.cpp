@@ -1,0 +1,188 @@
+#include "platform/host/headless_host.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/host/builtin_picture.h"
+#include "platform/kernel/cp1252.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint16_t kShift = 0x10;
+constexpr uint16_t kBack = 0x08;
+constexpr uint16_t kTab = 0x09;
+constexpr uint16_t kReturn = 0x0D;
+constexpr uint16_t kEscape = 0x1B;
+constexpr uint16_t kSpace = 0x20;
+
+// Whether clock time `now` is at or after `when`, across the 32-bit wrap.
+bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
+
+}  // namespace
+
+uint16_t VirtualKeyForCharacter(char character) {
+    const BYTE c = static_cast<BYTE>(character);
+    if (c >= 'a' && c <= 'z') return static_cast<uint16_t>(c - 'a' + 'A');
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
+    switch (c) {
+        case ' ': return kSpace;
+        case '\b': return kBack;
+        case '\t': return kTab;
+        case '\r':
+        case '\n': return kReturn;
+        case 0x1B: return kEscape;
+        default: break;
+    }
+    // Other characters: a key the platform has no name for (an OEM key).
+    return 0xBA;
+}
+
+HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
+    : width_(width),
+      height_(height),
+      scale_(std::max(1, dialogScale)),
+      calendarStart_(static_cast<int64_t>(std::time(nullptr))),
+      desktop_(BuiltInDesktopPicture(width, height)),
+      screen_(width, height, 0) {}
+
+void HeadlessHost::setDesktopPicture(const gdi::Surface& picture) {
+    desktop_ = FitPicture(picture, width_, height_);
+}
+
+void HeadlessHost::schedule(uint32_t at, const InputEvent& event) {
+    // Keep the events in time order; equal times in the order given.
+    auto it = std::find_if(events_.begin(), events_.end(),
+                           [&](const Scheduled& s) { return static_cast<int32_t>(s.at - at) > 0; });
+    events_.insert(it, Scheduled{at, event});
+}
+
+void HeadlessHost::keyDown(uint16_t virtualKey, char character, KeyModifiers mods) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.virtualKey = virtualKey;
+    e.character = character;
+    e.shift = mods.shift;
+    e.control = mods.control;
+    e.alt = mods.alt;
+    post(e);
+}
+
+void HeadlessHost::keyUp(uint16_t virtualKey, KeyModifiers mods) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.virtualKey = virtualKey;
+    e.shift = mods.shift;
+    e.control = mods.control;
+    e.alt = mods.alt;
+    post(e);
+}
+
+void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char character) {
+    if (character == 0 && !mods.control) {
+        // The characters of the keys that type one by themselves.
+        if (virtualKey >= 'A' && virtualKey <= 'Z')
+            character = static_cast<char>(mods.shift ? virtualKey : virtualKey - 'A' + 'a');
+        else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == kSpace)
+            character = static_cast<char>(virtualKey);
+        else if (virtualKey == kBack || virtualKey == kTab || virtualKey == kReturn ||
+                 virtualKey == kEscape)
+            character = static_cast<char>(virtualKey);
+    }
+    keyDown(virtualKey, character, mods);
+    keyUp(virtualKey, mods);
+}
+
+void HeadlessHost::typeText(std::string_view text) {
+    for (char c : text) {
+        const BYTE b = static_cast<BYTE>(c);
+        KeyModifiers mods;
+        // Capitals are typed with Shift.
+        mods.shift = cp1252::ToLower(b) != b;
+        if (mods.shift) keyDown(kShift, 0, mods);
+        keyDown(VirtualKeyForCharacter(c), c, mods);
+        keyUp(VirtualKeyForCharacter(c), mods);
+        if (mods.shift) keyUp(kShift, KeyModifiers{});
+    }
+}
+
+void HeadlessHost::moveMouse(int x, int y) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseMove;
+    e.x = x;
+    e.y = y;
+    post(e);
+}
+
+void HeadlessHost::mouseButton(int x, int y, int button, bool down) {
+    InputEvent e;
+    e.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    post(e);
+}
+
+void HeadlessHost::click(int x, int y, int button) {
+    mouseButton(x, y, button, true);
+    mouseButton(x, y, button, false);
+}
+
+void HeadlessHost::when(std::function<bool()> condition, std::function<void()> action) {
+    steps_.push_back(Step{std::move(condition), std::move(action)});
+}
+
+void HeadlessHost::runSteps() {
+    while (!steps_.empty() && steps_.front().condition()) {
+        auto action = std::move(steps_.front().action);
+        steps_.pop_front();
+        if (action) action();
+    }
+}
+
+std::optional<InputEvent> HeadlessHost::deliverQuit(bool dry) {
+    if (!quitDelivered_) final_ = screen_;
+    quitDelivered_ = true;
+    ranDry_ = ranDry_ || dry;
+    InputEvent e;
+    e.kind = InputEvent::Kind::Quit;
+    return e;
+}
+
+std::optional<InputEvent> HeadlessHost::waitForInput(uint32_t deadline) {
+    runSteps();
+    if (quitRequested_) return deliverQuit(false);
+    if (!events_.empty()) {
+        const uint32_t at = events_.front().at;
+        if (deadline == kNoDeadline || Reached(deadline, at)) {
+            if (Reached(at, clock_)) clock_ = at;
+            InputEvent e = events_.front().event;
+            events_.pop_front();
+            return e;
+        }
+    }
+    // Nothing is scripted, no timer will come and no step can run: the
+    // run cannot go on.
+    if (deadline == kNoDeadline) return deliverQuit(true);
+    if (Reached(deadline, clock_)) clock_ = deadline;
+    return std::nullopt;
+}
+
+void HeadlessHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
+    ++presents_;
+    lastPresented_ = changed;
+    if (screen.width() != screen_.width() || screen.height() != screen_.height()) {
+        screen_ = screen;
+        return;
+    }
+    for (const gdi::Box& b : changed) {
+        gdi::Box c = gdi::Intersect(b, gdi::Box{0, 0, screen_.width(), screen_.height()});
+        for (int y = c.top; y < c.bottom; ++y)
+            std::copy(screen.row(y) + c.left, screen.row(y) + c.right, screen_.row(y) + c.left);
+    }
+}
+
+void HeadlessHost::warpPointer(int, int) { ++warps_; }
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+// Push buttons (and the default push button): pressed with the mouse or
+// the space bar, they tell their parent with WM_COMMAND and BN_CLICKED.
+// Check boxes toggle their check when automatic.
+#include <memory>
+
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/controls.h"
+#include "platform/user/fonts.h"
+#include "platform/user/geometry.h"
+#include "platform/user/look.h"
+#include "platform/user/window_canvas.h"
+
+namespace platform::user {
+
+namespace {
+
+struct ButtonState : WindowExtra {
+    bool pressed = false;
+    bool tracking = false;
+    bool spaceDown = false;
+    bool focused = false;
+    WORD check = 0;
+};
+
+ButtonState* StateOf(HWND window) {
+    Window* w = Find(window);
+    return w ? dynamic_cast<ButtonState*>(w->extra.get()) : nullptr;
+}
+
+DWORD Kind(const Window& w) { return w.style & 0x0F; }
+bool IsCheck(const Window& w) {
+    return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX || Kind(w) == BS_3STATE ||
+           Kind(w) == BS_AUTO3STATE;
+}
+
+void PaintPush(WindowCanvas& c, const Window& w, const ButtonState& state) {
+    const int W = c.width(), H = c.height(), s = Scale();
+    c.fill(0, 0, W, H, look::kFace);
+    // A black outline whose corner pixels are left out, doubled for the
+    // default button; inside it the raised (or pressed) face.
+    c.fill(s, 0, W - s, s, look::kFrame);
+    c.fill(s, H - s, W - s, H, look::kFrame);
+    c.fill(0, s, s, H - s, look::kFrame);
+    c.fill(W - s, s, W, H - s, look::kFrame);
+    int t = s;
+    if (Kind(w) == BS_DEFPUSHBUTTON) {
+        c.frame(s, s, W - s, H - s, look::kFrame, s);
+        t = 2 * s;
+    }
+    const int l = t, top = t, r = W - t, b = H - t;
+    int shift = 0;
+    if (state.pressed) {
+        c.fill(l, top, r, top + s, look::kShadow);
+        c.fill(l, top, l + s, b, look::kShadow);
+        shift = s;
+    } else {
+        c.fill(l, top, r - s, top + s, look::kHighlight);
+        c.fill(l, top, l + s, b - s, look::kHighlight);
+        c.fill(l + s, b - 2 * s, r, b, look::kShadow);
+        c.fill(r - 2 * s, top + s, r, b, look::kShadow);
+    }
+    auto font = FontOf(w.handle);
+    text::PrefixedText label = text::StripPrefixes(w.title);
+    const int tw = font->TextWidth(label.text);
+    const int x = (W - tw) / 2 + shift;
+    const int y = (H - font->height()) / 2 + shift;
+    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
+           label.underlined);
+    if (state.focused && !label.text.empty())
+        c.dottedFrame(x - 2 * s, y, x + tw + 2 * s, y + font->height(), look::kFrame);
+}
+
+void PaintCheck(WindowCanvas& c, const Window& w, const ButtonState& state) {
+    const int W = c.width(), H = c.height(), s = Scale();
+    c.fill(0, 0, W, H, look::kFace);
+    auto font = FontOf(w.handle);
+    const int box = 12 * s;
+    const int by = (H - box) / 2;
+    c.fill(0, by, box, by + box, look::kWindow);
+    c.frame(0, by, box, by + box, look::kFrame, s);
+    if (state.check) {
+        for (int i = 2 * s; i < box - 2 * s; ++i) {
+            c.fill(i, by + i, i + s, by + i + s, look::kFrame);
+            c.fill(box - i - s, by + i, box - i, by + i + s, look::kFrame);
+        }
+    }
+    text::PrefixedText label = text::StripPrefixes(w.title);
+    const int x = box + 4 * s;
+    const int y = (H - font->height()) / 2;
+    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
+           label.underlined);
+    if (state.focused && !label.text.empty())
+        c.dottedFrame(x - s, y, x + font->TextWidth(label.text) + s, y + font->height(), look::kFrame);
+}
+
+void Paint(HWND handle) {
+    Window* w = Find(handle);
+    ButtonState* state = StateOf(handle);
+    if (!w || !state) return;
+    WindowCanvas c(handle, WindowCanvas::Area::Client);
+    if (!c.ok()) return;
+    if (IsCheck(*w))
+        PaintCheck(c, *w, *state);
+    else
+        PaintPush(c, *w, *state);
+}
+
+void Repaint(HWND handle) {
+    if (ReallyVisible(handle)) Paint(handle);
+}
+
+void Click(HWND handle) {
+    Window* w = Find(handle);
+    ButtonState* state = StateOf(handle);
+    if (!w || !state) return;
+    if (Kind(*w) == BS_AUTOCHECKBOX) state->check = state->check ? 0 : 1;
+    if (Kind(*w) == BS_AUTO3STATE) state->check = static_cast<WORD>((state->check + 1) % 3);
+    if (IsCheck(*w)) Repaint(handle);
+    const HWND parent = w->parent;
+    const WORD id = w->id;
+    SendMessage(parent, WM_COMMAND, id, MAKELONG(handle, BN_CLICKED));
+}
+
+bool Inside(HWND handle, LPARAM lParam) {
+    RECT r;
+    GetClientRect(handle, &r);
+    const SHORT x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
+    const SHORT y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
+    return x >= 0 && y >= 0 && x < r.right && y < r.bottom;
+}
+
+}  // namespace
+
+LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(handle);
+    if (!w) return 0;
+    ButtonState* state = StateOf(handle);
+    switch (message) {
+        case WM_CREATE: w->extra = std::make_unique<ButtonState>(); return 0;
+        case WM_GETDLGCODE:
+            if (Kind(*w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (Kind(*w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            if (Kind(*w) == BS_RADIOBUTTON || Kind(*w) == BS_AUTORADIOBUTTON) return DLGC_RADIOBUTTON;
+            return DLGC_BUTTON;
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(handle, message, wParam, lParam);
+            Repaint(handle);
+            return r;
+        }
+        case WM_ENABLE: Repaint(handle); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT:
+            ValidateRect(handle, nullptr);
+            Paint(handle);
+            return 0;
+        default: break;
+    }
+    if (!state) return DefWindowProc(handle, message, wParam, lParam);
+    switch (message) {
+        case WM_SETFOCUS:
+            state->focused = true;
+            Repaint(handle);
+            return 0;
+        case WM_KILLFOCUS:
+            state->focused = false;
+            state->spaceDown = false;
+            state->pressed = false;
+            if (state->tracking) {
+                state->tracking = false;
+                ReleaseCapture();
+            }
+            Repaint(handle);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (Sys().focus().focus != handle) SetFocus(handle);
+            if (!(state = StateOf(handle))) return 0;
+            SetCapture(handle);
+            state->tracking = true;
+            state->pressed = true;
+            Repaint(handle);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (state->tracking && state->pressed != Inside(handle, lParam)) {
+                state->pressed = !state->pressed;
+                Repaint(handle);
+            }
+            return 0;
+        case WM_LBUTTONUP: {
+            if (!state->tracking) return 0;
+            state->tracking = false;
+            ReleaseCapture();
+            const bool clicked = state->pressed && Inside(handle, lParam);
+            state->pressed = false;
+            Repaint(handle);
+            if (clicked) Click(handle);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && !state->spaceDown) {
+                state->spaceDown = true;
+                state->pressed = true;
+                Repaint(handle);
+            }
+            return 0;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && state->spaceDown) {
+                state->spaceDown = false;
+                state->pressed = false;
+                Repaint(handle);
+                Click(handle);
+            }
+            return 0;
+        case WM_CHAR: return 0;
+        case BM_SETSTYLE:
+            w->style = (w->style & ~0x0FL) | (wParam & 0x0F);
+            if (lParam) Repaint(handle);
+            return 0;
+        case BM_GETSTATE:
+            return static_cast<LRESULT>(state->check | (state->pressed ? 4 : 0) | (state->focused ? 8 : 0));
+        case BM_SETSTATE:
+            state->pressed = wParam != 0;
+            Repaint(handle);
+            return 0;
+        case BM_GETCHECK: return state->check;
+        case BM_SETCHECK:
+            state->check = wParam;
+            Repaint(handle);
+            return 0;
+        default: return DefWindowProc(handle, message, wParam, lParam);
+    }
+}
+
+}  // namespace platform::user

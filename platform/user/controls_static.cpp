@@ -1,0 +1,102 @@
+// Static controls: text (left, centred or right, with line breaks and word
+// wrap, "&" accelerators underlined), icons, and plain rectangles.
+#include <memory>
+
+#include "platform/text/layout.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/controls.h"
+#include "platform/user/fonts.h"
+#include "platform/user/geometry.h"
+#include "platform/user/look.h"
+#include "platform/user/window_canvas.h"
+
+namespace platform::user {
+
+namespace {
+
+struct StaticState : WindowExtra {
+    HICON icon = 0;
+};
+
+StaticState* StateOf(HWND window) {
+    Window* w = Find(window);
+    return w ? dynamic_cast<StaticState*>(w->extra.get()) : nullptr;
+}
+
+void Paint(HWND handle) {
+    Window* w = Find(handle);
+    if (!w) return;
+    WindowCanvas c(handle, WindowCanvas::Area::Client);
+    if (!c.ok()) return;
+    const DWORD kind = w->style & 0x0F;
+    const int W = c.width(), H = c.height(), s = Scale();
+    switch (kind) {
+        case SS_BLACKRECT: c.fill(0, 0, W, H, look::kFrame); return;
+        case SS_GRAYRECT: c.fill(0, 0, W, H, look::kShadow); return;
+        case SS_WHITERECT: c.fill(0, 0, W, H, look::kHighlight); return;
+        case SS_BLACKFRAME: c.frame(0, 0, W, H, look::kFrame, s); return;
+        case SS_GRAYFRAME: c.frame(0, 0, W, H, look::kShadow, s); return;
+        case SS_WHITEFRAME: c.frame(0, 0, W, H, look::kHighlight, s); return;
+        default: break;
+    }
+    c.fill(0, 0, W, H, look::kFace);
+    if (kind == SS_ICON) {
+        if (StaticState* state = StateOf(handle)) c.icon(state->icon, 0, 0);
+        return;
+    }
+    auto font = FontOf(handle);
+    text::LayoutOptions options;
+    const bool wraps = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
+    options.wrapWidth = wraps ? W : 0;
+    options.boxWidth = W;
+    options.prefixes = (w->style & SS_NOPREFIX) == 0;
+    options.align = kind == SS_CENTER ? text::Align::Center
+                    : kind == SS_RIGHT ? text::Align::Right
+                                       : text::Align::Left;
+    text::TextLayout layout = text::LayoutText(*font, w->title, options);
+    const gdi::Pixel color = w->disabledStyle() ? look::kGrayText : look::kWindowText;
+    for (const text::TextLine& line : layout.lines)
+        c.text(*font, line.left, line.top, line.text, color, line.underlined);
+}
+
+void Repaint(HWND handle) {
+    if (ReallyVisible(handle)) Paint(handle);
+}
+
+}  // namespace
+
+LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(handle);
+    if (!w) return 0;
+    switch (message) {
+        case WM_CREATE: w->extra = std::make_unique<StaticState>(); return 0;
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProc(handle, message, wParam, lParam);
+            Repaint(handle);
+            return r;
+        }
+        case STM_SETICON: {
+            StaticState* state = StateOf(handle);
+            if (!state) return 0;
+            HICON old = state->icon;
+            state->icon = wParam;
+            Repaint(handle);
+            return old;
+        }
+        case STM_GETICON: {
+            StaticState* state = StateOf(handle);
+            return state ? state->icon : 0;
+        }
+        case WM_ENABLE: Repaint(handle); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT:
+            ValidateRect(handle, nullptr);
+            Paint(handle);
+            return 0;
+        case WM_GETDLGCODE: return DLGC_STATIC;
+        default: return DefWindowProc(handle, message, wParam, lParam);
+    }
+}
+
+}  // namespace platform::user

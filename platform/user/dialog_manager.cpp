@@ -1,0 +1,427 @@
+// Dialog windows from templates and their modal loops.
+#include "platform/user/dialog_manager.h"
+
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
+#include "platform/kernel/cp1252.h"
+#include "platform/kernel/faults.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/kernel/proc_instances.h"
+#include "platform/text/layout.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/controls.h"
+#include "platform/user/far_pointers.h"
+#include "platform/user/fonts.h"
+#include "platform/user/geometry.h"
+#include "platform/user/look.h"
+#include "platform/user/message_pump.h"
+#include "platform/user/window_class.h"
+
+namespace platform::user {
+
+namespace {
+
+int MulDiv(int a, int b, int c) {
+    long long p = static_cast<long long>(a) * b;
+    return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
+}
+
+bool IsPushButton(HWND control) {
+    LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool Usable(HWND control) {
+    Window* w = Find(control);
+    return w && w->visibleStyle() && !w->disabledStyle();
+}
+
+bool IsStatic(const Window& w) { return w.className == kStaticClass; }
+
+// The character a control's text names it by ("&O" in "&OK"); 0 when none.
+char AcceleratorOf(const Window& w) {
+    if (IsStatic(w)) {
+        const DWORD kind = w.style & 0x0F;
+        const bool showsText = kind <= SS_RIGHT || kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP;
+        if (!showsText || (w.style & SS_NOPREFIX)) return 0;
+    } else if (w.className != kButtonClass) {
+        return 0;
+    }
+    return text::StripPrefixes(w.title).accelerator;
+}
+
+// Alt+letter, or a letter where the focus takes no characters: the control
+// with that accelerator. A push button is pressed; a static text passes
+// the focus to the control after it.
+bool HandleAccelerator(HWND dialog, char typed) {
+    Window* d = Find(dialog);
+    if (!d || typed == 0) return false;
+    const BYTE wanted = cp1252::ToUpper(static_cast<BYTE>(typed));
+    const std::vector<HWND> controls = d->children;
+    if (controls.empty()) return false;
+    // The search starts after the focus, so that equal letters take turns.
+    size_t start = 0;
+    auto at = std::find(controls.begin(), controls.end(), Sys().focus().focus);
+    if (at != controls.end()) start = static_cast<size_t>(at - controls.begin()) + 1;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const size_t index = (start + i) % controls.size();
+        Window* w = Find(controls[index]);
+        if (!w || !w->visibleStyle()) continue;
+        char a = AcceleratorOf(*w);
+        if (a == 0 || cp1252::ToUpper(static_cast<BYTE>(a)) != wanted) continue;
+        if (IsStatic(*w)) {
+            for (size_t j = index + 1; j < controls.size(); ++j) {
+                Window* next = Find(controls[j]);
+                if (next && !IsStatic(*next) && Usable(controls[j])) {
+                    SetDialogFocus(dialog, controls[j]);
+                    return true;
+                }
+            }
+            return true;
+        }
+        if (w->disabledStyle()) return true;
+        HWND button = controls[index];
+        const WORD id = w->id;
+        if (!IsPushButton(button)) SetDialogFocus(dialog, button);
+        SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+        return true;
+    }
+    return false;
+}
+
+WORD DefaultCommand(HWND dialog) {
+    HWND focus = Sys().focus().focus;
+    if (focus && IsChild(dialog, focus) && IsPushButton(focus)) return Find(focus)->id;
+    DWORD def = static_cast<DWORD>(SendMessage(dialog, DM_GETDEFID, 0, 0));
+    if (HIWORD(def) == DC_HASDEFID) return LOWORD(def);
+    return IDOK;
+}
+
+// Enter and Escape press a button by its id, unless that button is there
+// and disabled.
+bool PressById(HWND dialog, WORD id) {
+    HWND button = GetDlgItem(dialog, static_cast<SHORT>(id));
+    if (button && !IsWindowEnabled(button)) return true;
+    SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+    return true;
+}
+
+// The result a dialog procedure's message gets when the procedure took it.
+bool ResultIsProcedures(UINT message) {
+    return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0037 /* WM_QUERYDRAGICON */ ||
+           message == 0x0039 /* WM_COMPAREITEM */ || message == 0x002E /* WM_VKEYTOITEM */ ||
+           message == 0x002F /* WM_CHARTOITEM */;
+}
+
+// Fills what the device context may draw on with the face colour.
+void EraseWithFace(HDC dcHandle) {
+    auto* dc = TheDesktop().dcs().find(dcHandle);
+    if (!dc || !dc->target.surface) return;
+    gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
+    const gdi::Box clip = canvas.clip();
+    for (int y = clip.top; y < clip.bottom; ++y) canvas.fillSpan(y, clip.left, clip.right, look::kFace);
+    if (dc->target.changed) *dc->target.changed = gdi::Union(*dc->target.changed, canvas.changed());
+}
+
+void RestoreFocus(HWND dialog) {
+    DialogState* state = DialogStateOf(dialog);
+    if (!state) return;
+    HWND focus = Sys().focus().focus;
+    if (focus && IsChild(dialog, focus)) return;
+    HWND saved = state->savedFocus;
+    if (saved && IsChild(dialog, saved) && Usable(saved)) {
+        SetFocus(saved);
+        return;
+    }
+    if (HWND first = GetNextDlgTabItem(dialog, 0, FALSE)) SetDialogFocus(dialog, first);
+}
+
+}  // namespace
+
+DialogState* DialogStateOf(HWND window) {
+    Window* w = Find(window);
+    return w ? dynamic_cast<DialogState*>(w->extra.get()) : nullptr;
+}
+
+HWND DialogOf(HWND window) {
+    HWND root = Windows().root(window);
+    return DialogStateOf(root) ? root : 0;
+}
+
+std::shared_ptr<text::Font> FontOf(HWND window) {
+    if (DialogState* state = DialogStateOf(DialogOf(window)); state && state->font) return state->font;
+    return OpenFont("MS Sans Serif", 8);
+}
+
+void SetDialogFocus(HWND, HWND control) {
+    if (!control) return;
+    if (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessage(control, EM_SETSEL, 0, MAKELONG(0, 0x7FFF));
+    SetFocus(control);
+}
+
+void CheckDefaultButton(HWND dialog, HWND focus) {
+    DialogState* state = DialogStateOf(dialog);
+    Window* d = Find(dialog);
+    if (!state || !d) return;
+    HWND shown = 0;
+    if (focus && IsChild(dialog, focus) && IsPushButton(focus))
+        shown = focus;
+    else if (state->defaultId)
+        shown = GetDlgItem(dialog, static_cast<SHORT>(state->defaultId));
+    const std::vector<HWND> controls = d->children;
+    for (HWND c : controls) {
+        LRESULT code = SendMessage(c, WM_GETDLGCODE, 0, 0);
+        if (c == shown && (code & DLGC_UNDEFPUSHBUTTON))
+            SendMessage(c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        else if (c != shown && (code & DLGC_DEFPUSHBUTTON))
+            SendMessage(c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
+}
+
+HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE instance, HWND owner,
+                        FARPROC proc, LPARAM initParam) {
+    std::shared_ptr<text::Font> font = (t.style & DS_SETFONT)
+                                           ? OpenFont(t.fontName, t.pointSize)
+                                           : OpenFont("System", 10, true);
+    const text::BaseUnits units = text::DialogBaseUnits(*font);
+    auto X = [&](int du) { return MulDiv(du, units.x, 4); };
+    auto Y = [&](int du) { return MulDiv(du, units.y, 8); };
+
+    const DWORD style = (t.style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
+    const DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+    const Insets in = FrameInsets(style, exStyle);
+    int cx = X(t.x), cy = Y(t.y);
+    if (!(t.style & DS_ABSALIGN) && owner) {
+        POINT o = ClientOriginOnScreen(owner);
+        cx += o.x;
+        cy += o.y;
+    }
+    int left = cx - in.left, top = cy - in.top;
+    const int width = X(t.cx) + in.left + in.right;
+    const int height = Y(t.cy) + in.top + in.bottom;
+    // Dialogs are kept on the screen.
+    const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    left = std::max(0, std::min(left, sw - width));
+    top = std::max(0, std::min(top, sh - height));
+
+    HWND dialog = CreateWindowEx(exStyle, kDialogClass, t.caption.c_str(), style,
+                                 static_cast<SHORT>(left), static_cast<SHORT>(top),
+                                 static_cast<SHORT>(width), static_cast<SHORT>(height), owner, 0,
+                                 instance, nullptr);
+    if (!dialog) return 0;
+    auto state = std::make_unique<DialogState>();
+    state->templateId = templateId;
+    state->font = font;
+    state->units = units;
+    Find(dialog)->extra = std::move(state);
+    if (Sys().observers().dialogCreated) Sys().observers().dialogCreated(dialog, templateId);
+
+    WORD defaultId = 0;
+    for (const DialogItemTemplate& item : t.items) {
+        HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                                      item.style | WS_CHILD, static_cast<SHORT>(X(item.x)),
+                                      static_cast<SHORT>(Y(item.y)), static_cast<SHORT>(X(item.cx)),
+                                      static_cast<SHORT>(Y(item.cy)), dialog,
+                                      static_cast<HMENU>(item.id), instance, nullptr);
+        if (!control) {
+            DestroyWindow(dialog);
+            return 0;
+        }
+        if (item.className == kButtonClass && (item.style & 0x0F) == BS_DEFPUSHBUTTON && !defaultId)
+            defaultId = static_cast<WORD>(item.id);
+    }
+    DialogState* s = DialogStateOf(dialog);
+    if (!s) return 0;
+    s->defaultId = defaultId;
+    s->proc = proc;
+
+    HWND first = GetNextDlgTabItem(dialog, 0, FALSE);
+    LRESULT focusFirst = SendMessage(dialog, WM_INITDIALOG, first, initParam);
+    if (!Find(dialog)) return 0;
+    if (focusFirst && first && Find(first)) SetDialogFocus(dialog, first);
+    if ((t.style & WS_VISIBLE) && Find(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
+    return Find(dialog) ? dialog : 0;
+}
+
+SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
+    ++Sys().modalDepth;
+    const bool disabledOwner = owner && Find(owner) && IsWindowEnabled(owner);
+    if (disabledOwner) EnableWindow(owner, FALSE);
+    bool shownOnce = false;
+    SHORT result = 0;
+    for (;;) {
+        DialogState* state = DialogStateOf(dialog);
+        if (!state) break;  // destroyed from outside: the dialog counts as cancelled
+        if (state->ended) {
+            result = state->result;
+            break;
+        }
+        // A dialog the template and its procedure left hidden is shown once
+        // the queue is empty.
+        if (!shownOnce && !IsWindowVisible(dialog) && !MessageWaiting()) {
+            shownOnce = true;
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            continue;
+        }
+        shownOnce = shownOnce || IsWindowVisible(dialog);
+        MSG msg;
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            // The quit message is for the loop outside.
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));
+            break;
+        }
+        if (CallMsgFilter(&msg, filterCode)) continue;
+        if (!IsDialogMessage(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    if (disabledOwner && Find(owner)) EnableWindow(owner, TRUE);
+    if (Find(dialog)) DestroyWindow(dialog);
+    --Sys().modalDepth;
+    return result;
+}
+
+LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogState* state = DialogStateOf(window);
+    if (state && state->proc) {
+        if (DLGPROC proc = TheDesktop().procInstances().find<DLGPROC>(state->proc)) {
+            SetWindowLong(window, DWL_MSGRESULT, 0);
+            BOOL taken = proc(window, message, wParam, lParam);
+            if (taken) {
+                if (ResultIsProcedures(message)) return taken;
+                return Find(window) ? GetWindowLong(window, DWL_MSGRESULT) : 0;
+            }
+        }
+    }
+    if (!Find(window)) return 0;
+    return DefDlgProc(window, message, wParam, lParam);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    DialogState* state = DialogStateOf(dialog);
+    switch (message) {
+        case WM_ERASEBKGND: EraseWithFace(wParam); return 1;
+        case WM_CLOSE: {
+            HWND cancel = GetDlgItem(dialog, IDCANCEL);
+            if (!cancel || IsWindowEnabled(cancel))
+                PostMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            if (!state) break;
+            if (wParam != WA_INACTIVE) {
+                RestoreFocus(dialog);
+            } else if (HWND focus = Sys().focus().focus; focus && IsChild(dialog, focus)) {
+                state->savedFocus = focus;
+            }
+            return 0;
+        case WM_SETFOCUS: RestoreFocus(dialog); return 0;
+        case DM_GETDEFID:
+            return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
+        case DM_SETDEFID:
+            if (state) {
+                state->defaultId = wParam;
+                CheckDefaultButton(dialog, Sys().focus().focus);
+            }
+            return TRUE;
+        default: break;
+    }
+    return DefWindowProc(dialog, message, wParam, lParam);
+}
+
+SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC dialogProc,
+                     LPARAM initParam) {
+    auto& desktop = platform::TheDesktop();
+    if (desktop.faults().shouldFail(platform::Fault::DialogBox)) return -1;
+    const platform::DialogTemplate* t = desktop.resources().findDialog(templateId);
+    if (!t || !desktop.procInstances().find<DLGPROC>(dialogProc)) return -1;
+    owner = Find(owner) ? Windows().root(owner) : 0;
+    HWND dialog = CreateDialogWindow(*t, templateId, instance, owner, dialogProc, initParam);
+    if (!dialog) return -1;
+    return RunModalLoop(dialog, owner, MSGF_DIALOGBOX);
+}
+
+SHORT DialogBox(HINSTANCE instance, UINT templateId, HWND owner, FARPROC dialogProc) {
+    return DialogBoxParam(instance, templateId, owner, dialogProc, 0);
+}
+
+void EndDialog(HWND dialog, SHORT result) {
+    if (DialogState* state = DialogStateOf(dialog)) {
+        state->ended = true;
+        state->result = result;
+    }
+}
+
+BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
+    if (!msg || !Find(dialog)) return FALSE;
+    if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+    platform::ScopedFarPointer msgPointer(msg);
+    switch (msg->message) {
+        case WM_KEYDOWN: {
+            const LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
+            if (code & DLGC_WANTALLKEYS) break;
+            switch (msg->wParam) {
+                case VK_TAB:
+                    if (code & DLGC_WANTTAB) break;
+                    SetDialogFocus(dialog, GetNextDlgTabItem(dialog, Sys().focus().focus,
+                                                             GetKeyState(VK_SHIFT) < 0));
+                    return TRUE;
+                case VK_RETURN: PressById(dialog, DefaultCommand(dialog)); return TRUE;
+                case VK_ESCAPE: PressById(dialog, IDCANCEL); return TRUE;
+                default: break;
+            }
+            break;
+        }
+        case WM_CHAR: {
+            const BYTE c = static_cast<BYTE>(msg->wParam);
+            if (c == '\t' || c == '\r' || c == 0x1B) return TRUE;  // done on the key-down
+            const LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
+            if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
+            if (HandleAccelerator(dialog, static_cast<char>(c))) return TRUE;
+            break;
+        }
+        case WM_SYSCHAR:
+            if (HandleAccelerator(dialog, static_cast<char>(msg->wParam))) return TRUE;
+            break;
+        default: break;
+    }
+    TranslateMessage(msg);
+    DispatchMessage(msg);
+    return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    platform::Window* d = Find(dialog);
+    if (!d) return 0;
+    std::vector<HWND> stops;
+    for (HWND c : d->children) {
+        platform::Window* w = Find(c);
+        if (w && (w->style & WS_TABSTOP) && w->visibleStyle() && !w->disabledStyle()) stops.push_back(c);
+    }
+    if (stops.empty()) return 0;
+    auto at = std::find(stops.begin(), stops.end(), control);
+    if (at == stops.end()) {
+        if (!control) return previous ? stops.back() : stops.front();
+        // A control that is no tab stop: from its place among the children.
+        auto place = std::find(d->children.begin(), d->children.end(), control);
+        if (place == d->children.end()) return previous ? stops.back() : stops.front();
+        if (previous) {
+            for (auto it = std::make_reverse_iterator(place); it != d->children.rend(); ++it)
+                if (std::find(stops.begin(), stops.end(), *it) != stops.end()) return *it;
+            return stops.back();
+        }
+        for (auto it = place + 1; it != d->children.end(); ++it)
+            if (std::find(stops.begin(), stops.end(), *it) != stops.end()) return *it;
+        return stops.front();
+    }
+    size_t i = static_cast<size_t>(at - stops.begin());
+    return previous ? stops[(i + stops.size() - 1) % stops.size()] : stops[(i + 1) % stops.size()];
+}

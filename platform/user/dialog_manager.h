@@ -1,0 +1,46 @@
+// Dialogs: windows made from a template, their modal loops, the keyboard
+// interface (Tab, Enter, Escape, accelerators) and the default button.
+#pragma once
+
+#include <memory>
+
+#include "platform/text/font.h"
+#include "platform/types.h"
+#include "platform/user/dialog_template.h"
+#include "platform/user/window_table.h"
+
+namespace platform::user {
+
+struct DialogState : WindowExtra {
+    FARPROC proc = 0;
+    UINT templateId = 0;
+    bool ended = false;
+    SHORT result = 0;
+    HWND savedFocus = 0;
+    WORD defaultId = 0;  // the default push button's id, 0 when none
+    std::shared_ptr<text::Font> font;
+    text::BaseUnits units;
+};
+
+DialogState* DialogStateOf(HWND window);
+// The dialog a window belongs to (itself, or the top-level window it lies
+// in), when that is a dialog; else 0.
+HWND DialogOf(HWND window);
+
+// Makes the dialog window and its controls, and sends WM_INITDIALOG; 0
+// when it cannot be made.
+HWND CreateDialogWindow(const DialogTemplate& dialogTemplate, UINT templateId, HINSTANCE instance,
+                        HWND owner, FARPROC proc, LPARAM initParam);
+// Runs a modal loop for the dialog until it ends (the owner disabled
+// meanwhile), offering every message to the message-filter hooks with
+// `filterCode` first; then destroys the dialog and returns its result.
+SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode);
+
+// Moves the focus to a control as the dialog manager does: an edit field
+// gets all its text selected.
+void SetDialogFocus(HWND dialog, HWND control);
+// The focus has moved within a dialog: the focused push button looks like
+// the default one, else the dialog's default button does.
+void CheckDefaultButton(HWND dialog, HWND focus);
+
+}  // namespace platform::user

@@ -1,0 +1,21 @@
+// The fonts the window manager draws with, at the desktop's scale.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/types.h"
+
+namespace platform::text {
+class Font;
+}
+
+namespace platform::user {
+
+std::shared_ptr<text::Font> OpenFont(const std::string& family, int points, bool bold = false);
+// Title bars.
+std::shared_ptr<text::Font> CaptionFont();
+// Controls: their dialog's font, or the desktop's dialog font.
+std::shared_ptr<text::Font> FontOf(HWND window);
+
+}  // namespace platform::user

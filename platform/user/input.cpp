@@ -1,0 +1,184 @@
+// Input from the host into the queue.
+#include "platform/user/input.h"
+
+#include <cstdlib>
+
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/cursor.h"
+#include "platform/user/focus_activation.h"
+#include "platform/user/geometry.h"
+#include "platform/user/message_pump.h"
+
+namespace platform {
+
+void KeyboardState::press(uint16_t key, bool isDown) {
+    BYTE& s = state_[key & 0xFF];
+    if (isDown) {
+        if (!(s & 0x80)) s ^= 0x01;  // each press toggles
+        s |= 0x80;
+    } else {
+        s &= static_cast<BYTE>(~0x80);
+    }
+}
+
+SHORT KeyboardState::get(uint16_t key) const {
+    BYTE s = state_[key & 0xFF];
+    return static_cast<SHORT>(((s & 0x80) ? 0xFF80 : 0) | (s & 0x01));
+}
+
+namespace user {
+
+namespace {
+
+constexpr uint32_t kDoubleClickTime = 500;
+
+char FallbackCharacter(uint16_t key) {
+    switch (key) {
+        case VK_BACK:
+        case VK_TAB:
+        case VK_RETURN:
+        case VK_ESCAPE: return static_cast<char>(key);
+        default: return 0;
+    }
+}
+
+WPARAM MouseKeys() {
+    const KeyboardState& k = Sys().keys();
+    WPARAM w = 0;
+    if (k.down(VK_LBUTTON)) w |= MK_LBUTTON;
+    if (k.down(VK_RBUTTON)) w |= MK_RBUTTON;
+    if (k.down(VK_MBUTTON)) w |= MK_MBUTTON;
+    if (k.down(VK_SHIFT)) w |= MK_SHIFT;
+    if (k.down(VK_CONTROL)) w |= MK_CONTROL;
+    return w;
+}
+
+LPARAM ClientPoint(HWND window, int x, int y) {
+    POINT o = ClientOriginOnScreen(window);
+    return MAKELONG(static_cast<WORD>(x - o.x), static_cast<WORD>(y - o.y));
+}
+
+bool InClientArea(HWND window, int x, int y) {
+    auto place = PlaceOf(window);
+    if (!place) return false;
+    POINT o = ClientOriginOnScreen(window);
+    gdi::Box c = place->client;
+    return x >= o.x && x < o.x + c.width() && y >= o.y && y < o.y + c.height();
+}
+
+// The enabled window that a disabled one waits for: the last visible
+// enabled window it owns, through the chain of owners.
+HWND EnabledPopupOf(HWND top) {
+    for (HWND h : Windows().topLevel()) {
+        Window* w = Find(h);
+        if (!w || w->owner != top || !w->visibleStyle()) continue;
+        if (HWND deeper = EnabledPopupOf(h)) return deeper;
+        if (!w->disabledStyle()) return h;
+    }
+    return 0;
+}
+
+void DeliverKey(const InputEvent& e) {
+    const bool isDown = e.kind == InputEvent::Kind::KeyDown;
+    KeyboardState& keys = Sys().keys();
+    keys.press(VK_SHIFT, e.shift);
+    keys.press(VK_CONTROL, e.control);
+    keys.press(VK_MENU, e.alt);
+    if (e.virtualKey != VK_SHIFT && e.virtualKey != VK_CONTROL && e.virtualKey != VK_MENU)
+        keys.press(e.virtualKey, isDown);
+    // Alt with Ctrl types characters (AltGr); Alt alone and F10 are system keys.
+    const bool alt = e.alt && !e.control;
+    bool system = alt || e.virtualKey == VK_F10;
+    HWND target = Sys().focus().focus;
+    if (!target) {
+        target = Sys().focus().active;
+        system = true;
+    }
+    if (!target || !ReallyEnabled(target)) return;
+    char c = isDown ? e.character : 0;
+    if (isDown && c == 0 && !e.control) c = FallbackCharacter(e.virtualKey);
+    UINT message = isDown ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    Sys().queue().postInput(Make(target, message, e.virtualKey, KeyLParam(c, alt, e.repeat, !isDown)));
+}
+
+void DeliverMove(const InputEvent& e) {
+    TheDesktop().cursor().setPosition(POINT{static_cast<SHORT>(e.x), static_cast<SHORT>(e.y)});
+    HWND capture = Sys().focus().capture;
+    HWND target = capture ? capture : WindowAt(e.x, e.y);
+    if (!target) return;
+    if (!capture) {
+        if (!ReallyEnabled(target)) return;
+        SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+        if (!Find(target) || !InClientArea(target, e.x, e.y)) return;
+    }
+    Sys().queue().postInput(Make(target, WM_MOUSEMOVE, MouseKeys(), ClientPoint(target, e.x, e.y)));
+}
+
+void DeliverButton(const InputEvent& e) {
+    const bool isDown = e.kind == InputEvent::Kind::ButtonDown;
+    static constexpr UINT kDown[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static constexpr uint16_t kKey[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    const int b = e.button >= 0 && e.button <= 2 ? e.button : 0;
+    TheDesktop().cursor().setPosition(POINT{static_cast<SHORT>(e.x), static_cast<SHORT>(e.y)});
+    Sys().keys().press(kKey[b], isDown);
+    HWND capture = Sys().focus().capture;
+    HWND target = capture ? capture : WindowAt(e.x, e.y);
+    if (!target) return;
+    UINT message = isDown ? kDown[b] : kDown[b] + 1;
+    if (!capture) {
+        if (!ReallyEnabled(target)) {
+            // A click on a window that a modal dialog has disabled brings
+            // the dialog forward.
+            if (isDown)
+                if (HWND popup = EnabledPopupOf(Windows().root(target))) Activate(popup, ActivateHow::Click);
+            return;
+        }
+        if (isDown) {
+            HWND top = Windows().root(target);
+            if (Sys().focus().active != top) Activate(top, ActivateHow::Click);
+            if (!Find(target)) return;
+            SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, message));
+        }
+        if (!Find(target) || !InClientArea(target, e.x, e.y)) return;
+    }
+    if (isDown) {
+        auto& last = Sys().keys().lastClick;
+        const Window* w = Find(target);
+        const platform::WindowClass* wc = w ? Sys().classes().find(w->className) : nullptr;
+        const uint32_t now = TheHost().milliseconds();
+        const int slop = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+        if (wc && (wc->style & CS_DBLCLKS) && last.valid && last.window == target &&
+            last.message == message && now - last.time <= kDoubleClickTime &&
+            std::abs(e.x - last.x) <= slop && std::abs(e.y - last.y) <= slop) {
+            last.valid = false;
+            message = message + 2;  // the double click of that button
+        } else {
+            last = KeyboardState::Click{target, message, now, e.x, e.y, true};
+        }
+    }
+    Sys().queue().postInput(Make(target, message, MouseKeys(), ClientPoint(target, e.x, e.y)));
+}
+
+}  // namespace
+
+void DeliverInput(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::KeyUp: DeliverKey(e); break;
+        case InputEvent::Kind::MouseMove: DeliverMove(e); break;
+        case InputEvent::Kind::ButtonDown:
+        case InputEvent::Kind::ButtonUp: DeliverButton(e); break;
+        case InputEvent::Kind::Quit: EndSession(); break;
+    }
+}
+
+void EndSession() {
+    const std::vector<HWND> order = Windows().topLevel();
+    for (HWND h : order)
+        if (Find(h)) DestroyWindow(h);
+    PostQuitMessage(0);
+}
+
+}  // namespace user
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Retrieving messages: posted ones, the quit request, input, painting and
+// timers, in that order; waiting for the host when there is nothing.
+#pragma once
+
+#include <optional>
+
+#include "platform/types.h"
+#include "platform/user/message_queue.h"
+
+namespace platform::user {
+
+// The next message the filter accepts. With `wait`, the screen is presented
+// and the host waited on until there is one; without, nothing when none is
+// there now.
+std::optional<MSG> Retrieve(const MessageFilter& filter, bool remove, bool wait);
+// Whether a message is there now (input is fetched from the host first).
+bool MessageWaiting();
+// A message record stamped with the time and the cursor position now.
+MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Composes the screen and hands the changes to the host.
+void Present();
+
+}  // namespace platform::user

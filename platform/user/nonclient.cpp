@@ -1,0 +1,73 @@
+#include "platform/user/nonclient.h"
+
+#include "platform/text/font.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/fonts.h"
+#include "platform/user/geometry.h"
+#include "platform/user/look.h"
+#include "platform/user/window_canvas.h"
+
+namespace platform::user {
+
+std::shared_ptr<text::Font> OpenFont(const std::string& family, int points, bool bold) {
+    text::FontRequest request;
+    request.family = family;
+    request.points = points;
+    request.bold = bold;
+    request.scale = Scale();
+    return Sys().fonts().open(request);
+}
+
+std::shared_ptr<text::Font> CaptionFont() { return OpenFont("System", 8, true); }
+
+void DrawFrame(HWND handle, bool active) {
+    Window* w = Find(handle);
+    if (!w) return;
+    const Insets in = FrameInsets(w->style, w->exStyle);
+    if (in.left == 0 && in.top == 0) return;
+    WindowCanvas c(handle, WindowCanvas::Area::Window);
+    if (!c.ok()) return;
+    const int s = Scale();
+    const int W = c.width();
+    const int H = c.height();
+    const bool caption = HasCaption(w->style);
+    const bool modal = in.left >= look::kDialogFrame * s;
+    if (modal) {
+        // Black outside, then a white and two face-coloured lines.
+        c.frame(0, 0, W, H, look::kFrame, s);
+        c.frame(s, s, W - s, H - s, look::kHighlight, s);
+        c.frame(2 * s, 2 * s, W - 2 * s, H - 2 * s, look::kFace, 2 * s);
+    } else {
+        c.frame(0, 0, W, H, look::kFrame, in.left);
+    }
+    if (!caption) return;
+    const int left = in.left;
+    const int right = W - in.right;
+    const int top = in.left;
+    const int bar = look::kCaption * s - s;  // the bar; a black line follows
+    c.fill(left, top + bar, right, top + bar + s, look::kFrame);
+    const gdi::Pixel barColor = active ? look::kActiveCaption : look::kInactiveCaption;
+    const gdi::Pixel textColor = active ? look::kCaptionText : look::kInactiveCaptionText;
+    int textLeft = left;
+    if (w->style & WS_SYSMENU) {
+        // The system menu box: a face-coloured square with a bar in it.
+        c.fill(left, top, left + bar, top + bar, look::kFace);
+        c.fill(left + bar, top, left + bar + s, top + bar, look::kFrame);
+        const int bx = left + bar / 4;
+        const int by = top + bar / 2 - s;
+        c.fill(bx + s, by + s, left + bar - bar / 4 + s, by + 3 * s + s, look::kShadow);
+        c.fill(bx, by, left + bar - bar / 4, by + 3 * s, look::kHighlight);
+        c.frame(bx, by, left + bar - bar / 4, by + 3 * s, look::kFrame, s);
+        textLeft = left + bar + s;
+    }
+    c.fill(textLeft, top, right, top + bar, barColor);
+    auto font = CaptionFont();
+    const int width = font->TextWidth(w->title);
+    int x = textLeft + (right - textLeft - width) / 2;
+    if (x < textLeft + 2 * s) x = textLeft + 2 * s;
+    c.clipTo(textLeft, top, right, top + bar);
+    c.text(*font, x, top + (bar - font->height()) / 2, w->title, textColor);
+}
+
+}  // namespace platform::user

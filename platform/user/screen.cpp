@@ -1,0 +1,113 @@
+#include "platform/user/screen.h"
+
+#include <algorithm>
+
+#include "platform/host/host.h"
+#include "platform/user/window_table.h"
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kMaxDirty = 16;
+
+gdi::Box BoxOf(const Window& w) { return gdi::Box{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom}; }
+
+void CopyBox(const gdi::Surface& from, int fromX, int fromY, gdi::Surface& to, int toX, int toY,
+             int width, int height) {
+    for (int row = 0; row < height; ++row)
+        std::copy(from.row(fromY + row) + fromX, from.row(fromY + row) + fromX + width,
+                  to.row(toY + row) + toX);
+}
+
+}  // namespace
+
+void Screen::ensure(Host& host) {
+    if (ready_) return;
+    const int w = std::max(1, host.screenWidth());
+    const int h = std::max(1, host.screenHeight());
+    gdi::Surface picture = host.desktopPicture();
+    desktop_ = gdi::Surface(w, h, 0);
+    // The host gives a screen-sized picture; anything else is cut or padded.
+    CopyBox(picture, 0, 0, desktop_, 0, 0, std::min(w, picture.width()), std::min(h, picture.height()));
+    composed_ = desktop_;
+    dirty_ = {gdi::Box{0, 0, w, h}};
+    ready_ = true;
+}
+
+void Screen::invalidate(const gdi::Box& box) {
+    gdi::Box b = gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()});
+    if (b.empty()) return;
+    for (gdi::Box& d : dirty_) {
+        if (!gdi::Intersect(d, b).empty()) {
+            d = gdi::Union(d, b);
+            return;
+        }
+    }
+    dirty_.push_back(b);
+    if (dirty_.size() > kMaxDirty) {
+        gdi::Box all;
+        for (const gdi::Box& d : dirty_) all = gdi::Union(all, d);
+        dirty_ = {all};
+    }
+}
+
+void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
+                     int intoX, int intoY, HWND above) const {
+    // The visible windows from the bottom up, starting with the highest one
+    // that covers the whole box (what lies below it cannot be seen).
+    std::vector<const Window*> stack;
+    bool below = above == 0;
+    const auto& order = windows.topLevel();
+    for (HWND h : order) {
+        if (!below) {
+            below = h == above;
+            continue;
+        }
+        const Window* w = windows.find(h);
+        if (!w || !w->visibleStyle() || !w->surface) continue;
+        if (gdi::Intersect(BoxOf(*w), box).empty()) continue;
+        stack.push_back(w);
+        if (gdi::Intersect(BoxOf(*w), box) == box) break;
+    }
+    const bool covered = !stack.empty() && gdi::Intersect(BoxOf(*stack.back()), box) == box;
+    if (!covered)
+        CopyBox(desktop_, box.left, box.top, into, box.left - intoX, box.top - intoY, box.width(),
+                box.height());
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const Window& w = **it;
+        gdi::Box part = gdi::Intersect(BoxOf(w), box);
+        gdi::Box onSurface = gdi::Intersect(
+            gdi::Box{part.left - w.rect.left, part.top - w.rect.top, part.right - w.rect.left,
+                     part.bottom - w.rect.top},
+            gdi::Box{0, 0, w.surface->width(), w.surface->height()});
+        CopyBox(*w.surface, onSurface.left, onSurface.top, into,
+                onSurface.left + w.rect.left - intoX, onSurface.top + w.rect.top - intoY,
+                onSurface.width(), onSurface.height());
+    }
+}
+
+gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, HWND above) const {
+    gdi::Surface out(std::max(0, box.width()), std::max(0, box.height()), 0);
+    gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()});
+    if (!on.empty()) compose(on, windows, out, box.left, box.top, above);
+    return out;
+}
+
+void Screen::present(Host& host, WindowTable& windows) {
+    for (HWND h : windows.topLevel()) {
+        Window* w = windows.find(h);
+        if (!w || w->changed.empty()) continue;
+        if (w->visibleStyle())
+            invalidate(gdi::Box{w->changed.left + w->rect.left, w->changed.top + w->rect.top,
+                                w->changed.right + w->rect.left, w->changed.bottom + w->rect.top});
+        w->changed = {};
+    }
+    if (dirty_.empty()) return;
+    for (const gdi::Box& d : dirty_) compose(d, windows, composed_, 0, 0, 0);
+    std::vector<gdi::Box> changed;
+    changed.swap(dirty_);
+    host.present(composed_, changed);
+}
+
+}  // namespace platform

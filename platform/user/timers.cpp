@@ -1,0 +1,93 @@
+// Timers and SetTimer / KillTimer.
+#include "platform/user/timers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/gdi/trace.h"
+#include "platform/kernel/faults.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+
+namespace platform {
+
+UINT TimerTable::set(HWND window, UINT id, UINT interval, FARPROC proc, uint32_t now) {
+    interval = std::max(interval, kMinimumInterval);
+    if (window == 0) {
+        // A timer without a window gets an id of its own.
+        id = nextFreeId_++;
+        if (nextFreeId_ == 0) nextFreeId_ = 1;
+    }
+    for (Timer& t : timers_) {
+        if (t.window == window && t.id == id) {
+            t.interval = interval;
+            t.due = now + interval;
+            t.proc = proc;
+            return id == 0 ? 1 : id;
+        }
+    }
+    if (timers_.size() >= kMaxTimers) return 0;
+    timers_.push_back(Timer{window, id, interval, now + interval, proc});
+    // A window's timer 0 still reports success.
+    return id == 0 ? 1 : id;
+}
+
+bool TimerTable::kill(HWND window, UINT id) {
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const Timer& t) { return t.window == window && t.id == id; });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
+    return true;
+}
+
+void TimerTable::killAll(HWND window) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.window == window; });
+}
+
+std::optional<TimerTable::Timer> TimerTable::fire(uint32_t now, HWND window) {
+    Timer* best = nullptr;
+    for (Timer& t : timers_) {
+        if (window != 0 && t.window != window) continue;
+        if (!ClockReached(now, t.due)) continue;
+        if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
+    }
+    if (!best) return std::nullopt;
+    Timer fired = *best;
+    best->due = now + best->interval;
+    return fired;
+}
+
+bool TimerTable::anyDue(uint32_t now, HWND window) const {
+    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
+        return (window == 0 || t.window == window) && ClockReached(now, t.due);
+    });
+}
+
+std::optional<uint32_t> TimerTable::nextDue() const {
+    std::optional<uint32_t> next;
+    for (const Timer& t : timers_)
+        if (!next || static_cast<int32_t>(t.due - *next) < 0) next = t.due;
+    return next;
+}
+
+}  // namespace platform
+
+using platform::user::Sys;
+
+UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc) {
+    auto& desktop = platform::TheDesktop();
+    if (window != 0 && !platform::user::Find(window)) return 0;
+    UINT result = 0;
+    if (!desktop.faults().shouldFail(platform::Fault::SetTimer))
+        result = Sys().timers().set(window, id, elapse, timerProc, desktop.host().milliseconds());
+    if (desktop.trace().traces(window))
+        desktop.trace().line("SetTimer " + std::to_string(id) + " " + std::to_string(elapse) +
+                             (result ? "" : " -> 0"));
+    return result;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    auto& desktop = platform::TheDesktop();
+    if (desktop.trace().traces(window)) desktop.trace().line("KillTimer " + std::to_string(id));
+    return Sys().timers().kill(window, id) ? TRUE : FALSE;
+}

@@ -1,0 +1,103 @@
+// Window classes and registered message numbers.
+#include "platform/user/window_class.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/kernel/faults.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+
+namespace platform {
+
+std::string ClassTable::Key(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+WORD ClassTable::add(WindowClass windowClass) {
+    std::string key = Key(windowClass.name);
+    if (classes_.count(key)) return 0;
+    WORD atom = nextAtom_++;
+    if (nextAtom_ == 0) nextAtom_ = 0xC000;
+    classes_[key] = Entry{atom, std::move(windowClass)};
+    return atom;
+}
+
+const WindowClass* ClassTable::find(std::string_view name) const {
+    auto it = classes_.find(Key(name));
+    return it == classes_.end() ? nullptr : &it->second.windowClass;
+}
+
+bool ClassTable::remove(std::string_view name, HINSTANCE instance) {
+    auto it = classes_.find(Key(name));
+    if (it == classes_.end() || it->second.windowClass.system ||
+        it->second.windowClass.instance != instance)
+        return false;
+    classes_.erase(it);
+    return true;
+}
+
+void ClassTable::removeModuleClasses() {
+    std::erase_if(classes_, [](const auto& entry) { return !entry.second.windowClass.system; });
+}
+
+UINT RegisteredMessages::add(std::string_view name) {
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto it = names_.find(key);
+    if (it != names_.end()) return it->second;
+    if (names_.size() >= 0x3FFF) return 0;
+    UINT number = static_cast<UINT>(0xC000 + names_.size());
+    names_[key] = number;
+    return number;
+}
+
+}  // namespace platform
+
+using platform::user::Sys;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
+    if (platform::TheDesktop().faults().shouldFail(platform::Fault::RegisterClass)) return 0;
+    platform::WindowClass c;
+    c.name = wc->lpszClassName;
+    c.style = wc->style;
+    c.proc = wc->lpfnWndProc;
+    c.classExtra = wc->cbClsExtra;
+    c.windowExtra = wc->cbWndExtra < 0 ? 0 : wc->cbWndExtra;
+    c.instance = wc->hInstance;
+    c.icon = wc->hIcon;
+    c.cursor = wc->hCursor;
+    c.background = wc->hbrBackground;
+    return Sys().classes().add(std::move(c));
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
+    if (!className) return FALSE;
+    return Sys().classes().remove(className, instance) ? TRUE : FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
+    if (!className || !wc) return FALSE;
+    const platform::WindowClass* c = Sys().classes().find(className);
+    if (!c) return FALSE;
+    wc->style = c->style;
+    wc->lpfnWndProc = c->proc;
+    wc->cbClsExtra = c->classExtra;
+    wc->cbWndExtra = c->windowExtra;
+    wc->hInstance = c->instance;
+    wc->hIcon = c->icon;
+    wc->hCursor = c->cursor;
+    wc->hbrBackground = c->background;
+    wc->lpszMenuName = nullptr;
+    wc->lpszClassName = c->name.c_str();
+    return TRUE;
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    if (!name || !*name) return 0;
+    if (platform::TheDesktop().faults().shouldFail(platform::Fault::RegisterWindowMessage)) return 0;
+    return Sys().registeredMessages().add(name);
+}

@@ -1,0 +1,63 @@
+// Window classes: the system's own (buttons, edit fields, statics, dialogs)
+// and the ones the module registers, found by name without regard to case.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace platform {
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    SHORT classExtra = 0;
+    SHORT windowExtra = 0;
+    HINSTANCE instance = 0;
+    HICON icon = 0;
+    HCURSOR cursor = 0;
+    HBRUSH background = 0;
+    bool system = false;
+};
+
+class ClassTable {
+public:
+    // The class's atom, or 0 when a class of that name exists already.
+    WORD add(WindowClass windowClass);
+    const WindowClass* find(std::string_view name) const;
+    bool remove(std::string_view name, HINSTANCE instance);
+    // Forgets the module's classes; the system's stay.
+    void removeModuleClasses();
+
+private:
+    static std::string Key(std::string_view name);
+    struct Entry {
+        WORD atom;
+        WindowClass windowClass;
+    };
+    std::map<std::string, Entry> classes_;
+    WORD nextAtom_ = 0xC000;
+};
+
+// Names of the system's classes.
+inline constexpr const char* kButtonClass = "BUTTON";
+inline constexpr const char* kEditClass = "EDIT";
+inline constexpr const char* kStaticClass = "STATIC";
+inline constexpr const char* kDialogClass = "#32770";
+
+// Message numbers registered by name (RegisterWindowMessage): 0xC000 and up,
+// the same number for the same name in any case.
+class RegisteredMessages {
+public:
+    // 0 when the range is used up.
+    UINT add(std::string_view name);
+    void reset() { names_.clear(); }
+
+private:
+    std::map<std::string, UINT> names_;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+// A fresh instance of the module on a headless host of 640 x 480, with
+// control.ini in a temporary folder, an instance handle, and a log of the
+// messages that windows of the test class receive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/host/headless_host.h"
+#include "platform/kernel.h"
+#include "platform/kernel/handle_allocator.h"
+#include "platform/profile/profile_store.h"
+#include "platform/user.h"
+#include "platform/user/window_system.h"
+#include "platform/user/window_table.h"
+#include "resources/module_resources.h"
+#include "tests/support/test_support.h"
+
+namespace user_testing {
+
+struct Logged {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// What windows of the class "TestWindow" are told, and how they answer:
+// a reply for a message number overrides DefWindowProc.
+struct TestWindows {
+    std::vector<Logged> log;
+    std::map<UINT, std::function<LRESULT(HWND, WPARAM, LPARAM)>> replies;
+
+    std::vector<UINT> messagesOf(HWND window) const {
+        std::vector<UINT> out;
+        for (const Logged& l : log)
+            if (l.window == window) out.push_back(l.message);
+        return out;
+    }
+    size_t count(HWND window, UINT message) const {
+        size_t n = 0;
+        for (const Logged& l : log) n += l.window == window && l.message == message;
+        return n;
+    }
+};
+
+inline TestWindows& Windows() {
+    static TestWindows windows;
+    return windows;
+}
+
+inline LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Windows().log.push_back(Logged{window, message, wParam, lParam});
+    auto it = Windows().replies.find(message);
+    if (it != Windows().replies.end()) return it->second(window, wParam, lParam);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class UserFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Start(640, 480, 1); }
+    void TearDown() override { platform::TheDesktop().trace().stop(); }
+
+    void Start(int width, int height, int scale) {
+        auto& desktop = platform::TheDesktop();
+        auto host = std::make_unique<platform::HeadlessHost>(width, height, scale);
+        host_ = host.get();
+        desktop.setHost(std::move(host));
+        InstallModuleResources();
+        desktop.StartFreshInstance();
+        desktop.profiles().setFolder(dir_.path());
+        instance_ = desktop.handles().allocate();
+        Windows() = TestWindows{};
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TestWindowProc;
+        wc.hInstance = instance_;
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        wc.lpszClassName = "TestWindow";
+        ASSERT_NE(RegisterClass(&wc), 0);
+    }
+
+    // A top-level window of the test class.
+    HWND Popup(SHORT x, SHORT y, SHORT w, SHORT h, HWND owner = 0, DWORD exStyle = 0,
+               DWORD style = WS_POPUP | WS_VISIBLE) {
+        return CreateWindowEx(exStyle, "TestWindow", "", style, x, y, w, h, owner, 0, instance_, nullptr);
+    }
+
+    // Runs the message loop as WinMain does until the quit message.
+    SHORT RunLoop() {
+        MSG msg;
+        while (GetMessage(&msg, 0, 0, 0)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        return static_cast<SHORT>(msg.wParam);
+    }
+
+    platform::HeadlessHost& host() { return *host_; }
+    platform::WindowSystem& system() { return platform::TheDesktop().windowSystem(); }
+
+    platform::HeadlessHost* host_ = nullptr;
+    HINSTANCE instance_ = 0;
+    testing_support::TempDir dir_;
+};
+
+}  // namespace user_testing
