@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -173,12 +174,12 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("velkaris: cannot open the display: ") + SDL_GetError();
+        error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
     video.initialised = true;
     if (SDL_GetDisplayBounds(0, &video.bounds) != 0) {
-        error = std::string("velkaris: cannot find the size of the screen: ") + SDL_GetError();
+        error = std::string("cannot find the size of the screen: ") + SDL_GetError();
         return nullptr;
     }
     if (options.windowedSize) {
@@ -193,14 +194,14 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
     std::string warning;
     host->dialogScale_ = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
-    if (!warning.empty()) SDL_Log("%s", warning.c_str());
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
 
     // The desktop picture, read before any window of ours is on the screen.
     if (!options.desktopImage.empty()) {
         std::string reason;
         auto picture = gdi::ReadImage(options.desktopImage, reason);
         if (!picture) {
-            error = "velkaris: cannot read the desktop picture: " + reason;
+            error = "cannot read the desktop picture: " + reason;
             return nullptr;
         }
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
@@ -229,7 +230,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     video.window.reset(
         SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags));
     if (!video.window) {
-        error = std::string("velkaris: cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     host->presenter_ = MakePresenter(video.window.get(), host->width_, host->height_);
@@ -259,7 +260,7 @@ std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
             return next;
         }
         SDL_Event event;
-        if (deadline == 0xFFFFFFFFu) {  // no deadline: wait as long as it takes
+        if (deadline == kNoDeadline) {
             if (SDL_WaitEvent(&event)) translate(event);
             continue;
         }

@@ -280,8 +280,9 @@ protected:
         while (!up && saver_->running() && std::chrono::steady_clock::now() < end)
             up = e2e::WaitForWindow(display(), 200ms);
         if (!up && !saver_->running()) {
-            if (saver_->output().find("only a headless saver run works") != std::string::npos)
-                GTEST_SKIP() << "velkaris does not run on a display yet";
+            // While the saver's own code is being written, the program says so.
+            if (saver_->output().find("not available yet") != std::string::npos)
+                GTEST_SKIP() << "velkaris does not run the saver yet: " << saver_->output();
             FAIL() << "velkaris ended before its window showed, exit " << saver_->waitFor(0ms).value_or(-1)
                    << ":\n" << saver_->output();
         }
