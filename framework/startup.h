@@ -1,6 +1,20 @@
-// The module's entry, called once by the platform's start-up.
+// Start-up and mode selection: the module's entry and its shared globals.
 #pragma once
 
 #include "platform/types.h"
+#include "settings/settings_store.h"
 
-SHORT WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, SHORT showCommand);
+#define SAVER_CLASS_NAME "WindowsScreenSaverClass"
+#define IDI_SAVER_ICON 100
+#define IDD_CONFIGURE 2003
+
+extern HWND SaverWindow;
+extern UINT HelpMessage;
+extern FARPROC HookProcInstance;
+extern HHOOK HookHandle;
+extern const char SaverTitle[];
+
+SHORT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, SHORT showCommand);
+BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous);
+BOOL ShowConfiguration(HINSTANCE instance, BOOL owned);
+BOOL PrepareConfigControls(HINSTANCE instance);
