@@ -51,6 +51,10 @@ public:
     // `action` runs once (and may script input). Steps run in order.
     void when(std::function<bool()> condition, std::function<void()> action);
     size_t pendingSteps() const { return steps_.size(); }
+    // Every scripted event has been handed to the platform. A step with
+    // this condition runs once the platform has handled them all (it waits
+    // for input only when its queue is empty).
+    bool scriptDone() const { return events_.empty(); }
     // The next wait reports that the host is going away.
     void requestQuit() { quitRequested_ = true; }
     // True once the host has reported Quit because nothing more could

@@ -13,7 +13,10 @@ bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
 Insets FrameInsets(DWORD style, DWORD exStyle) {
     const int s = Scale();
     Insets in;
-    const bool dialogFrame = (style & DS_MODALFRAME) || (exStyle & WS_EX_DLGMODALFRAME) ||
+    // DS_MODALFRAME is a dialog's style; on a child window the same bit
+    // is its class's own (ES_AUTOHSCROLL, say).
+    const bool dialogFrame = (!(style & WS_CHILD) && (style & DS_MODALFRAME)) ||
+                             (exStyle & WS_EX_DLGMODALFRAME) ||
                              ((style & WS_DLGFRAME) && !(style & WS_BORDER));
     int side = 0;
     if (dialogFrame || HasCaption(style))

@@ -15,7 +15,7 @@ namespace {
 // frame can be moved and closed; others can also be sized, made small or
 // large, and switch to another task.
 std::vector<MenuTable::Item> DefaultItems(DWORD style) {
-    if (style & DS_MODALFRAME) return {{SC_MOVE, 0}, {SC_CLOSE, 0}};
+    if (!(style & WS_CHILD) && (style & DS_MODALFRAME)) return {{SC_MOVE, 0}, {SC_CLOSE, 0}};
     return {{SC_RESTORE, 0}, {SC_MOVE, 0}, {SC_SIZE, 0}, {SC_MINIMIZE, 0},
             {SC_MAXIMIZE, 0}, {SC_CLOSE, 0}, {SC_TASKLIST, 0}};
 }

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/desktop.h"
+#include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
 #include "platform/user.h"
+#include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
@@ -99,6 +101,36 @@ protected:
             DispatchMessage(&msg);
         }
         return static_cast<SHORT>(msg.wParam);
+    }
+
+    // Handles every message there is now, then shows the screen.
+    void Pump() {
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        platform::user::Present();
+    }
+
+    // No window waits to be painted.
+    bool AllPainted() {
+        auto& table = platform::TheDesktop().windows();
+        std::function<bool(HWND)> painted = [&](HWND h) {
+            const platform::Window* w = table.find(h);
+            if (!w) return true;
+            if (!w->update.empty() && IsWindowVisible(h)) return false;
+            for (HWND c : w->children)
+                if (!painted(c)) return false;
+            return true;
+        };
+        for (HWND h : table.topLevel())
+            if (!painted(h)) return false;
+        return true;
+    }
+
+    platform::gdi::Surface& SurfaceOf(HWND window) {
+        return *platform::TheDesktop().windows().find(window)->surface;
     }
 
     platform::HeadlessHost& host() { return *host_; }

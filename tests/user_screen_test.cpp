@@ -1,0 +1,195 @@
+// Painting and erasing, the composed screen, activation and input routing.
+#include <gtest/gtest.h>
+
+#include "platform/gdi.h"
+#include "tests/support/user_fixture.h"
+
+using namespace user_testing;
+namespace gdi = platform::gdi;
+
+namespace {
+
+class ScreenTest : public UserFixture {};
+
+int CountPixels(const gdi::Surface& s, gdi::Pixel p) {
+    return static_cast<int>(std::count(s.pixels().begin(), s.pixels().end(), p));
+}
+
+// A window's first erase is skipped; later ones fill the client red.
+void EraseRedAfterTheFirst() {
+    static bool first;
+    first = true;
+    Windows().replies[WM_ERASEBKGND] = [](HWND window, WPARAM dc, LPARAM) -> LRESULT {
+        if (first) {
+            first = false;
+            return 0;
+        }
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &client, red);
+        DeleteObject(red);
+        return 1;
+    };
+}
+
+TEST_F(ScreenTest, AWindowStartsAsThePictureUnderItAndIsErasedWhenShown) {
+    EraseRedAfterTheFirst();
+    HWND w = Popup(0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    // Shown on creation: the erase came at once, and was skipped.
+    EXPECT_EQ(Windows().count(w, WM_ERASEBKGND), 1u);
+    Pump();
+    EXPECT_EQ(Windows().count(w, WM_ERASEBKGND), 1u);
+    const gdi::Surface desktop = host().desktopPicture();
+    EXPECT_EQ(SurfaceOf(w).pixels(), desktop.pixels());
+    EXPECT_EQ(host().screen().pixels(), desktop.pixels());
+}
+
+TEST_F(ScreenTest, AnEraseIsClippedToThePartThatNeedsIt) {
+    EraseRedAfterTheFirst();
+    HWND w = Popup(0, 0, 100, 80);
+    Pump();  // the first painting; nothing needs it after that
+    RECT part{10, 20, 40, 30};
+    InvalidateRect(w, &part, TRUE);
+    Pump();
+    EXPECT_EQ(Windows().count(w, WM_ERASEBKGND), 2u);
+    const gdi::Surface& s = SurfaceOf(w);
+    EXPECT_EQ(CountPixels(s, 0xFF0000), 30 * 10);
+    EXPECT_EQ(s.at(10, 20), 0xFF0000u);
+    EXPECT_EQ(s.at(39, 29), 0xFF0000u);
+    EXPECT_NE(s.at(40, 29), 0xFF0000u);
+    // Painting validated the part: no more paint or erase.
+    Pump();
+    EXPECT_EQ(Windows().count(w, WM_ERASEBKGND), 2u);
+}
+
+TEST_F(ScreenTest, TheScreenComposesWindowsInOrderAndPresentsOnlyWhatChanged) {
+    // The first window made is erased white, the others black.
+    static HWND white;
+    white = 0;
+    Windows().replies[WM_ERASEBKGND] = [](HWND window, WPARAM dc, LPARAM) -> LRESULT {
+        if (!white) white = window;
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, GetStockObject(window == white ? WHITE_BRUSH : BLACK_BRUSH));
+        return 1;
+    };
+    HWND low = Popup(0, 0, 200, 200);
+    HWND high = Popup(100, 100, 200, 200);
+    Pump();
+    const gdi::Pixel lowColour = 0xFFFFFF;
+    const gdi::Pixel highColour = 0x000000;
+    EXPECT_EQ(host().screen().at(50, 50), lowColour);
+    EXPECT_EQ(host().screen().at(150, 150), highColour);
+    EXPECT_EQ(host().screen().at(250, 250), highColour);
+    EXPECT_EQ(host().screen().at(350, 350), host().desktopPicture().at(350, 350));
+
+    // A small drawing is presented as just its rectangle.
+    HDC dc = GetDC(low);
+    RECT r{10, 10, 15, 14};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &r, red);
+    ReleaseDC(low, dc);
+    DeleteObject(red);
+    const int presents = host().presentCount();
+    Pump();
+    EXPECT_EQ(host().presentCount(), presents + 1);
+    ASSERT_EQ(host().lastPresented().size(), 1u);
+    EXPECT_EQ(host().lastPresented()[0], (gdi::Box{10, 10, 15, 14}));
+    EXPECT_EQ(host().screen().at(12, 12), 0xFF0000u);
+
+    // Under a window that goes, what was below shows again unrepainted.
+    DestroyWindow(high);
+    Pump();
+    EXPECT_EQ(host().screen().at(150, 150), lowColour);
+    EXPECT_EQ(host().screen().at(250, 250), host().desktopPicture().at(250, 250));
+}
+
+TEST_F(ScreenTest, ActivationTellsBothWindowsAndARefusalKeepsTheActiveOne) {
+    HWND a = Popup(0, 0, 100, 100);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+    std::vector<std::pair<UINT, WPARAM>> seen;
+    for (const Logged& l : Windows().log)
+        if (l.message == WM_ACTIVATEAPP || l.message == WM_NCACTIVATE || l.message == WM_ACTIVATE ||
+            l.message == WM_SETFOCUS)
+            seen.emplace_back(l.message, l.wParam);
+    EXPECT_EQ(seen, (std::vector<std::pair<UINT, WPARAM>>{
+                        {WM_ACTIVATEAPP, 1}, {WM_NCACTIVATE, 1}, {WM_ACTIVATE, WA_ACTIVE}, {WM_SETFOCUS, 0}}));
+
+    Windows().log.clear();
+    HWND b = Popup(50, 50, 100, 100, a);
+    EXPECT_EQ(GetActiveWindow(), b);
+    std::vector<std::tuple<HWND, UINT, WPARAM, HWND>> order;
+    for (const Logged& l : Windows().log)
+        if (l.message == WM_NCACTIVATE || l.message == WM_ACTIVATE)
+            order.emplace_back(l.window, l.message, l.wParam,
+                               l.message == WM_ACTIVATE ? LOWORD(static_cast<DWORD>(l.lParam)) : 0);
+    EXPECT_EQ(order, (std::vector<std::tuple<HWND, UINT, WPARAM, HWND>>{{a, WM_NCACTIVATE, 0, 0},
+                                                                        {a, WM_ACTIVATE, WA_INACTIVE, b},
+                                                                        {b, WM_NCACTIVATE, 1, 0},
+                                                                        {b, WM_ACTIVATE, WA_ACTIVE, a}}));
+
+    // A window answering 0 to WM_NCACTIVATE(FALSE) keeps the activation...
+    Windows().replies[WM_NCACTIVATE] = [](HWND, WPARAM active, LPARAM) -> LRESULT { return active; };
+    SetActiveWindow(a);
+    EXPECT_EQ(GetActiveWindow(), b);
+    // ...but not when it goes away: then its owner becomes active.
+    DestroyWindow(b);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(GetFocus(), a);
+}
+
+TEST_F(ScreenTest, InputGoesToTheFocusAndUnderTheMouseButNotToADisabledWindow) {
+    HWND a = Popup(0, 0, 300, 300);
+    HWND child = CreateWindow("TestWindow", "", WS_CHILD | WS_VISIBLE, 100, 100, 50, 50, a, 0, instance_, nullptr);
+    Windows().log.clear();
+    host().moveMouse(120, 130);
+    host().click(20, 20);
+    host().pressKey('X');
+    Pump();
+    EXPECT_EQ(Windows().count(child, WM_MOUSEMOVE), 1u);
+    EXPECT_EQ(Windows().count(child, WM_SETCURSOR), 1u);
+    EXPECT_EQ(Windows().count(a, WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(Windows().count(a, WM_KEYDOWN), 1u);
+    for (const Logged& l : Windows().log) {
+        if (l.window == child && l.message == WM_MOUSEMOVE) {
+            EXPECT_EQ(l.lParam, MAKELONG(20, 30));
+        }
+    }
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 20);
+    EXPECT_EQ(p.y, 20);
+
+    EnableWindow(a, FALSE);
+    Windows().log.clear();
+    host().moveMouse(21, 21);
+    host().click(22, 22);
+    host().pressKey('Y');
+    Pump();
+    EXPECT_EQ(Windows().count(a, WM_MOUSEMOVE), 0u);
+    EXPECT_EQ(Windows().count(a, WM_LBUTTONDOWN), 0u);
+    EXPECT_EQ(Windows().count(a, WM_KEYDOWN), 0u);
+}
+
+TEST_F(ScreenTest, ThePointerShowsOnlyWithACountOfZeroOrMoreAndAShape) {
+    Popup(0, 0, 100, 100);
+    EXPECT_TRUE(host().pointerVisible());
+    EXPECT_EQ(SetCursor(0), 1);
+    EXPECT_FALSE(host().pointerVisible());
+    SetCursor(LoadCursor(0, IDC_ARROW));
+    EXPECT_TRUE(host().pointerVisible());
+    EXPECT_EQ(ShowCursor(FALSE), -1);
+    EXPECT_FALSE(host().pointerVisible());
+    EXPECT_EQ(ShowCursor(TRUE), 0);
+    EXPECT_TRUE(host().pointerVisible());
+    SetCursorPos(700, -5);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 639);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(host().warpCount(), 1);
+}
+
+}  // namespace
