@@ -107,28 +107,38 @@ void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixe
     int64_t r = static_cast<int64_t>(static_cast<__int128>(q) * denominator -
                                      (static_cast<__int128>(2) * delta * first - length));
     const int64_t rise = 2 * std::llabs(delta);
-    int64_t major = m0 + step * first;
+    // Walk a pointer: one pixel along the major axis per step, one along the
+    // minor axis whenever the error term carries.
     Surface& surface = canvas.surface();
-    const int64_t period = dashes.solid() ? 0 : dashes.period();
-    int64_t phase = period ? (start + first) % period : 0;
-    for (int64_t i = first; i <= last; ++i) {
-        const int64_t minor = n0 + q;
-        const int x = static_cast<int>(xMajor ? major : minor);
-        const int y = static_cast<int>(xMajor ? minor : major);
-        if (period) {
-            surface.row(y)[x] = dashes.onAt(phase) ? color : gap;
+    const int64_t firstMajor = m0 + step * first, firstMinor = n0 + q;
+    const ptrdiff_t stride = surface.width();  // rows lie one after the other
+    const ptrdiff_t majorStep = xMajor ? step : step * stride;
+    const ptrdiff_t minorUnit = xMajor ? stride : 1;
+    const ptrdiff_t minorStep = delta >= 0 ? minorUnit : -minorUnit;
+    Pixel* p = xMajor ? surface.row(static_cast<int>(firstMinor)) + firstMajor
+                      : surface.row(static_cast<int>(firstMajor)) + firstMinor;
+    auto walk = [&](auto&& paint) {
+        for (int64_t i = first; i <= last; ++i) {
+            paint(p);
+            p += majorStep;
+            if (delta >= 0) {
+                r -= rise;
+                if (r < 0) p += minorStep, r += denominator;
+            } else {
+                r += rise;
+                if (r >= denominator) p += minorStep, r -= denominator;
+            }
+        }
+    };
+    if (dashes.solid()) {
+        walk([color](Pixel* at) { *at = color; });
+    } else {
+        const int64_t period = dashes.period();
+        int64_t phase = (start + first) % period;
+        walk([&](Pixel* at) {
+            *at = dashes.onAt(phase) ? color : gap;
             if (++phase == period) phase = 0;
-        } else {
-            surface.row(y)[x] = color;
-        }
-        major += step;
-        if (delta >= 0) {
-            r -= rise;
-            if (r < 0) ++q, r += denominator;
-        } else {
-            r += rise;
-            if (r >= denominator) --q, r -= denominator;
-        }
+        });
     }
     // Both coordinates are monotonic, so the first and last pixels span the change.
     const int64_t majorA = m0 + step * first, majorB = m0 + step * last;
