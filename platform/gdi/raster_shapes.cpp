@@ -66,7 +66,6 @@ namespace {
 
 template <typename Paint>
 void FillUnionWith(Canvas& canvas, int y, Piece* pieces, int count, const Paint& with) {
-    assert(count <= kMaxPieces);
     std::sort(pieces, pieces + count, [](const Piece& a, const Piece& b) { return a.lo < b.lo; });
     const Box& clip = canvas.clip();
     for (int i = 0; i < count;) {
@@ -81,6 +80,8 @@ void FillUnionWith(Canvas& canvas, int y, Piece* pieces, int count, const Paint&
 
 constexpr Piece kNoPiece{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
 
+bool IsEmpty(const Piece& p) { return p.lo > p.hi; }
+
 }  // namespace
 
 void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color) {
@@ -92,7 +93,40 @@ void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec&
 }
 
 RowCover::RowCover(int top, int bottom, int pieces)
-    : top_(top), bottom_(std::max(top, bottom)), pieces_(std::clamp(pieces, 1, kMaxPieces)),
+    : top_(top), bottom_(std::max(top, bottom)), pieces_(std::max(pieces, 1)),
       cells_(static_cast<size_t>(bottom_ - top_) * static_cast<size_t>(pieces_), kNoPiece) {}
+
+void RowCover::addSeparate(int64_t y, int piece, int64_t x0, int64_t x1) {
+    if (!covers(y)) return;
+    Piece& p = cell(y, piece);
+    if (!IsEmpty(p) && (x0 > p.hi + 1 || x1 < p.lo - 1)) {
+        spilled_.push_back(Spilled{static_cast<int>(y), p});
+        p = Piece{x0, x1};
+        return;
+    }
+    p.lo = std::min(p.lo, x0);
+    p.hi = std::max(p.hi, x1);
+}
+
+template <typename Paint>
+void RowCover::paintWith(Canvas& canvas, const Paint& with) const {
+    std::vector<Spilled> spilled = spilled_;
+    std::stable_sort(spilled.begin(), spilled.end(), [](const Spilled& a, const Spilled& b) { return a.y < b.y; });
+    std::vector<Piece> row;
+    auto next = spilled.begin();
+    for (int y = top_; y < bottom_; ++y) {
+        row.clear();
+        const Piece* cells = &cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_)];
+        for (int i = 0; i < pieces_; ++i) {
+            if (!IsEmpty(cells[i])) row.push_back(cells[i]);
+        }
+        for (; next != spilled.end() && next->y == y; ++next) row.push_back(next->piece);
+        if (!row.empty()) FillUnionWith(canvas, y, row.data(), static_cast<int>(row.size()), with);
+    }
+}
+
+void RowCover::paint(Canvas& canvas, Pixel color) const { paintWith(canvas, color); }
+
+void RowCover::paint(Canvas& canvas, const BrushSpec& brush) const { paintWith(canvas, brush); }
 
 }  // namespace platform::gdi::shapes

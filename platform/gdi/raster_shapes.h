@@ -55,15 +55,15 @@ struct Piece {
     int64_t hi;
 };
 
-// Fills the union of the pieces (at most kMaxPieces) of row y, clipped.
-constexpr int kMaxPieces = 8;
+// Fills the union of the pieces of row y, clipped; the pieces are reordered.
 void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color);
 void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec& brush);
 
 // For every row of a band, a few column intervals (pieces); painting merges
-// them. Each piece of a row must be contiguous by itself (a quarter of an
-// ellipse's outline is). Columns are 64-bit so that shapes far outside the
-// canvas need no care.
+// them. A piece grows by `add` into the interval that holds everything added
+// to it, so it must be contiguous by itself (a quarter of an ellipse's dots
+// is); `addSeparate` keeps what does not touch the piece apart instead.
+// Columns are 64-bit so that shapes far outside the canvas need no care.
 class RowCover {
 public:
     // Rows [top, bottom) of the canvas, already clipped.
@@ -77,31 +77,32 @@ public:
     // ignored.
     void add(int64_t y, int piece, int64_t x0, int64_t x1) {
         if (!covers(y)) return;
-        Piece& p = cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_) +
-                          static_cast<size_t>(piece)];
+        Piece& p = cell(y, piece);
         if (x0 < p.lo) p.lo = x0;
         if (x1 > p.hi) p.hi = x1;
     }
+    void addSeparate(int64_t y, int piece, int64_t x0, int64_t x1);
 
     // Paints the union of the pieces of every row.
-    template <typename Paint>
-    void paint(Canvas& canvas, const Paint& with) const {
-        std::array<Piece, kMaxPieces> row;
-        for (int y = top_; y < bottom_; ++y) {
-            const Piece* cells = &cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_)];
-            int n = 0;
-            for (int i = 0; i < pieces_; ++i) {
-                if (cells[i].lo <= cells[i].hi) row[n++] = cells[i];
-            }
-            if (n > 0) FillUnion(canvas, y, row.data(), n, with);
-        }
-    }
+    void paint(Canvas& canvas, Pixel color) const;
+    void paint(Canvas& canvas, const BrushSpec& brush) const;
 
 private:
+    Piece& cell(int64_t y, int piece) {
+        return cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_) + static_cast<size_t>(piece)];
+    }
+    template <typename Paint>
+    void paintWith(Canvas& canvas, const Paint& with) const;
+
+    struct Spilled {
+        int y;
+        Piece piece;
+    };
     int top_;
     int bottom_;
     int pieces_;
     std::vector<Piece> cells_;
+    std::vector<Spilled> spilled_;  // pieces that addSeparate set aside
 };
 
 // Fills [left, right) x [top, bottom) with the brush, clipped.

@@ -47,7 +47,9 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top,
                                            int64_t{box.bottom} - 1 + dot.top + w);
     if (first >= last) return;
-    RowCover cover(first, last, 4);
+    // Pieces 0..3 the dots of each quarter, 4..7 the notches of its diagonal
+    // steps: in a small ellipse under a wide pen these can leave gaps.
+    RowCover cover(first, last, 8);
     const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
     if (w == 1) {
         shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
@@ -76,7 +78,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
                 const int64_t lx = fromPrevious ? p.x : x, ly = fromPrevious ? p.y : y;
                 const int64_t ry = fromPrevious ? y : p.y;
                 for (const shapes::Offset& o : ry < ly ? rising : falling)
-                    cover.add(ly + o.dy, q, lx + o.dx, lx + o.dx);
+                    cover.addSeparate(ly + o.dy, q + 4, lx + o.dx, lx + o.dx);
             }
         }
         p = Last{x, y, true};

@@ -67,7 +67,7 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
     const int64_t from = std::max<int64_t>(ymin - half, clip.top);
     const int64_t to = std::min<int64_t>(ymax - half + w, clip.bottom);
     for (int64_t y = from; y < to; ++y) {
-        Piece pieces[kMaxPieces];
+        Piece pieces[8];
         int n = 0;
         if ((y >= y0 - half && y < y0 - half + w) || (y >= y1 - half && y < y1 - half + w))
             pieces[n++] = Piece{xmin, xmax};

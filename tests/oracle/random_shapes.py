@@ -1,0 +1,359 @@
+#!/usr/bin/env python3
+"""Random shape traces, painted by our raster and by the reference replayer.
+
+Usage: tests/oracle/random_shapes.py [--cases N] [--mode MODE] [--seed S]
+                                     [--build DIR] [--keep DIR]
+
+Modes:
+  figures  hollow rectangles and ellipses with solid pens of width 1..5,
+           boxes 0 <= x1 <= x2 <= W, 0 <= y1 <= y2 <= H, each drawn four
+           times mirrored, piling up on a surface of 640x480 .. 3840x2160
+           (the default)
+  small    every kind of small box (0..14 pixels) with pens of width 0..6,
+           solid, null and inside-frame, solid, hollow and hatched brushes
+  wide     pens of width 6..64 on boxes of any size
+  far      boxes given in either order, far outside or across the surface,
+           up to -32768..32767
+  fill     FillRect and InvertRect with boxes in either order, inside and
+           outside, solid, stock and hatched brushes
+  polygon  Polygon with pens of width 1..8 (and null), solid, hollow and
+           hatched brushes, crossing and degenerate outlines
+  all      every mode above
+
+Each case is painted on a fresh white surface and dumped; the report gives,
+per mode, the share of identical pixels and of cases that match entirely.
+Two kinds of ellipse with a brush that fills are left out, as the reference
+paints rows unrelated to them that change with what was drawn before: those
+of zero width, and thin ones whose outline stops short of their top and
+bottom rows (a box 3 or 4 pixels wide and many times as tall, say); the
+rows it leaves out get whatever the reference's row table held.
+Needs Debian's mingw-w64 and wine64 for the reference replayer.
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ORACLE = os.environ.get("ORACLE", os.path.join(ROOT, "..", "shared", "tools", "gdi-oracle", "gdi-oracle"))
+
+SIZES = [(640, 480), (800, 600), (1024, 768), (1280, 720), (1366, 768), (1920, 1080),
+         (2560, 1440), (3840, 2160)]
+
+
+def colour(rng):
+    return "0x%08X" % (rng.randrange(256) | rng.randrange(256) << 8 | rng.randrange(256) << 16)
+
+
+class Case:
+    def __init__(self):
+        self.lines = []
+        self.objects = 0
+
+    def name(self):
+        self.objects += 1
+        return "o%d" % self.objects
+
+    def pen(self, style, width, col):
+        name = self.name()
+        self.lines += ["CreatePen %d %d %s -> %s" % (style, width, col, name),
+                       "SelectObject %s -> oldpen" % name]
+        return name
+
+    def drop_pen(self, name):
+        self.lines += ["SelectObject oldpen -> %s" % name, "DeleteObject %s" % name]
+
+    def brush(self, kind, rng):
+        """Selects a brush of the kind (solid, hollow, hatched, stock); returns its name."""
+        name = self.name()
+        if kind == "solid":
+            self.lines.append("CreateSolidBrush %s -> %s" % (colour(rng), name))
+        elif kind == "hollow":
+            self.lines.append("CreateBrushIndirect 1 0x00000000 4 -> %s" % name)
+        elif kind == "hatched":
+            self.lines.append("CreateBrushIndirect 2 %s %d -> %s" % (colour(rng), rng.randint(0, 5), name))
+        else:
+            self.lines.append("GetStockObject %d -> %s" % (rng.choice([0, 1, 2, 3, 4, 5]), name))
+        return name
+
+    def select_brush(self, name):
+        self.lines.append("SelectObject %s -> oldbrush" % name)
+
+    def drop_brush(self, name):
+        self.lines += ["SelectObject oldbrush -> %s" % name, "DeleteObject %s" % name]
+
+
+def shape_line(kind, l, t, r, b):
+    return "%s %d %d %d %d" % (kind, l, t, r, b)
+
+
+def figures_case(rng, w, h):
+    """A few ticks' worth of mirrored hollow rectangles and ellipses."""
+    c = Case()
+    for _ in range(rng.randint(1, 20)):
+        pen = c.pen(0, rng.randint(1, 5), colour(rng))
+        kind = rng.choice(["Rectangle", "Ellipse"])
+        brush = c.brush("hollow", rng)
+        c.select_brush(brush)
+        x1 = rng.randrange(w + 1)
+        y1 = rng.randrange(h + 1)
+        x2 = x1 + rng.randrange(w - x1 + 1)
+        y2 = y1 + rng.randrange(h - y1 + 1)
+        if rng.random() < 0.3:  # small ones, as the random boxes near an edge give
+            x2 = min(w, x1 + rng.randrange(8))
+            y2 = min(h, y1 + rng.randrange(8))
+        for l, t, r, b in ((x1, y1, x2, y2), (w - x2, y1, w - x1, y2), (w - x2, h - y2, w - x1, h - y1),
+                           (x1, h - y2, x2, h - y1)):
+            c.lines.append(shape_line(kind, l, t, r, b))
+        c.drop_brush(brush)
+        c.drop_pen(pen)
+    return c
+
+
+def random_pen(rng, c, widths):
+    style = rng.choice([0, 0, 0, 5, 6, 6])
+    width = rng.choice(widths)
+    return c.pen(style, width, colour(rng)), style, width
+
+
+def random_brush(rng, c, kind=None):
+    brush = c.brush(kind or rng.choice(["solid", "hollow", "hatched", "stock"]), rng)
+    c.select_brush(brush)
+    return brush
+
+
+def ellipse_rows(l, t, r, b):
+    """The rows the reference's walk of the ellipse's outline reaches."""
+    a, h = r - 1 - l, b - 1 - t
+    h1 = h & 1
+    dx, dy = 4 * (1 - a) * h * h, 4 * (h1 + 1) * a * a
+    err = dx + dy + h1 * a * a
+    lower = t + (h + 1) // 2
+    upper = lower - h1
+    left, right = l, r - 1
+    first, last = upper, lower
+    while True:
+        first, last = min(first, upper), max(last, lower)
+        e2 = 2 * err
+        if e2 <= dy:
+            lower, upper = lower + 1, upper - 1
+            dy += 8 * a * a
+            err += dy
+        if e2 >= dx:
+            left, right = left + 1, right - 1
+            dx += 8 * h * h
+            err += dx
+        if left > right:
+            return first, last
+
+
+def box_allowed(kind, brush_kind, l, t, r, b, style=0, width=1):
+    """False for the ellipses whose filled rows the reference leaves undefined."""
+    if kind != "Ellipse" or brush_kind == "hollow":
+        return True
+    l, r = min(l, r), max(l, r)
+    t, b = min(t, b), max(t, b)
+    if l == r:
+        return False
+    if style == 6 and width > 1:
+        l, t, r, b = l + width // 2, t + width // 2, r - (width - 1) // 2, b - (width - 1) // 2
+    return r - l <= 2 or b - t <= 2 or ellipse_rows(l, t, r, b) == (t, b - 1)
+
+
+def shapes_case(rng, w, h, widths, extent, place):
+    c = Case()
+    for _ in range(rng.randint(1, 8)):
+        pen, style, width = random_pen(rng, c, widths)
+        brush_kind = rng.choice(["solid", "hollow", "hatched", "stock"])
+        if brush_kind == "stock":
+            brush_kind = "solid"  # stock brushes (hollow included) are picked by index; keep them filling
+            name = c.name()
+            c.lines.append("GetStockObject %d -> %s" % (rng.choice([0, 1, 2, 3, 4]), name))
+            c.select_brush(name)
+            brush = name
+        else:
+            brush = random_brush(rng, c, brush_kind)
+        for _ in range(rng.randint(1, 4)):
+            kind = rng.choice(["Rectangle", "Ellipse"])
+            while True:
+                bw, bh = extent(rng), extent(rng)
+                l, t = place(rng, bw, bh)
+                r, b = l + bw, t + bh
+                if rng.random() < 0.25:
+                    l, r = r, l
+                if rng.random() < 0.25:
+                    t, b = b, t
+                if box_allowed(kind, brush_kind, l, t, r, b, style, width):
+                    break
+            c.lines.append(shape_line(kind, l, t, r, b))
+        c.drop_brush(brush)
+        c.drop_pen(pen)
+    return c
+
+
+def small_case(rng, w, h):
+    return shapes_case(rng, w, h, [0, 1, 1, 2, 3, 4, 5, 6], lambda r: r.randint(0, 14),
+                       lambda r, bw, bh: (r.randint(-8, w - bw + 8), r.randint(-8, h - bh + 8)))
+
+
+def wide_case(rng, w, h):
+    return shapes_case(rng, w, h, [6, 7, 8, 9, 10, 12, 13, 16, 20, 25, 31, 40, 64],
+                       lambda r: r.choice([r.randint(0, 10), r.randint(0, 60), r.randint(0, max(w, h))]),
+                       lambda r, bw, bh: (r.randint(-bw // 2 - 20, w + 20), r.randint(-bh // 2 - 20, h + 20)))
+
+
+def far_coordinate(rng, size):
+    return max(-32768, min(32767, rng.choice([rng.randint(-32768, 32767), rng.randint(-2 * size, 3 * size),
+                                              rng.choice([-32768, -32767, 32767]) + rng.randint(-5, 5)])))
+
+
+def far_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 6)):
+        pen, style, width = random_pen(rng, c, [0, 1, 2, 3, 5, 9])
+        brush_kind = rng.choice(["solid", "hollow", "hatched"])
+        brush = random_brush(rng, c, brush_kind)
+        for _ in range(rng.randint(1, 3)):
+            kind = rng.choice(["Rectangle", "Ellipse"])
+            while True:
+                l, r = far_coordinate(rng, w), far_coordinate(rng, w)
+                t, b = far_coordinate(rng, h), far_coordinate(rng, h)
+                if box_allowed(kind, brush_kind, l, t, r, b, style, width):
+                    break
+            c.lines.append(shape_line(kind, l, t, r, b))
+        c.drop_brush(brush)
+        c.drop_pen(pen)
+    return c
+
+
+def fill_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 8)):
+        if rng.random() < 0.3:
+            l, r = far_coordinate(rng, w), far_coordinate(rng, w)
+            t, b = far_coordinate(rng, h), far_coordinate(rng, h)
+        else:
+            l, r = rng.randint(-10, w + 10), rng.randint(-10, w + 10)
+            t, b = rng.randint(-10, h + 10), rng.randint(-10, h + 10)
+        if rng.random() < 0.3:
+            c.lines.append("InvertRect %d %d %d %d" % (l, t, r, b))
+            continue
+        brush = c.brush(rng.choice(["solid", "hollow", "hatched", "stock"]), rng)
+        c.lines += ["FillRect %d %d %d %d %s" % (l, t, r, b, brush), "DeleteObject %s" % brush]
+    return c
+
+
+def polygon_case(rng, w, h):
+    c = Case()
+    for _ in range(rng.randint(1, 5)):
+        style = rng.choice([0, 0, 0, 5])
+        pen = c.pen(style, rng.choice([0, 1, 1, 2, 3, 4, 5, 8]), colour(rng))
+        brush = random_brush(rng, c)
+        spread = rng.choice([3, 10, 50, max(w, h)])
+        cx, cy = rng.randint(0, w), rng.randint(0, h)
+        n = rng.choice([1, 2, 3, 3, 4, 5, 6, 8, 12])
+        pts = [(cx + rng.randint(-spread, spread), cy + rng.randint(-spread, spread)) for _ in range(n)]
+        if rng.random() < 0.2 and n > 2:
+            pts[1] = pts[0]  # a repeated point
+        c.lines.append("Polygon %d %s" % (n, " ".join("%d %d" % p for p in pts)))
+        c.drop_brush(brush)
+        c.drop_pen(pen)
+    return c
+
+
+MODES = {"figures": figures_case, "small": small_case, "wide": wide_case, "far": far_case,
+         "fill": fill_case, "polygon": polygon_case}
+
+
+def run_mode(mode, args, rng, work, report):
+    make = MODES[mode]
+    velkaris = os.path.join(args.build, "app", "velkaris")
+    diff = os.path.join(args.build, "tests", "picture_diff")
+    by_size = {}
+    for i in range(args.cases):
+        if mode == "figures":
+            size = SIZES[i % len(SIZES)]
+        elif mode == "small":
+            size = (160, 120)
+        else:
+            size = rng.choice([(160, 120), (640, 480), (1920, 1080)])
+        by_size.setdefault(size, []).append(make(rng, *size))
+    same_cases = 0
+    differ = 0
+    total = 0
+    batches = []
+    for (w, h), cases in by_size.items():
+        per_trace = max(1, 40_000_000 // (w * h))  # keeps the dumped pictures within a few hundred MB
+        batches += [((w, h), cases[i:i + per_trace]) for i in range(0, len(cases), per_trace)]
+    for (w, h), cases in batches:
+        base = os.path.join(work, "%s-%dx%d" % (mode, w, h))
+        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 0 -> white"]
+        for k, case in enumerate(cases):
+            text.append("FillRect 0 0 %d %d white" % (w, h))
+            text += case.lines
+            text.append("Dump %s-%s-%d.ppm" % (base, "@", k))
+        trace = "\n".join(text) + "\nReleaseDC\n"
+        with open(base + "-ours.trace", "w") as f:
+            f.write(trace.replace("-@-", "-ours-"))
+        with open(base + "-oracle.trace", "w") as f:
+            f.write(trace.replace("-@-", "-oracle-"))
+        size = "%dx%d" % (w, h)
+        subprocess.run([velkaris, "--replay", base + "-ours.trace", "--size", size, "--frame",
+                        base + "-ours-end.ppm"], check=True, stderr=subprocess.DEVNULL)
+        subprocess.run([ORACLE, "--size", size, base + "-oracle.trace", base + "-oracle-end.ppm"],
+                       check=True, stderr=subprocess.DEVNULL)
+        for k in range(len(cases)):
+            out = subprocess.run([diff, "%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k)],
+                                 capture_output=True, text=True).stdout
+            d, _, rest = out.partition(" of ")
+            t = rest.split(" ")[0]
+            differ += int(d)
+            total += int(t)
+            if int(d) == 0:
+                same_cases += 1
+            else:
+                report.append("%s case %d at %s differs: %s" % (mode, k, size, out.strip()))
+                if args.keep:
+                    keep = os.path.join(args.keep, "%s-%dx%d-%d.trace" % (mode, w, h, k))
+                    with open(keep, "w") as f:
+                        f.write("# surface %d %d\nGetDC\n" % (w, h) + "\n".join(cases[k].lines) + "\nReleaseDC\n")
+            for who in ("ours", "oracle"):
+                os.remove("%s-%s-%d.ppm" % (base, who, k))
+    print("%-8s %5d cases: %5d identical (%.2f %%); %.6f %% of %d pixels identical" %
+          (mode, args.cases, same_cases, 100.0 * same_cases / args.cases,
+           100.0 * (total - differ) / total, total))
+    sys.stdout.flush()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--cases", type=int, default=200)
+    p.add_argument("--mode", default="figures", choices=list(MODES) + ["all"])
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--build", default=os.path.join(ROOT, "build"))
+    p.add_argument("--keep", help="folder for the traces of cases that differ")
+    args = p.parse_args()
+    for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
+        if not os.access(tool, os.X_OK):
+            sys.exit("random_shapes: %s is missing; build the project first (--build DIR)" % tool)
+    if not os.access(ORACLE, os.X_OK):
+        sys.exit("random_shapes: the reference replayer %s is missing (set ORACLE)" % ORACLE)
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+    rng = random.Random(args.seed)
+    report = []
+    with tempfile.TemporaryDirectory(prefix="random-shapes-") as work:
+        for mode in (list(MODES) if args.mode == "all" else [args.mode]):
+            run_mode(mode, args, rng, work, report)
+    for line in report[:50]:
+        print(line)
+    if len(report) > 50:
+        print("... and %d more" % (len(report) - 50))
+    return 1 if report else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
