@@ -369,12 +369,17 @@ TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
 }
 
 TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
-    writeSettings(std::string(kSaverSection) + "\r\nPWProtected=1\r\n\r\n[ScreenSaver]\r\n" +
-                  PasswordLine("geheim"));
+    // The instant black opening, so that figures come from the second tick.
+    writeSettings(std::string(kSaverSection) +
+                  "\r\nPWProtected=1\r\n\r\n[Screen Saver.Velkaris]\r\nintroType=-2\r\n\r\n"
+                  "[ScreenSaver]\r\n" + PasswordLine("geheim"));
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::this_thread::sleep_for(4s);
+    std::this_thread::sleep_for(3s);
     const Surface figures = shot("figures.png");
+    long coloured = 0;
+    for (auto p : figures.pixels()) coloured += (p & 0xFFFFFF) != 0;
+    EXPECT_GT(coloured, 10000) << "figures should be on the black screen by now";
     xdotool({"key", "space"});
     std::this_thread::sleep_for(1500ms);
     xdotool({"type", "--delay", "80", "abc"});
