@@ -1,0 +1,188 @@
+// The password prompt and the wrong-password box, run for real: the saver
+// through WinMain on the headless host, keys typed into the dialogs.
+#include <gtest/gtest.h>
+
+#include "password/password_prompt.h"
+#include "tests/support/saver_run.h"
+
+namespace {
+
+class PasswordPromptTest : public SaverRunFixture {
+protected:
+    void SetUp() override {
+        SaverRunFixture::SetUp();
+        WritePrivateProfileString("Screen Saver.Velkaris", "introType", "-2", "control.ini");
+    }
+
+    struct Outcome {
+        int promptsShown = 0;
+        int boxesShown = 0;
+        bool closed = true;  // until the saver is seen running on
+    };
+
+    // Wakes the saver with a key, types `typed` into the prompt and ends it
+    // with `finish`; a wrong-password box is answered with Enter. Then, if
+    // the saver still runs, it is ended with the right password `right`.
+    Outcome TryPassword(const std::string& typed, UINT finish, const std::string& right) {
+        Outcome o;
+        host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+        host().when([] { return DialogsUp() == 1; }, [&, typed, finish] {
+            ++o.promptsShown;
+            host().typeText(typed);
+            host().pressKey(static_cast<uint16_t>(finish));
+        });
+        host().when([&] { return host().scriptDone(); }, [&] {
+            if (DialogsUp() == 2) {  // the box, owned by the prompt
+                ++o.boxesShown;
+                host().pressKey(VK_RETURN);
+            }
+        });
+        host().when([&] { return host().scriptDone(); }, [&, right] {
+            if (SaverUp()) {
+                o.closed = false;
+                host().pressKey('B');
+                host().when([] { return DialogsUp() == 1; }, [&, right] {
+                    host().typeText(right);
+                    host().pressKey(VK_RETURN);
+                });
+            }
+        });
+        EXPECT_EQ(RunWinMain("/s"), 0);
+        return o;
+    }
+};
+
+TEST_F(PasswordPromptTest, Outcomes) {
+    struct Case {
+        const char* stored;   // set as typed, before scrambling; nullptr: no password
+        const char* typed;
+        UINT finish;
+        bool closes;
+        bool box;
+    } cases[] = {
+        {"geheim", "geheim", VK_RETURN, true, false},
+        {"geheim", "GEHEIM", VK_RETURN, true, false},    // set in lower case, typed in upper
+        {"KENNWORT", "kennwort", VK_RETURN, true, false},
+        {"geheim", "falsch", VK_RETURN, false, true},
+        {"geheim", "geheim", VK_ESCAPE, false, false},   // Abbruch
+        {nullptr, "", VK_RETURN, true, false},            // no stored password: empty matches
+        {nullptr, "x", VK_RETURN, false, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Protect(c.stored ? c.stored : "");
+        Outcome o = TryPassword(c.typed, c.finish, c.stored ? c.stored : "");
+        EXPECT_EQ(o.promptsShown, 1) << c.typed;
+        EXPECT_EQ(o.closed, c.closes) << c.stored << " / " << c.typed;
+        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0) << c.stored << " / " << c.typed;
+        EXPECT_EQ(WrongPasswordBoxUp, 0);
+    }
+}
+
+TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
+    struct Case {
+        const char* value;
+        bool prompt;
+    } cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"2", true}};
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.value) WriteIni("PWProtected", c.value);
+        bool prompted = false;
+        host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+        host().when([&] { return DialogsUp() == 1 || !SaverUp(); }, [&] {
+            prompted = DialogsUp() == 1;
+            if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
+        });
+        EXPECT_EQ(RunWinMain("/s"), 0);
+        EXPECT_EQ(prompted, c.prompt) << (c.value ? c.value : "absent");
+    }
+}
+
+TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
+    Protect("12345678901234567890");
+    std::string shown;
+    host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+    host().when([] { return DialogsUp() == 1; }, [&] {
+        host().typeText("12345678901234567890EXTRA");
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        HWND prompt = VisibleWindowTitled(SaverTitle);
+        char text[64] = {};
+        GetDlgItemText(prompt, IDC_PASSWORD_EDIT, text, sizeof text);
+        shown = text;
+        host().pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(shown, "12345678901234567890");
+    EXPECT_FALSE(SaverUp());  // the twenty characters were the password
+}
+
+TEST_F(PasswordPromptTest, PromptHoldsOnToTheUser) {
+    Protect("geheim");
+    struct Answers {
+        LRESULT close, tasklist, hotkey, next, deactivate, activate, stillUp;
+    } a{}, inBox{};
+    host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+    host().when([] { return DialogsUp() == 1; }, [&] {
+        HWND p = VisibleWindowTitled(SaverTitle);
+        SendMessage(p, WM_SYSCOMMAND, SC_CLOSE, 0);  // swallowed: the prompt stays
+        a.stillUp = DialogsUp();
+        a.close = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_CLOSE, 0);
+        a.tasklist = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_TASKLIST, 0);
+        a.hotkey = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_HOTKEY, 0);
+        a.next = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+        a.deactivate = DLGGETPASSWORD(p, WM_ACTIVATE, 0, 0);
+        a.activate = DLGGETPASSWORD(p, WM_ACTIVATE, 1, 0);
+        host().typeText("falsch");
+        host().pressKey(VK_RETURN);
+    });
+    host().when([&] { return host().scriptDone() && DialogsUp() == 2; }, [&] {
+        inBox.next = DLGGETPASSWORD(0, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+        inBox.deactivate = DLGGETPASSWORD(0, WM_ACTIVATE, 0, 0);
+        inBox.close = DLGINVALIDPASSWORD(0, WM_NCACTIVATE, 0, 0);
+        inBox.activate = DLGINVALIDPASSWORD(0, WM_ACTIVATE, 0, 0);
+        host().pressKey(VK_RETURN);
+    });
+    host().when([&] { return host().scriptDone() && DialogsUp() == 0; }, [&] {
+        host().pressKey('B');
+        host().when([] { return DialogsUp() == 1; }, [&] {
+            host().typeText("geheim");
+            host().pressKey(VK_RETURN);
+        });
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(a.stillUp, 1);
+    EXPECT_EQ(a.close, 1);
+    EXPECT_EQ(a.tasklist, 1);
+    EXPECT_EQ(a.hotkey, 1);
+    EXPECT_NE(a.next, 0);
+    EXPECT_EQ(a.deactivate, 1);
+    EXPECT_EQ(a.activate, 0);
+    EXPECT_EQ(inBox.next, 0);        // the prompt leaves switching to the box
+    EXPECT_EQ(inBox.deactivate, 0);
+    EXPECT_EQ(inBox.close, 1);       // the box refuses deactivation until ended
+    EXPECT_EQ(inBox.activate, 0);
+    EXPECT_EQ(DLGINVALIDPASSWORD(0, WM_NCACTIVATE, 0, 0), 0);  // ended now
+}
+
+TEST_F(PasswordPromptTest, PromptIsCentredAndShowsTheTitle) {
+    Protect("geheim");
+    RECT r{};
+    host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+    host().when([] { return DialogsUp() == 1; }, [&] {
+        GetWindowRect(VisibleWindowTitled(SaverTitle), &r);
+        host().pressKey(VK_ESCAPE);
+        host().pressKey('B');
+    });
+    host().when([&] { return host().scriptDone() && DialogsUp() == 1; }, [&] {
+        host().typeText("geheim");
+        host().pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(r.left, 640 / 2 - w / 2);
+    EXPECT_EQ(r.top, 480 / 2 - h / 2);
+}
+
+}  // namespace
