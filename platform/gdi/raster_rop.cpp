@@ -99,7 +99,8 @@ bool RopWithHollowBrush(uint8_t index, uint8_t& effective) {
     return effective != 0xAA;
 }
 
-PatternRows::PatternRows(const BrushSpec& brush, int x0, int count) : width_(count) {
+PatternRows::PatternRows(const BrushSpec& brush, int x0, int count, int originX, int originY)
+    : width_(count), originY_(originY) {
     Pixel tile[8][8];
     bool plain = true;
     for (int y = 0; y < 8; ++y)
@@ -110,7 +111,7 @@ PatternRows::PatternRows(const BrushSpec& brush, int x0, int count) : width_(cou
     rowCount_ = plain ? 1 : 8;
     rows_.resize(static_cast<size_t>(rowCount_) * count);
     for (int y = 0; y < rowCount_; ++y)
-        for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(y) * count + i] = tile[y][(x0 + i) & 7];
+        for (int i = 0; i < count; ++i) rows_[static_cast<size_t>(y) * count + i] = tile[y][(x0 + i - originX) & 7];
 }
 
 }  // namespace platform::gdi

@@ -28,19 +28,21 @@ RopRowKernel RopKernel(uint8_t index);
 bool RopWithHollowBrush(uint8_t index, uint8_t& effective);
 
 // The pattern of a brush laid over device rows: row(y) gives the brush's
-// pixels for device columns x0 .. x0 + count - 1 of device row y (patterns
-// repeat every 8 rows and columns, aligned to the device origin).
+// pixels for device columns x0 .. x0 + count - 1 of device row y. Patterns
+// repeat every 8 rows and columns, aligned to the device origin, or with the
+// brush's pixel (0, 0) at (originX, originY).
 class PatternRows {
 public:
-    PatternRows(const BrushSpec& brush, int x0, int count);
+    PatternRows(const BrushSpec& brush, int x0, int count, int originX = 0, int originY = 0);
     const Pixel* row(int y) const {
-        return rows_.data() + static_cast<size_t>(rowCount_ == 1 ? 0 : (y & 7)) * width_;
+        return rows_.data() + static_cast<size_t>(rowCount_ == 1 ? 0 : ((y - originY_) & 7)) * width_;
     }
 
 private:
     std::vector<Pixel> rows_;
     int width_ = 0;
     int rowCount_ = 1;
+    int originY_ = 0;
 };
 
 }  // namespace platform::gdi

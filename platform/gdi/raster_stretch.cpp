@@ -145,8 +145,10 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
 
     Surface& surface = canvas.surface();
     const Box& clip = canvas.clip();
-    const auto xs = StretchTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
-    const auto ys = StretchTaps(y, height, sy, sheight, surface.height(), clip.top, clip.bottom);
+    const StretchAxis xa = StretchTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
+    const StretchAxis ya = StretchTaps(y, height, sy, sheight, surface.height(), clip.top, clip.bottom);
+    const auto& xs = xa.taps;
+    const auto& ys = ya.taps;
     if (xs.empty() || ys.empty()) return;
     // The drawn columns are one run: runs only grow or shrink at the ends.
     const int left = xs.front().dest;
@@ -169,7 +171,10 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     RowReducer reducer(source, xs, stretchMode);
     const RopRowKernel kernel = RopKernel(index);
     std::optional<PatternRows> patternRows;
-    if (RopUsesPattern(index)) patternRows.emplace(pattern, left, count);
+    // The reference stretches into a picture of the destination area and lays
+    // the brush over that: its pattern lands at twice the area's corner.
+    const int top = ys.front().dest;
+    if (RopUsesPattern(index)) patternRows.emplace(pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
@@ -189,7 +194,7 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
         kernel(surface.row(row.dest) + left, stretched.data(),
                patternRows ? patternRows->row(row.dest) : nullptr, count);
     }
-    canvas.noteChanged(Box{left, ys.front().dest, left + count, ys.back().dest + 1});
+    canvas.noteChanged(Box{left, top, left + count, ys.back().dest + 1});
 }
 
 }  // namespace platform::gdi

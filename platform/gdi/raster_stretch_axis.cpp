@@ -44,10 +44,11 @@ private:
 
 }  // namespace
 
-std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
-                                    int clipLow, int clipHigh) {
-    std::vector<StretchTap> taps;
-    if (extent == 0 || sextent == 0) return taps;
+StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
+                        int clipHigh) {
+    StretchAxis axis;
+    std::vector<StretchTap>& taps = axis.taps;
+    if (extent == 0 || sextent == 0) return axis;
     const int64_t a = std::abs(extent);
     const int64_t b = std::abs(sextent);
     // The areas as half-open ranges: a negative extent covers pos + extent + 1 .. pos.
@@ -56,17 +57,18 @@ std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int 
     const int64_t sourceLow = sextent > 0 ? sx : int64_t{sx} + sextent + 1;
     const int64_t sourceHigh = sourceLow + b;
 
-    int64_t shift = 0;
-    if ((extent < 0) != (sextent < 0)) {
-        const int64_t cutLow = std::max<int64_t>(0, -sourceLow);
-        const int64_t cutHigh = std::max<int64_t>(0, sourceHigh - sourceLimit);
-        // Cutting the start of the source walk rounds down, cutting its end rounds up.
-        const bool walkStartsLow = sextent > 0;
-        const int64_t moveLow = walkStartsLow ? FloorDiv(cutLow * a, b) : CeilDiv(cutLow * a, b);
-        int64_t moveHigh = walkStartsLow ? CeilDiv(cutHigh * a, b) : FloorDiv(cutHigh * a, b);
-        if (sextent < 0 && sx == sourceLimit) moveHigh = 0;
-        shift = moveLow - moveHigh;
-    }
+    // The destination cut in proportion to the source cut, as if nothing were
+    // mirrored. Cutting the start of the source walk rounds down, cutting its
+    // end rounds up.
+    const int64_t cutLow = std::max<int64_t>(0, -sourceLow);
+    const int64_t cutHigh = std::max<int64_t>(0, sourceHigh - sourceLimit);
+    const bool walkStartsLow = sextent > 0;
+    const int64_t moveLow = walkStartsLow ? FloorDiv(cutLow * a, b) : CeilDiv(cutLow * a, b);
+    int64_t moveHigh = walkStartsLow ? CeilDiv(cutHigh * a, b) : FloorDiv(cutHigh * a, b);
+    const bool mirrored = (extent < 0) != (sextent < 0);
+    const bool originCut = sextent < 0 && sx == sourceLimit;  // only the walk's first pixel is off
+    if (originCut) moveHigh = 0;
+    const int64_t shift = mirrored ? moveLow - moveHigh : 0;
 
     // Source indices v whose pixel lies on the surface.
     const int64_t onLow = sextent > 0 ? -int64_t{sx} : int64_t{sx} - sourceLimit + 1;
@@ -93,7 +95,11 @@ std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int 
         tap.high = std::max(tap.first, tap.last);
         taps.push_back(tap);
     }
-    return taps;
+    if (!taps.empty())
+        axis.areaLow = mirrored && !originCut
+                           ? static_cast<int>(std::clamp<int64_t>(destLow + moveLow, clipLow, clipHigh))
+                           : taps.front().dest;
+    return axis;
 }
 
 }  // namespace platform::gdi

@@ -36,7 +36,13 @@ struct StretchTap {
 // off the surface lands where it lands there.
 //
 // Destination coordinates outside clipLow .. clipHigh - 1 are dropped.
-std::vector<StretchTap> StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
-                                    int clipLow, int clipHigh);
+struct StretchAxis {
+    std::vector<StretchTap> taps;
+    // Where the reference's picture of the destination starts: the first
+    // drawn pixel, or for a mirror the start of the proportionally cut area.
+    int areaLow = 0;
+};
+StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
+                        int clipHigh);
 
 }  // namespace platform::gdi

@@ -1,0 +1,273 @@
+// Block transfers of the raster: pictures painted by the reference replayer
+// (tests/data/oracle/blit, remade by tests/oracle/remake_blit.sh), and the
+// rules behind them on tiny surfaces.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/gdi/image_file.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_stretch_axis.h"
+#include "platform/gdi/trace_replay.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using platform::gdi::ApplyRop3;
+using platform::gdi::BlitWithin;
+using platform::gdi::Box;
+using platform::gdi::BrushSpec;
+using platform::gdi::Canvas;
+using platform::gdi::Pixel;
+using platform::gdi::StretchBlitWithin;
+using platform::gdi::StretchTaps;
+using platform::gdi::Surface;
+
+constexpr DWORD kSrcCopy = 0x00CC0020;
+constexpr DWORD kPatCopy = 0x00F00021;
+constexpr DWORD kMergeCopy = 0x00C000CA;
+const BrushSpec kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
+const BrushSpec kHollowBrush{BS_NULL, 0, 0, 0xFFFFFF};
+
+// ---- Pictures of the reference ---------------------------------------------
+
+class OraclePicture : public testing::TestWithParam<const char*> {};
+
+TEST_P(OraclePicture, EveryPixelMatches) {
+    const std::string base = std::string(VELKARIS_TEST_DATA) + "/oracle/blit/" + GetParam();
+    const std::string trace = testing_support::ReadFile(base + ".trace");
+    std::string error;
+    auto expected = platform::gdi::ReadImage(base + ".png", error);
+    ASSERT_TRUE(expected) << error;
+
+    Surface ours(expected->width(), expected->height(), 0xFFFFFF);
+    auto result = platform::gdi::ReplayTrace(trace, ours);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    int differ = 0;
+    std::ostringstream first;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            if (ours.at(x, y) != expected->at(x, y) && differ++ < 5)
+                first << " (" << x << "," << y << ") ours " << std::hex << ours.at(x, y) << " theirs "
+                      << expected->at(x, y) << std::dec;
+    EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blit, OraclePicture,
+                         testing::Values("rops", "hatched", "overlap", "stretch", "transitions", "hollow"));
+
+// ---- Raster operations -------------------------------------------------------
+
+// With pattern F0, source CC and destination AA in every byte, each bit
+// position meets one combination of inputs, so the result spells the index.
+TEST(RasterOperation, EveryIndexIsItsTruthTable) {
+    for (int index = 0; index < 256; ++index) {
+        const Pixel expected = static_cast<Pixel>(index * 0x010101);
+        EXPECT_EQ(ApplyRop3(static_cast<uint8_t>(index), 0xAAAAAA, 0xCCCCCC, 0xF0F0F0), expected)
+            << "index " << std::hex << index;
+    }
+}
+
+TEST(RasterOperation, OnlyTheIndexByteCounts) {
+    Surface a(4, 2, 0x123456), b(4, 2, 0x123456);
+    a.set(0, 1, 0xABCDEF);
+    b.set(0, 1, 0xABCDEF);
+    Canvas ca(a, Box{0, 0, 4, 2}), cb(b, Box{0, 0, 4, 2});
+    BlitWithin(ca, 0, 0, 4, 1, 0, 1, 0x00660046, kWhiteBrush);
+    BlitWithin(cb, 0, 0, 4, 1, 0, 1, 0xFF66FFFF, kWhiteBrush);
+    EXPECT_EQ(a.pixels(), b.pixels());
+}
+
+// ---- BitBlt geometry -----------------------------------------------------
+
+Surface Ramp(int w, int h) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s.set(x, y, static_cast<Pixel>(0x10000 * (x + 1) + 0x100 * (y + 1)));
+    return s;
+}
+
+std::vector<Pixel> Row(const Surface& s, int y) { return {s.row(y), s.row(y) + s.width()}; }
+
+TEST(BitBlt, NegativeExtentsTurnBothAreasWithoutMirroring) {
+    Surface s = Ramp(10, 1);
+    Canvas c(s, Box{0, 0, 10, 1});
+    const std::vector<Pixel> before = Row(s, 0);
+    BlitWithin(c, 6, 0, -3, 1, 2, 0, kSrcCopy, kWhiteBrush);  // columns 4..6 from 0..2
+    std::vector<Pixel> expected = before;
+    for (int i = 0; i < 3; ++i) expected[4 + i] = before[i];
+    EXPECT_EQ(Row(s, 0), expected);
+}
+
+TEST(BitBlt, ZeroExtentDrawsNothing) {
+    Surface s = Ramp(6, 6), before = s;
+    Canvas c(s, Box{0, 0, 6, 6});
+    BlitWithin(c, 1, 1, 0, 4, 0, 0, kPatCopy, kWhiteBrush);
+    BlitWithin(c, 1, 1, 4, 0, 0, 0, kPatCopy, kWhiteBrush);
+    EXPECT_EQ(s.pixels(), before.pixels());
+}
+
+TEST(BitBlt, SourceOffTheSurfaceIsNotTransferred) {
+    Surface s = Ramp(8, 4);
+    const Surface before = s;
+    Canvas c(s, Box{0, 0, 8, 4});
+    BlitWithin(c, 0, 0, 4, 3, -2, -1, kSrcCopy, kWhiteBrush);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool moved = x >= 2 && x < 4 && y >= 1 && y < 3;
+            EXPECT_EQ(s.at(x, y), moved ? before.at(x - 2, y - 1) : before.at(x, y)) << x << "," << y;
+        }
+}
+
+TEST(BitBlt, PatternOperationsIgnoreWhereTheSourceLies) {
+    Surface s = Ramp(8, 4);
+    Canvas c(s, Box{0, 0, 8, 4});
+    BlitWithin(c, 2, 1, 3, 2, -30000, 30000, kPatCopy, BrushSpec{BS_SOLID, 0, 0x0000FF, 0});
+    for (int y = 1; y < 3; ++y)
+        for (int x = 2; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0x0000FFu);
+}
+
+// Copies of every size and direction read the source as it stood before.
+TEST(BitBlt, OverlappingAreasReadTheSourceAsBefore) {
+    std::mt19937 rng(5);
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    for (int round = 0; round < 400; ++round) {
+        Surface s = Ramp(24, 18);
+        const Surface before = s;
+        Canvas c(s, Box{0, 0, 24, 18});
+        const int x = pick(-4, 20), y = pick(-4, 14), w = pick(1, 20), h = pick(1, 14);
+        const int sx = x + pick(-6, 6), sy = y + pick(-6, 6);
+        const DWORD rop = round % 2 ? kSrcCopy : 0x00660046;
+        BlitWithin(c, x, y, w, h, sx, sy, rop, kWhiteBrush);
+        for (int py = 0; py < 18; ++py)
+            for (int px = 0; px < 24; ++px) {
+                const int qx = px - x + sx, qy = py - y + sy;
+                Pixel want = before.at(px, py);
+                if (px >= x && px < x + w && py >= y && py < y + h && qx >= 0 && qx < 24 && qy >= 0 && qy < 18)
+                    want = rop == kSrcCopy ? before.at(qx, qy) : before.at(qx, qy) ^ before.at(px, py);
+                ASSERT_EQ(s.at(px, py), want) << "round " << round << " at " << px << "," << py;
+            }
+    }
+}
+
+TEST(BitBlt, HollowBrushDropsThePatternSteps) {
+    Surface s(4, 2, 0xAAAAAA);
+    for (int x = 0; x < 4; ++x) s.set(x, 1, 0xCCCCCC);
+    Canvas c(s, Box{0, 0, 4, 2});
+    BlitWithin(c, 0, 0, 1, 1, 0, 1, kPatCopy, kHollowBrush);      // pattern only: nothing
+    BlitWithin(c, 1, 0, 1, 1, 1, 1, kMergeCopy, kHollowBrush);    // S & P: a plain copy
+    BlitWithin(c, 2, 0, 1, 1, 2, 1, 0x00020C89, kHollowBrush);    // D & ~(P | S): S & D
+    BlitWithin(c, 3, 0, 1, 1, 3, 1, 0x00550009, kHollowBrush);    // no pattern: as ever
+    EXPECT_EQ(s.at(0, 0), 0xAAAAAAu);
+    EXPECT_EQ(s.at(1, 0), 0xCCCCCCu);
+    EXPECT_EQ(s.at(2, 0), 0x888888u);
+    EXPECT_EQ(s.at(3, 0), 0x555555u);
+}
+
+TEST(BitBlt, FarCoordinatesEndQuickly) {
+    Surface s = Ramp(16, 16);
+    Canvas c(s, Box{0, 0, 16, 16});
+    BlitWithin(c, -32768, -32768, 32767, 32767, 32767, 32767, kSrcCopy, kWhiteBrush);
+    BlitWithin(c, 32767, 32767, -32768, -32768, -32768, -32768, 0x00660046, kWhiteBrush);
+    BlitWithin(c, -100, -100, 32767, 32767, 0, 0, kPatCopy, kWhiteBrush);
+    EXPECT_EQ(s.at(15, 15), 0xFFFFFFu);
+    StretchBlitWithin(c, -32768, 32767, 32767, -32768, 32767, -32768, -32768, 32767, kSrcCopy, BLACKONWHITE,
+                      kWhiteBrush);
+}
+
+// ---- StretchBlt ------------------------------------------------------------
+
+// Source runs per destination pixel along one axis, as (first .. last).
+std::vector<std::pair<int, int>> Runs(int x, int w, int sx, int sw, int limit = 100) {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& t : StretchTaps(x, w, sx, sw, limit, 0, limit).taps) out.push_back({t.first, t.last});
+    return out;
+}
+
+TEST(StretchAxis, ShrinkingSplitsTheSourceAtRoundedBounds) {
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(Runs(0, 3, 10, 7), (R{{10, 11}, {12, 14}, {15, 16}}));
+    EXPECT_EQ(Runs(0, 2, 10, 3), (R{{10, 11}, {12, 12}}));               // 1.5 rounds up
+    EXPECT_EQ(Runs(0, 1, 10, 5), (R{{10, 13}}));                         // one pixel: the last is left out
+    EXPECT_EQ(Runs(0, -1, 10, 5), (R{{10, 14}}));                        // but not when mirrored
+    EXPECT_EQ(Runs(20, -3, 10, 7), (R{{15, 16}, {12, 14}, {10, 11}}));   // dest 18, 19, 20
+    EXPECT_EQ(Runs(0, 3, 16, -7), (R{{16, 15}, {14, 12}, {11, 10}}));
+}
+
+TEST(StretchAxis, EnlargingRepeatsTheNearestSourcePixel) {
+    using R = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(Runs(0, 7, 10, 3), (R{{10, 10}, {10, 10}, {11, 11}, {11, 11}, {11, 11}, {12, 12}, {12, 12}}));
+    EXPECT_EQ(Runs(0, 8, 10, 4), (R{{10, 10}, {10, 10}, {11, 11}, {11, 11}, {12, 12}, {12, 12}, {13, 13}, {13, 13}}));
+}
+
+TEST(StretchAxis, SourceOffTheSurfaceDropsOnlyEmptyRuns) {
+    // 10 -> 4 from -3: runs -3..-1 (empty), 0..1, 2..4, 5..6.
+    const auto taps = StretchTaps(10, 4, -3, 10, 30, 0, 30).taps;
+    ASSERT_EQ(taps.size(), 3u);
+    EXPECT_EQ(taps[0].dest, 11);
+    EXPECT_EQ(taps[0].low, 0);
+    EXPECT_EQ(taps[0].high, 1);
+}
+
+// A mirror whose source is cut by the surface edge lands at the cut end of
+// the destination, as on the reference (destination 10..13, source 32..23).
+TEST(StretchAxis, CutMirrorIsMovedLikeTheReference) {
+    const auto taps = StretchTaps(10, 4, 32, -10, 30, 0, 30).taps;
+    std::vector<std::pair<int, int>> got;
+    for (const auto& t : taps) got.push_back({t.dest, t.last});
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{10, 28}, {11, 25}, {12, 23}}));
+}
+
+TEST(StretchBlt, ModesCombineTheDroppedPixels) {
+    // One row 0x0F, 0xF0, 0x3C, 0xC3 shrunk to one pixel (the last is left out) and to two.
+    for (int mode : {BLACKONWHITE, WHITEONBLACK, COLORONCOLOR}) {
+        Surface s(4, 2, 0);
+        const Pixel row[4] = {0x0F, 0xF0, 0x3C, 0xC3};
+        for (int x = 0; x < 4; ++x) s.set(x, 0, row[x]);
+        Canvas c(s, Box{0, 0, 4, 2});
+        StretchBlitWithin(c, 0, 1, 2, 1, 0, 0, 4, 1, kSrcCopy, mode, kWhiteBrush);
+        const Pixel a = mode == BLACKONWHITE ? 0x00 : mode == WHITEONBLACK ? 0xFF : 0xF0;
+        const Pixel b = mode == BLACKONWHITE ? 0x00 : mode == WHITEONBLACK ? 0xFF : 0xC3;
+        EXPECT_EQ(s.at(0, 1), a) << "mode " << mode;
+        EXPECT_EQ(s.at(1, 1), b) << "mode " << mode;
+    }
+}
+
+TEST(StretchBlt, ColorOnColorKeepsTheLastColumnAndTheFirstRow) {
+    Surface s = Ramp(6, 6);
+    const Surface before = s;
+    Canvas c(s, Box{0, 0, 6, 6});
+    // Columns 1..2 and 3..4 to two pixels, rows 1..3 to one.
+    StretchBlitWithin(c, 0, 5, 2, 1, 1, 1, 4, 3, kSrcCopy, COLORONCOLOR, kWhiteBrush);
+    EXPECT_EQ(s.at(0, 5), before.at(2, 1));
+    EXPECT_EQ(s.at(1, 5), before.at(4, 1));
+}
+
+TEST(StretchBlt, ShrinkReadsTheSourceAsBefore) {
+    // The shrink transition's step moves the picture inward onto itself; the
+    // same transfer to an area beside the picture must give the same pixels.
+    Surface s = Ramp(40, 30);
+    Surface wide(80, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) wide.set(x, y, s.at(x, y));
+    Canvas c(s, Box{0, 0, 40, 30}), cw(wide, Box{0, 0, 80, 30});
+    StretchBlitWithin(c, 4, 4, 31, 21, 0, 0, 39, 29, kSrcCopy, BLACKONWHITE, kWhiteBrush);
+    StretchBlitWithin(cw, 44, 4, 31, 21, 0, 0, 39, 29, kSrcCopy, BLACKONWHITE, kWhiteBrush);
+    for (int y = 4; y < 25; ++y)
+        for (int x = 4; x < 35; ++x) ASSERT_EQ(s.at(x, y), wide.at(x + 40, y)) << x << "," << y;
+}
+
+TEST(StretchBlt, EqualExtentsAreABitBlt) {
+    Surface a = Ramp(12, 8), b = a;
+    Canvas ca(a, Box{0, 0, 12, 8}), cb(b, Box{0, 0, 12, 8});
+    StretchBlitWithin(ca, 3, 2, -5, 4, 6, 1, -5, 4, 0x008800C6, BLACKONWHITE, kWhiteBrush);
+    BlitWithin(cb, 3, 2, -5, 4, 6, 1, 0x008800C6, kWhiteBrush);
+    EXPECT_EQ(a.pixels(), b.pixels());
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#!/usr/bin/env python3
+"""Random block transfers, painted by our raster and by the reference replayer.
+
+Usage: tests/oracle/random_blit.py [--cases N] [--mode MODE] [--seed S]
+                                   [--build DIR] [--keep DIR] [--jobs J]
+
+Modes:
+  transitions  steps of the opening transitions as the saver makes them:
+               slides (BitBlt overlapping by 4 or 8, last step 0 or negative),
+               square copies (64..128, SRCCOPY/SRCAND/SRCINVERT/MERGECOPY),
+               melt strips (width 0 possible), the shrink (StretchBlt in
+               BLACKONWHITE) on 640x480, 641x353 and 1920x1080 surfaces
+               starting from a random picture (the default)
+  bitblt       BitBlt with any of the 256 operations, solid, hatched and
+               hollow brushes, overlapping areas, areas partly or wholly off
+               the surface, zero and negative extents
+  stretch      StretchBlt in BLACKONWHITE, WHITEONBLACK and COLORONCOLOR with
+               any operation, shrinking and enlarging, mirrored extents,
+               overlapping areas, areas partly off the surface
+  halftone     StretchBlt in HALFTONE
+  far          BitBlt and StretchBlt with coordinates anywhere in -32768..32767
+  all          every mode above
+
+Small cases share one trace per surface: each starts from the same picture,
+rebuilt with FillRect and PATINVERT (every pixel names its column and row),
+and is dumped. The report gives, per mode, the share of identical pixels and
+of cases that match entirely. Needs Debian's mingw-w64 and wine64 for the
+reference replayer.
+"""
+import argparse
+import os
+import random
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ORACLE = os.environ.get("ORACLE", os.path.join(ROOT, "..", "shared", "tools", "gdi-oracle", "gdi-oracle"))
+
+SRCCOPY, SRCAND, SRCINVERT, MERGECOPY = 0x00CC0020, 0x008800C6, 0x00660046, 0x00C000CA
+COMMON_ROPS = [0xCC, 0x88, 0x66, 0xC0, 0xF0, 0x5A, 0x55, 0x00, 0xFF, 0xEE, 0xBB, 0x33, 0x11, 0x44,
+               0x99, 0xB8, 0xE2, 0x96]
+
+
+def colour(rng):
+    return rng.randrange(1 << 24)
+
+
+def brush_line(rng, name, hollow_share=0.15, hatched_share=0.2):
+    r = rng.random()
+    if r < hollow_share:
+        return "CreateBrushIndirect 1 0x%08X 4 -> %s" % (colour(rng), name)
+    if r < hollow_share + hatched_share:
+        return "CreateBrushIndirect 2 0x%08X %d -> %s" % (colour(rng), rng.randrange(6), name)
+    return "CreateSolidBrush 0x%08X -> %s" % (colour(rng), name)
+
+
+def rop_code(rng):
+    index = rng.choice(COMMON_ROPS) if rng.random() < 0.5 else rng.randrange(256)
+    return (index << 16) | rng.randrange(65536)  # the low word is ignored
+
+
+def with_brush(rng, call):
+    return [brush_line(rng, "pb"), "SelectObject pb -> ob", call, "SelectObject ob -> pb", "DeleteObject pb"]
+
+
+# ---- small cases on a rebuilt picture ---------------------------------------
+
+def bitblt_case(rng, w, h):
+    c = rng.randint
+    x, y = c(-8, w + 4), c(-8, h + 4)
+    if rng.random() < 0.5:
+        sx, sy = x + c(-6, 6), y + c(-6, 6)  # overlapping
+    else:
+        sx, sy = c(-8, w + 4), c(-8, h + 4)
+    width, height = c(-w, w), c(-h, h)
+    return with_brush(rng, "BitBlt %d %d %d %d %d %d 0x%08X" % (x, y, width, height, sx, sy, rop_code(rng)))
+
+
+def stretch_call(rng, w, h, modes):
+    c = rng.randint
+    x, y = c(-8, w + 4), c(-8, h + 4)
+    if rng.random() < 0.4:
+        sx, sy = x + c(-6, 6), y + c(-6, 6)
+    else:
+        sx, sy = c(-8, w + 4), c(-8, h + 4)
+    width, height = c(-w, w), c(-h, h)
+    swidth = width if rng.random() < 0.15 else c(-w - 4, w + 4)
+    sheight = height if rng.random() < 0.15 else c(-h - 4, h + 4)
+    return ["SetStretchBltMode %d" % rng.choice(modes)] + with_brush(
+        rng, "StretchBlt %d %d %d %d %d %d %d %d 0x%08X" % (x, y, width, height, sx, sy, swidth, sheight,
+                                                             rop_code(rng)))
+
+
+def stretch_case(rng, w, h):
+    return stretch_call(rng, w, h, [1, 1, 2, 3])
+
+
+def halftone_case(rng, w, h):
+    return stretch_call(rng, w, h, [4])
+
+
+def far_case(rng, w, h):
+    def far():
+        return rng.choice([rng.randint(-32768, 32767), rng.randint(-40, w + 40), rng.choice([-32768, 32767])])
+    def extent():
+        return rng.choice([rng.randint(-32768, 32767), rng.randint(-2 * w, 2 * w)])
+    if rng.random() < 0.5:
+        return with_brush(rng, "BitBlt %d %d %d %d %d %d 0x%08X" % (far(), far(), extent(), extent(), far(), far(),
+                                                                    rop_code(rng)))
+    return ["SetStretchBltMode %d" % rng.choice([1, 2, 3])] + with_brush(
+        rng, "StretchBlt %d %d %d %d %d %d %d %d 0x%08X" % (far(), far(), extent(), extent(), far(), far(),
+                                                             extent(), extent(), rop_code(rng)))
+
+
+def column_brush(x):
+    return "CreateSolidBrush 0x%08X -> c%d" % (0x80 << 16 | (x & 255) | ((x >> 8) & 7) << 20, x)
+
+
+def row_brush(y):
+    return "CreateSolidBrush 0x%08X -> r%d" % ((y & 255) << 8 | ((y >> 8) & 7) << 16, y)
+
+
+def rebuild_picture(w, h):
+    """Every pixel gets its column in red and its row in green."""
+    lines = ["FillRect %d 0 %d %d c%d" % (x, x + 1, h, x) for x in range(w)]
+    for y in range(h):
+        lines += ["SelectObject r%d -> was" % y, "BitBlt 0 %d %d 1 0 0 0x005A0049" % (y, w)]
+    return lines + ["SelectObject white -> was"]
+
+
+SMALL = {"bitblt": bitblt_case, "stretch": stretch_case, "halftone": halftone_case, "far": far_case}
+SMALL_SIZES = [(16, 12), (31, 17), (64, 48), (97, 61), (160, 120)]
+
+
+# ---- transition runs on a random picture ------------------------------------
+
+def transition_case(rng, w, h):
+    kind = rng.choice(["slide", "squares", "melt", "shrink"])
+    lines = ["SelectObject black -> old"]
+    if kind == "slide":
+        k = rng.randrange(4)
+        n = [0, h, 0, w][k]
+        for _ in range(rng.randint(3, 12)):
+            if k == 0 and n < h:
+                lines.append("BitBlt 0 %d %d %d 0 %d 0x%08X" % (n + 4, w, h - n - 4, n, SRCCOPY))
+                lines.append("FillRect 0 %d %d %d black" % (n, w, n + 4)); n += 4
+            elif k == 1 and n > 0:
+                lines.append("BitBlt 0 0 %d %d 0 4 0x%08X" % (w, n - 4, SRCCOPY))
+                lines.append("FillRect 0 %d %d %d black" % (n - 4, w, n)); n -= 4
+            elif k == 2 and n < w:
+                lines.append("BitBlt %d 0 %d %d %d 0 0x%08X" % (n + 8, w - n - 8, h, n, SRCCOPY))
+                lines.append("FillRect %d 0 %d %d black" % (n, n + 8, h)); n += 8
+            elif k == 3 and n > 0:
+                lines.append("BitBlt 0 0 %d %d 8 0 0x%08X" % (n - 8, h, SRCCOPY))
+                lines.append("FillRect %d 0 %d %d black" % (n - 8, n, h)); n -= 8
+        # the last steps: height or width 0 or negative
+        for rest in (0, -1, -2, -3, -7):
+            if k < 2:
+                lines.append("BitBlt 0 %d %d %d 0 %d 0x%08X" % (rng.randint(0, h), w, rest if k == 0 else rest,
+                                                                 rng.randint(0, h), SRCCOPY))
+            else:
+                lines.append("BitBlt %d 0 %d %d %d 0 0x%08X" % (rng.randint(0, w), rest, h, rng.randint(0, w),
+                                                                 SRCCOPY))
+    elif kind == "squares":
+        rop = rng.choice([SRCCOPY, SRCAND, SRCINVERT, MERGECOPY])
+        if rop == MERGECOPY and rng.random() < 0.5:
+            lines.append("SelectObject old -> black")  # the default white brush
+        for _ in range(rng.randint(5, 40)):
+            size = 64 + rng.randrange(65)
+            sx, sy = rng.randrange(w - size + 1), rng.randrange(h - size + 1)
+            dx, dy = rng.randrange(w - size + 1), rng.randrange(h - size + 1)
+            lines.append("BitBlt %d %d %d %d %d %d 0x%08X" % (dx, dy, size, size, sx, sy, rop))
+    elif kind == "melt":
+        for _ in range(rng.randint(10, 80)):
+            d = 1 + rng.randrange(8)
+            a, c = rng.randrange(w + 1), rng.randrange(w + 1)
+            if rng.random() < 0.1:
+                c = a
+            x1, x2 = min(a, c), max(a, c)
+            lines.append("BitBlt %d %d %d %d %d 0 0x%08X" % (x1, d, x2 - x1, h - d, x1, SRCCOPY))
+            lines.append("FillRect %d 0 %d %d black" % (x1, x2, d))
+    else:
+        n = 32
+        while not (w - n <= n or h - n <= n):
+            lines.append("StretchBlt %d %d %d %d %d %d %d %d 0x%08X" % (
+                n, n, w - 2 * n - 1, h - 2 * n - 1, n - 32, n - 32, w - 2 * n + 63, h - 2 * n + 63, SRCCOPY))
+            n += 32
+    return kind, lines
+
+
+TRANSITION_SIZES = [(640, 480), (641, 353), (1920, 1080)]
+
+
+# ---- running ---------------------------------------------------------------
+
+class Runner:
+    def __init__(self, args, work):
+        self.velkaris = os.path.join(args.build, "app", "velkaris")
+        self.diff = os.path.join(args.build, "tests", "picture_diff")
+        self.work = work
+        self.keep = args.keep
+        self.jobs = args.jobs
+
+    def paint(self, name, w, h, trace, init=None):
+        """Paints trace with both; its Dump lines name files NAME-@-K.ppm."""
+        base = os.path.join(self.work, name)
+        size = "%dx%d" % (w, h)
+        start = ["--init", init] if init else []
+        for who in ("ours", "oracle"):
+            with open("%s-%s.trace" % (base, who), "w") as f:
+                f.write(trace.replace("-@-", "-%s-" % who))
+        ours = subprocess.run([self.velkaris, "--replay", base + "-ours.trace", "--size", size, *start, "--frame",
+                               base + "-ours-end.ppm"], stderr=subprocess.PIPE, text=True)
+        if ours.returncode:
+            sys.exit("random_blit: our replay failed: %s" % ours.stderr.strip())
+        theirs = subprocess.run([ORACLE, "--size", size, *start, base + "-oracle.trace", base + "-oracle-end.ppm"],
+                                stderr=subprocess.PIPE, text=True)
+        if theirs.returncode:
+            sys.exit("random_blit: the reference replayer failed: %s" % theirs.stderr.strip())
+
+    def compare(self, a, b):
+        out = subprocess.run([self.diff, a, b], capture_output=True, text=True).stdout
+        d, _, rest = out.partition(" of ")
+        return int(d), int(rest.split(" ")[0])
+
+
+def run_small(mode, args, rng, runner, report):
+    make = SMALL[mode]
+    batches = {}
+    for i in range(args.cases):
+        size = SMALL_SIZES[i % len(SMALL_SIZES)]
+        batches.setdefault(size, []).append(make(rng, *size))
+
+    def one(item):
+        (w, h), cases = item
+        name = "%s-%dx%d" % (mode, w, h)
+        base = os.path.join(runner.work, name)
+        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 0 -> white"]
+        text += [column_brush(x) for x in range(w)] + [row_brush(y) for y in range(h)]
+        for k, case in enumerate(cases):
+            text += rebuild_picture(w, h) + case + ["Dump %s-@-%d.ppm" % (base, k), "ReleaseDC", "GetDC"]
+        runner.paint(name, w, h, "\n".join(text) + "\nReleaseDC\n")
+        results = []
+        for k, case in enumerate(cases):
+            d, t = runner.compare("%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k))
+            results.append(((w, h), k, case, d, t))
+        return results
+
+    with ThreadPoolExecutor(runner.jobs) as pool:
+        results = [r for rs in pool.map(one, batches.items()) for r in rs]
+    summarise(mode, results, runner, report)
+
+
+def random_picture(path, w, h, rng):
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n255\n" % (w, h))
+        f.write(rng.randbytes(w * h * 3))
+
+
+def run_transitions(args, rng, runner, report):
+    items = []
+    for i in range(args.cases):
+        w, h = TRANSITION_SIZES[i % len(TRANSITION_SIZES)]
+        kind, lines = transition_case(rng, w, h)
+        items.append((i, w, h, kind, lines))
+    pictures = {}
+    for w, h in TRANSITION_SIZES:
+        pictures[(w, h)] = os.path.join(runner.work, "start-%dx%d.ppm" % (w, h))
+        random_picture(pictures[(w, h)], w, h, rng)
+
+    def one(item):
+        i, w, h, kind, lines = item
+        name = "transitions-%d" % i
+        base = os.path.join(runner.work, name)
+        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 4 -> black"] + lines + [
+            "Dump %s-@-0.ppm" % base, "ReleaseDC"]
+        runner.paint(name, w, h, "\n".join(text) + "\n", init=pictures[(w, h)])
+        d, t = runner.compare(base + "-ours-0.ppm", base + "-oracle-0.ppm")
+        for who in ("ours", "oracle"):
+            for suffix in ("-0.ppm", "-end.ppm"):
+                os.remove(base + "-" + who + suffix)
+        return ((w, h), i, ["# %s" % kind] + lines, d, t)
+
+    with ThreadPoolExecutor(max(1, runner.jobs // 2)) as pool:
+        results = list(pool.map(one, items))
+    summarise("transitions", results, runner, report)
+
+
+def summarise(mode, results, runner, report):
+    same = sum(1 for r in results if r[3] == 0)
+    differ = sum(r[3] for r in results)
+    total = sum(r[4] for r in results)
+    for (w, h), k, case, d, t in results:
+        if d:
+            report.append("%s case %d at %dx%d: %d of %d pixels differ: %s" % (mode, k, w, h, d, t,
+                                                                           " | ".join(case[-3:])))
+            if runner.keep:
+                with open(os.path.join(runner.keep, "%s-%dx%d-%d.trace" % (mode, w, h, k)), "w") as f:
+                    f.write("# surface %d %d\nGetDC\n%s\nReleaseDC\n" % (w, h, "\n".join(case)))
+    print("%-11s %5d cases: %5d identical (%.2f %%); %.6f %% of %d pixels identical" %
+          (mode, len(results), same, 100.0 * same / max(1, len(results)),
+           100.0 * (total - differ) / max(1, total), total))
+    sys.stdout.flush()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--cases", type=int, default=200)
+    p.add_argument("--mode", default="transitions", choices=["transitions"] + list(SMALL) + ["all"])
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--build", default=os.path.join(ROOT, "build"))
+    p.add_argument("--keep", help="folder for the traces of cases that differ")
+    p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    args = p.parse_args()
+    for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
+        if not os.access(tool, os.X_OK):
+            sys.exit("random_blit: %s is missing; build the project first (--build DIR)" % tool)
+    if not os.access(ORACLE, os.X_OK):
+        sys.exit("random_blit: the reference replayer %s is missing (set ORACLE)" % ORACLE)
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
+    rng = random.Random(args.seed)
+    report = []
+    with tempfile.TemporaryDirectory(prefix="random-blit-") as work:
+        runner = Runner(args, work)
+        for mode in (["transitions"] + list(SMALL) if args.mode == "all" else [args.mode]):
+            if mode == "transitions":
+                run_transitions(args, rng, runner, report)
+            else:
+                run_small(mode, args, rng, runner, report)
+    for line in report[:40]:
+        print(line)
+    if len(report) > 40:
+        print("... and %d more" % (len(report) - 40))
+    return 1 if report else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
