@@ -30,7 +30,7 @@ for size in "${sizes[@]}"; do
         "$dir/run.trace" > "$dir/$side.trace"
     done
     "$build/app/velkaris" --replay "$dir/ours.trace" --size "$size" --init "$work/start.ppm" \
-      --frame "$dir/ours/end.ppm" >/dev/null
+      --frame "$dir/ours/end.ppm" >/dev/null 2>&1
     "$oracle" --size "$size" --init "$work/start.ppm" "$dir/oracle.trace" "$dir/oracle/end.ppm" >/dev/null 2>&1
     ticks=0; same=0; first_bad=""
     for f in "$dir"/oracle/[0-9]*.ppm; do
