@@ -217,8 +217,11 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
                                         std::pair{"\xC5\x81", "char=0x00"}}) {
         const std::string before = demo->output();
         xdotool({"type", text});
-        std::this_thread::sleep_for(500ms);
-        const std::string now = demo->output().substr(before.size());
+        std::string now;
+        for (int tries = 0; tries < 100 && now.find(expected) == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(20ms);
+            now = demo->output().substr(before.size());
+        }
         EXPECT_NE(now.find(std::string("key-down vk=")), std::string::npos) << now;
         EXPECT_NE(now.find(expected), std::string::npos) << "typing " << text << " gave:\n" << now;
     }

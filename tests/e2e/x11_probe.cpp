@@ -74,6 +74,9 @@ void FillRoot(const std::string& display, const Box& box, unsigned long pixel) {
 
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
     DisplayPtr d = Open(display);
+    // A window can go between listing it and asking about it: such an error
+    // is no failure here (Xlib's default handler would end the program).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const Window root = DefaultRootWindow(d.get());
     const auto end = std::chrono::steady_clock::now() + timeout;
     do {
