@@ -30,21 +30,26 @@ bool HatchLineAt(int hatch, int x, int y) {
     }
 }
 
+bool IsHatch(int hatch) { return hatch >= HS_HORIZONTAL && hatch <= HS_DIAGCROSS; }
+
 constexpr Pixel kInvertMask = 0x00FFFFFF;
 
 }  // namespace
 
-bool BrushIsHollow(const BrushSpec& brush) { return brush.style == BS_NULL; }
+// Only solid and hatched brushes paint; the reference makes no brush of the
+// other styles without a pattern.
+bool BrushIsHollow(const BrushSpec& brush) { return brush.style != BS_SOLID && brush.style != BS_HATCHED; }
 
 Pixel BrushPixelAt(const BrushSpec& brush, int x, int y) {
-    if (brush.style == BS_HATCHED)
+    // Hatch numbers past the six patterns give a solid brush.
+    if (brush.style == BS_HATCHED && IsHatch(brush.hatch))
         return HatchLineAt(brush.hatch, x, y) ? brush.color : brush.background;
     return brush.color;
 }
 
 void Canvas::fillSpan(int y, int x0, int x1, const BrushSpec& brush) {
     if (BrushIsHollow(brush)) return;
-    if (brush.style != BS_HATCHED) {
+    if (brush.style != BS_HATCHED || !IsHatch(brush.hatch)) {
         fillSpan(y, x0, x1, brush.color);
         return;
     }
@@ -52,8 +57,10 @@ void Canvas::fillSpan(int y, int x0, int x1, const BrushSpec& brush) {
     x0 = std::max(x0, clip_.left);
     x1 = std::min(x1, clip_.right);
     if (x0 >= x1) return;
+    Pixel pattern[8];
+    for (int i = 0; i < 8; ++i) pattern[(x0 + i) & 7] = BrushPixelAt(brush, x0 + i, y);
     Pixel* row = surface_.row(y);
-    for (int x = x0; x < x1; ++x) row[x] = BrushPixelAt(brush, x, y);
+    for (int x = x0; x < x1; ++x) row[x] = pattern[x & 7];
     noteChanged(Box{x0, y, x1, y + 1});
 }
 

@@ -18,6 +18,7 @@ Box Ordered(const Box& box) {
 Outline OutlineOf(const PenSpec& pen) {
     Outline out;
     const int style = pen.style & 0x0F;
+    out.style = style;
     out.none = style == PS_NULL;
     int width = pen.width < 0 ? -pen.width : pen.width;
     width = std::min(width, RoundPen::kMaxWidth);
@@ -25,6 +26,10 @@ Outline OutlineOf(const PenSpec& pen) {
     out.inside = style == PS_INSIDEFRAME && out.width > 1;
     out.color = pen.color;
     return out;
+}
+
+bool Dashed(const Outline& outline) {
+    return outline.width == 1 && outline.style >= PS_DASH && outline.style <= PS_DASHDOTDOT;
 }
 
 Box InsideFrame(const Box& ordered, int width) {

@@ -17,12 +17,18 @@ Box Ordered(const Box& box);
 
 // What a shape draws its outline with.
 struct Outline {
+    int style = 0;        // PS_*; the dashed ones dash only 1-pixel outlines
     bool none = false;    // PS_NULL
     bool inside = false;  // PS_INSIDEFRAME: the outline lies inside the box
     int width = 1;        // 1 for cosmetic pens (width 0 or 1)
     Pixel color = 0;
 };
 Outline OutlineOf(const PenSpec& pen);
+bool Dashed(const Outline& outline);
+
+// The gaps of a dashed outline are painted in the background colour, which
+// is always opaque white here: the platform offers no call that changes it.
+constexpr Pixel kDashGap = 0xFFFFFF;
 
 // The box an inside-frame pen of this width traces: moved in by width / 2 on
 // the left and top and (width - 1) / 2 on the right and bottom. It is not

@@ -4,7 +4,9 @@
 // dot on every point and fill the notch of every diagonal step.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
+#include "platform/gdi/line_walk.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_shapes.h"
 
@@ -41,7 +43,33 @@ void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
     cover.paint(canvas, brush);
 }
 
+// A dashed 1-pixel outline runs counter-clockwise from the right end of the
+// upper half, the pattern advancing one place per point.
+void DrawDashedEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
+    std::vector<Point32> quarter[4];
+    shapes::WalkEllipse(box.left, box.top, int64_t{box.right} - 1, int64_t{box.bottom} - 1,
+                        [&](int q, int64_t x, int64_t y) {
+                            quarter[q].push_back(Point32{static_cast<int>(x), static_cast<int>(y)});
+                        });
+    std::vector<Point32> path;
+    path.insert(path.end(), quarter[3].begin(), quarter[3].end());
+    path.insert(path.end(), quarter[2].rbegin(), quarter[2].rend());
+    path.insert(path.end(), quarter[1].begin(), quarter[1].end());
+    path.insert(path.end(), quarter[0].rbegin(), quarter[0].rend());
+    auto same = [](const Point32& a, const Point32& b) { return a.x == b.x && a.y == b.y; };
+    path.erase(std::unique(path.begin(), path.end(), same), path.end());
+    if (path.size() > 1 && same(path.front(), path.back())) path.pop_back();
+    const LineDashes dashes = LineDashes::ForStyle(outline.style);
+    int64_t position = 0;
+    for (const Point32& p : path)
+        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : shapes::kDashGap);
+}
+
 void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
+    if (shapes::Dashed(outline)) {
+        DrawDashedEllipseOutline(canvas, outline, box);
+        return;
+    }
     const int w = outline.width;
     const shapes::Dot dot = shapes::PenDot(w);
     const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/gdi/line_walk.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_shapes.h"
 
@@ -40,6 +41,17 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
     FillInside(canvas, brush, Box{path.left + 1, path.top + 1, path.right - 1, path.bottom - 1});
     const int64_t x0 = path.left, y0 = path.top, x1 = int64_t{path.right} - 1, y1 = int64_t{path.bottom} - 1;
     const Box& clip = canvas.clip();
+    if (Dashed(outline)) {
+        // Counter-clockwise from the top right corner, each side without its
+        // last point, the pattern running on round the corners.
+        const LineDashes dashes = LineDashes::ForStyle(outline.style);
+        const Point32 corners[5] = {{path.right - 1, path.top}, {path.left, path.top}, {path.left, path.bottom - 1},
+                                    {path.right - 1, path.bottom - 1}, {path.right - 1, path.top}};
+        int64_t position = 0;
+        for (int i = 0; i < 4; ++i)
+            DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kDashGap, dashes, position);
+        return;
+    }
     if (outline.width == 1) {
         // The closed 1-pixel outline; a single point draws nothing.
         if (x0 == x1 && y0 == y1) return;

@@ -114,7 +114,7 @@ def figures_case(rng, w, h):
 
 
 def random_pen(rng, c, widths):
-    style = rng.choice([0, 0, 0, 5, 6, 6])
+    style = rng.choice([0, 0, 0, 1, 2, 3, 4, 5, 6, 6])
     width = rng.choice(widths)
     return c.pen(style, width, colour(rng)), style, width
 
