@@ -153,6 +153,11 @@ std::optional<InputEvent> HeadlessHost::deliverQuit(bool dry) {
 std::optional<InputEvent> HeadlessHost::waitForInput(uint32_t deadline) {
     runSteps();
     if (quitRequested_) return deliverQuit(false);
+    if (timeLimit_ && Reached(clock_, *timeLimit_)) {
+        timedOut_ = true;
+        return deliverQuit(false);
+    }
+    if (timeLimit_ && deadline != kNoDeadline && Reached(deadline, *timeLimit_)) deadline = *timeLimit_;
     if (!events_.empty()) {
         const uint32_t at = events_.front().at;
         if (deadline == kNoDeadline || Reached(deadline, at)) {

@@ -60,6 +60,10 @@ public:
     // True once the host has reported Quit because nothing more could
     // happen (no timer, no scripted input, no step that can run).
     bool ranDry() const { return ranDry_; }
+    // The host goes away once the virtual clock reaches this (a run that a
+    // test forgot to end ends there); no limit unless set.
+    void setTimeLimit(uint32_t milliseconds) { timeLimit_ = milliseconds; }
+    bool timedOut() const { return timedOut_; }
 
     // ---- what the platform showed
     // The screen as last presented.
@@ -109,6 +113,8 @@ private:
     bool quitRequested_ = false;
     bool quitDelivered_ = false;
     bool ranDry_ = false;
+    std::optional<uint32_t> timeLimit_;
+    bool timedOut_ = false;
     int presents_ = 0;
     std::vector<gdi::Box> lastPresented_;
     bool pointerVisible_ = true;

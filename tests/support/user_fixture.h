@@ -66,13 +66,20 @@ inline LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 class UserFixture : public ::testing::Test {
 protected:
+    // No test runs for longer than this on the virtual clock.
+    static constexpr uint32_t kTimeLimit = 3600 * 1000;
+
     void SetUp() override { Start(640, 480, 1); }
-    void TearDown() override { platform::TheDesktop().trace().stop(); }
+    void TearDown() override {
+        platform::TheDesktop().trace().stop();
+        EXPECT_FALSE(host_->timedOut()) << "the run went on for an hour of virtual time";
+    }
 
     void Start(int width, int height, int scale) {
         auto& desktop = platform::TheDesktop();
         auto host = std::make_unique<platform::HeadlessHost>(width, height, scale);
         host_ = host.get();
+        host_->setTimeLimit(kTimeLimit);
         desktop.setHost(std::move(host));
         InstallModuleResources();
         desktop.StartFreshInstance();
