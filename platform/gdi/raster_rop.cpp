@@ -4,6 +4,7 @@
 // ANDs of the three inputs), so the 256 row kernels are straight-line code
 // generated from the table, not special cases.
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/raster.h"
@@ -25,11 +26,15 @@ constexpr uint8_t NormalForm(uint8_t truth) {
     return c;
 }
 
-template <uint8_t Index>
-inline Pixel Combine(Pixel d, Pixel s, Pixel p) {
+// Four pixels at once (GCC and Clang vector extension); the kernels below
+// run whole rows through it and finish the last few pixels one by one.
+typedef Pixel Pixels4 __attribute__((vector_size(16)));
+
+template <uint8_t Index, typename T>
+inline T Combine(T d, T s, T p) {
     constexpr uint8_t c = NormalForm(Index);
-    Pixel r = 0;
-    if constexpr (c & 0x01) r ^= ~Pixel{0};
+    T r = d ^ d;
+    if constexpr (c & 0x01) r = ~r;
     if constexpr (c & 0x02) r ^= d;
     if constexpr (c & 0x04) r ^= s;
     if constexpr (c & 0x08) r ^= s & d;
@@ -37,7 +42,9 @@ inline Pixel Combine(Pixel d, Pixel s, Pixel p) {
     if constexpr (c & 0x20) r ^= p & d;
     if constexpr (c & 0x40) r ^= p & s;
     if constexpr (c & 0x80) r ^= p & s & d;
-    return r & kColourBits;
+    // Only the constant term sets the unused top byte; pixels never carry one.
+    if constexpr (c & 0x01) r &= kColourBits;
+    return r;
 }
 
 template <uint8_t Index>
@@ -45,8 +52,17 @@ void Row(Pixel* __restrict dest, const Pixel* __restrict source, const Pixel* __
          int count) {
     constexpr bool kSource = RopUsesSource(Index);
     constexpr bool kPattern = RopUsesPattern(Index);
-    for (int i = 0; i < count; ++i)
-        dest[i] = Combine<Index>(dest[i], kSource ? source[i] : 0, kPattern ? pattern[i] : 0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 d, s{}, p{};
+        std::memcpy(&d, dest + i, sizeof d);
+        if constexpr (kSource) std::memcpy(&s, source + i, sizeof s);
+        if constexpr (kPattern) std::memcpy(&p, pattern + i, sizeof p);
+        const Pixels4 r = Combine<Index>(d, s, p);
+        std::memcpy(dest + i, &r, sizeof r);
+    }
+    for (; i < count; ++i)
+        dest[i] = Combine<Index, Pixel>(dest[i], kSource ? source[i] : 0, kPattern ? pattern[i] : 0);
 }
 
 template <size_t... I>

@@ -23,22 +23,43 @@ namespace platform::gdi {
 
 namespace {
 
-// The source pixels a stretch reads, copied before anything is written.
-class SourceCopy {
+// The source rows of a stretch as they stood before it: a row of the
+// surface is kept aside just before the stretch overwrites it, if a later
+// destination row still reads it, and let go after its last reader.
+class SourceRows {
 public:
-    SourceCopy(const Surface& surface, const Box& area) : area_(area) {
-        pixels_.resize(static_cast<size_t>(area.width()) * area.height());
-        for (int y = area.top; y < area.bottom; ++y)
-            std::copy_n(surface.row(y) + area.left, area.width(), row(y));
+    // readers: for each destination row in the order they are drawn, the
+    // source rows it reads (low .. high).
+    SourceRows(const Surface& surface, const Box& area, const std::vector<std::pair<int, int>>& readers)
+        : surface_(surface), area_(area), lastReader_(area.height(), -1), kept_(area.height()) {
+        for (int r = 0; r < static_cast<int>(readers.size()); ++r)
+            for (int y = readers[r].first; y <= readers[r].second; ++y) lastReader_[y - area.top] = r;
     }
+
     // Row y, indexed by surface column minus area().left.
-    const Pixel* row(int y) const { return pixels_.data() + static_cast<size_t>(y - area_.top) * area_.width(); }
+    const Pixel* row(int y) const {
+        const auto& kept = kept_[y - area_.top];
+        return kept.empty() ? surface_.row(y) + area_.left : kept.data();
+    }
     const Box& area() const { return area_; }
 
+    // Before destination row y is written by the reader at position r.
+    void beforeWriting(int y, int r) {
+        if (y < area_.top || y >= area_.bottom || lastReader_[y - area_.top] <= r) return;
+        const Pixel* in = surface_.row(y) + area_.left;
+        kept_[y - area_.top].assign(in, in + area_.width());
+    }
+    // After the reader at position r, which read rows low .. high.
+    void afterReading(int low, int high, int r) {
+        for (int y = low; y <= high; ++y)
+            if (lastReader_[y - area_.top] == r) std::vector<Pixel>().swap(kept_[y - area_.top]);
+    }
+
 private:
-    Pixel* row(int y) { return pixels_.data() + static_cast<size_t>(y - area_.top) * area_.width(); }
+    const Surface& surface_;
     Box area_;
-    std::vector<Pixel> pixels_;
+    std::vector<int> lastReader_;
+    std::vector<std::vector<Pixel>> kept_;
 };
 
 Box SourceArea(const std::vector<StretchTap>& xs, const std::vector<StretchTap>& ys) {
@@ -93,39 +114,66 @@ private:
 // The source under one destination row, reduced to one pixel per destination column.
 class RowReducer {
 public:
-    RowReducer(const SourceCopy& source, const std::vector<StretchTap>& columns, int mode)
-        : source_(source), columns_(columns), mode_(mode) {}
+    RowReducer(const SourceRows& source, const std::vector<StretchTap>& columns, int mode)
+        : source_(source), mode_(mode) {
+        const int left = source.area().left;
+        offsets_.reserve(columns.size());
+        for (const auto& col : columns) {
+            if (mode_ == BLACKONWHITE || mode_ == WHITEONBLACK) {
+                offsets_.push_back(col.low - left);
+                seconds_.push_back(col.high > col.low ? col.low + 1 - left : col.low - left);
+                counts_.push_back(col.high - col.low + 1);
+                wide_ = wide_ || col.high > col.low + 1;
+            } else {
+                offsets_.push_back(col.last - left);
+            }
+        }
+    }
 
     void reduce(const StretchTap& row, Pixel* out) {
-        const int left = source_.area().left;
-        if (mode_ != BLACKONWHITE && mode_ != WHITEONBLACK) {
+        if (mode_ == BLACKONWHITE)
+            combine(row, out, [](Pixel a, Pixel b) { return a & b; });
+        else if (mode_ == WHITEONBLACK)
+            combine(row, out, [](Pixel a, Pixel b) { return a | b; });
+        else {
             const Pixel* in = source_.row(row.first);
-            for (size_t i = 0; i < columns_.size(); ++i) out[i] = in[columns_[i].last - left];
-            return;
-        }
-        const bool orMode = mode_ == WHITEONBLACK;
-        const int width = source_.area().width();
-        const Pixel* first = source_.row(row.low);
-        block_.assign(first, first + width);
-        for (int y = row.low + 1; y <= row.high; ++y) {
-            const Pixel* in = source_.row(y);
-            if (orMode)
-                for (int i = 0; i < width; ++i) block_[i] |= in[i];
-            else
-                for (int i = 0; i < width; ++i) block_[i] &= in[i];
-        }
-        for (size_t i = 0; i < columns_.size(); ++i) {
-            const StretchTap& col = columns_[i];
-            Pixel v = block_[col.low - left];
-            for (int c = col.low + 1; c <= col.high; ++c) v = orMode ? v | block_[c - left] : v & block_[c - left];
-            out[i] = v;
+            for (size_t i = 0; i < offsets_.size(); ++i) out[i] = in[offsets_[i]];
         }
     }
 
 private:
-    const SourceCopy& source_;
-    const std::vector<StretchTap>& columns_;
+    template <typename Op>
+    void combine(const StretchTap& row, Pixel* out, Op op) {
+        const Pixel* in = source_.row(row.low);
+        if (row.high > row.low) {
+            const int width = source_.area().width();
+            block_.assign(in, in + width);
+            for (int y = row.low + 1; y <= row.high; ++y) {
+                const Pixel* next = source_.row(y);
+                Pixel* b = block_.data();
+                for (int i = 0; i < width; ++i) b[i] = op(b[i], next[i]);
+            }
+            in = block_.data();
+        }
+        const size_t n = offsets_.size();
+        if (!wide_) {  // one or two source columns each, as in every shrink to more than half
+            for (size_t i = 0; i < n; ++i) out[i] = op(in[offsets_[i]], in[seconds_[i]]);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Pixel* p = in + offsets_[i];
+            Pixel v = p[0];
+            for (int k = 1; k < counts_[i]; ++k) v = op(v, p[k]);
+            out[i] = v;
+        }
+    }
+
+    const SourceRows& source_;
     int mode_;
+    std::vector<int> offsets_;  // per destination column, from the copy's left edge
+    std::vector<int> seconds_;  // the second source column (the first again if there is none)
+    std::vector<int> counts_;   // source columns per destination column
+    bool wide_ = false;         // some destination column takes more than two
     std::vector<Pixel> block_;
 };
 
@@ -167,7 +215,12 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
         for (const auto& l : yl) area = Union(area, Box{area.left, std::min(l.from, l.to), area.left + 1, std::max(l.from, l.to) + 1});
     }
 
-    const SourceCopy source(surface, area);
+    std::vector<std::pair<int, int>> readers;
+    readers.reserve(ys.size());
+    for (size_t r = 0; r < ys.size(); ++r)
+        readers.push_back(halftone ? std::make_pair(std::min(yl[r].from, yl[r].to), std::max(yl[r].from, yl[r].to))
+                                   : std::make_pair(ys[r].low, ys[r].high));
+    SourceRows source(surface, area, readers);
     RowReducer reducer(source, xs, stretchMode);
     const RopRowKernel kernel = RopKernel(index);
     std::optional<PatternRows> patternRows;
@@ -179,20 +232,22 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
         if (halftone) {
-            const Pixel* top = source.row(yl[r].from);
-            const Pixel* bottom = source.row(yl[r].to);
+            const Pixel* upperRow = source.row(yl[r].from);
+            const Pixel* lowerRow = source.row(yl[r].to);
             for (int i = 0; i < count; ++i) {
                 const Lerp& c = xl[i];
                 const int a = c.from - area.left, b = c.to - area.left;
-                const Pixel upper = hx.mix(top[a], top[b], c.rem);
-                const Pixel lower = hx.mix(bottom[a], bottom[b], c.rem);
+                const Pixel upper = hx.mix(upperRow[a], upperRow[b], c.rem);
+                const Pixel lower = hx.mix(lowerRow[a], lowerRow[b], c.rem);
                 stretched[i] = hy.mix(upper, lower, yl[r].rem);
             }
         } else {
             reducer.reduce(row, stretched.data());
         }
+        source.beforeWriting(row.dest, static_cast<int>(r));
         kernel(surface.row(row.dest) + left, stretched.data(),
                patternRows ? patternRows->row(row.dest) : nullptr, count);
+        source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
     }
     canvas.noteChanged(Box{left, top, left + count, ys.back().dest + 1});
 }
