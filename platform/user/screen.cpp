@@ -104,6 +104,23 @@ void Screen::present(Host& host, WindowTable& windows) {
         w->changed = {};
     }
     if (dirty_.empty()) return;
+    const gdi::Box all{0, 0, composed_.width(), composed_.height()};
+    for (HWND h : windows.topLevel()) {
+        const Window* w = windows.find(h);
+        if (!w || !w->visibleStyle() || !w->surface) continue;
+        if (BoxOf(*w) == all && w->surface->width() == all.right && w->surface->height() == all.bottom) {
+            std::vector<gdi::Box> changed;
+            changed.swap(dirty_);
+            composedStale_ = true;
+            host.present(*w->surface, changed);
+            return;
+        }
+        break;
+    }
+    if (composedStale_) {
+        dirty_ = {all};
+        composedStale_ = false;
+    }
     for (const gdi::Box& d : dirty_) compose(d, windows, composed_, 0, 0, 0);
     std::vector<gdi::Box> changed;
     changed.swap(dirty_);

@@ -27,9 +27,10 @@ public:
     // desktop picture and the visible windows below `above` (0: all).
     gdi::Surface snapshot(const gdi::Box& box, const WindowTable& windows, HWND above = 0) const;
 
-    // Composes what changed and hands it to the host.
+    // Composes what changed and hands it to the host. When the top window
+    // covers the whole screen, its surface is the screen and goes to the
+    // host as it is.
     void present(Host& host, WindowTable& windows);
-    const gdi::Surface& composed() const { return composed_; }
     const gdi::Surface& desktop() const { return desktop_; }
     void reset() { *this = Screen(); }
 
@@ -38,6 +39,9 @@ private:
                  int intoX, int intoY, HWND above) const;
 
     bool ready_ = false;
+    // The composed picture lags behind while one window covering the whole
+    // screen is presented straight from its own surface.
+    bool composedStale_ = false;
     gdi::Surface desktop_;
     gdi::Surface composed_;
     std::vector<gdi::Box> dirty_;

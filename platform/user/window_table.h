@@ -46,7 +46,6 @@ struct Window {
     // and whether it still needs its background erased.
     gdi::Box update;
     bool erasePending = false;
-    bool frameNeedsPaint = false;
     bool destroying = false;
 
     std::unique_ptr<WindowExtra> extra;
