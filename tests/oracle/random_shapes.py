@@ -16,8 +16,9 @@ Modes:
            up to -32768..32767
   fill     FillRect and InvertRect with boxes in either order, inside and
            outside, solid, stock and hatched brushes
-  polygon  Polygon with pens of width 1..8 (and null), solid, hollow and
-           hatched brushes, crossing and degenerate outlines
+  polygon  Polygon with pens of width 0..13, solid, dotted, null and
+           inside-frame, solid, hollow and hatched brushes, crossing,
+           degenerate and far-reaching outlines
   all      every mode above
 
 Each case is painted on a fresh white surface and dumped; the report gives,
@@ -249,13 +250,16 @@ def fill_case(rng, w, h):
 def polygon_case(rng, w, h):
     c = Case()
     for _ in range(rng.randint(1, 5)):
-        style = rng.choice([0, 0, 0, 5])
-        pen = c.pen(style, rng.choice([0, 1, 1, 2, 3, 4, 5, 8]), colour(rng))
+        style = rng.choice([0, 0, 0, 2, 5, 6])
+        pen = c.pen(style, rng.choice([0, 1, 1, 2, 3, 4, 5, 8, 13]), colour(rng))
         brush = random_brush(rng, c)
-        spread = rng.choice([3, 10, 50, max(w, h)])
-        cx, cy = rng.randint(0, w), rng.randint(0, h)
-        n = rng.choice([1, 2, 3, 3, 4, 5, 6, 8, 12])
-        pts = [(cx + rng.randint(-spread, spread), cy + rng.randint(-spread, spread)) for _ in range(n)]
+        n = rng.choice([1, 2, 3, 3, 4, 5, 6, 8, 12, 40])
+        if rng.random() < 0.2:
+            pts = [(far_coordinate(rng, w), far_coordinate(rng, h)) for _ in range(n)]
+        else:
+            spread = rng.choice([3, 10, 50, max(w, h)])
+            cx, cy = rng.randint(0, w), rng.randint(0, h)
+            pts = [(cx + rng.randint(-spread, spread), cy + rng.randint(-spread, spread)) for _ in range(n)]
         if rng.random() < 0.2 and n > 2:
             pts[1] = pts[0]  # a repeated point
         c.lines.append("Polygon %d %s" % (n, " ".join("%d %d" % p for p in pts)))
