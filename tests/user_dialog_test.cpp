@@ -282,6 +282,31 @@ TEST_F(DialogTest, KeyboardNavigation) {
     }
 }
 
+TEST_F(DialogTest, DraggingTheMouseSelectsAndTypingReplacesTheSelection) {
+    host().when(Shown(kFormId), [&] {
+        host().typeText("abcdef");
+        RECT r;
+        GetWindowRect(GetDlgItem(dialogs_[kFormId], kName), &r);
+        const int y = (r.top + r.bottom) / 2;
+        host().mouseButton(r.left + 2, y, 0, true);
+        host().moveMouse(r.right - 2, y);
+        host().mouseButton(r.right - 2, y, 0, false);
+        host().typeText("z");
+        host().pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(RunForm(), 1);
+    EXPECT_EQ(g.name, "z");
+}
+
+TEST_F(DialogTest, WhenTheHostGoesAwayTheDialogEndsWithZeroAndTheQuitReachesTheOuterLoop) {
+    host().when(Shown(kFormId), [&] { host().requestQuit(); });
+    EXPECT_EQ(RunForm(), 0);
+    EXPECT_FALSE(IsWindow(owner_));
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+}
+
 TEST_F(DialogTest, AClickOnAButtonPressesIt) {
     host().when(Shown(kFormId), [&] {
         RECT r;

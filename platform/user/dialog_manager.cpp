@@ -247,7 +247,6 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
 }
 
 SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
-    ++Sys().modalDepth;
     const bool disabledOwner = owner && Find(owner) && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
     bool shownOnce = false;
@@ -281,7 +280,6 @@ SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
     }
     if (disabledOwner && Find(owner)) EnableWindow(owner, TRUE);
     if (Find(dialog)) DestroyWindow(dialog);
-    --Sys().modalDepth;
     return result;
 }
 

@@ -62,7 +62,6 @@ void WindowSystem::reset() {
     observers_ = WindowObservers{};
     tickWindow_ = 0;
     ticks_ = 0;
-    modalDepth = 0;
 }
 
 }  // namespace platform

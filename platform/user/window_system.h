@@ -58,9 +58,6 @@ public:
     // Timer ticks of the traced window, for the "# tick N" lines.
     long tickOfTracedWindow(HWND window);
 
-    // How deeply modal loops are nested now.
-    int modalDepth = 0;
-
     // A fresh instance: everything but the system's classes and the fonts.
     void reset();
 
