@@ -44,8 +44,13 @@ HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
       height_(height),
       scale_(std::max(1, dialogScale)),
       calendarStart_(static_cast<int64_t>(std::time(nullptr))),
-      desktop_(BuiltInDesktopPicture(width, height)),
       screen_(width, height, 0) {}
+
+gdi::Surface HeadlessHost::desktopPicture() {
+    // The built-in picture is made when first asked for.
+    if (desktop_.width() == 0) desktop_ = BuiltInDesktopPicture(width_, height_);
+    return desktop_;
+}
 
 void HeadlessHost::setDesktopPicture(const gdi::Surface& picture) {
     desktop_ = FitPicture(picture, width_, height_);

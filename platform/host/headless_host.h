@@ -84,7 +84,7 @@ public:
     int64_t calendarSeconds() override { return calendarStart_ + clock_ / 1000; }
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
-    gdi::Surface desktopPicture() override { return desktop_; }
+    gdi::Surface desktopPicture() override;
     void setPointerVisible(bool visible) override { pointerVisible_ = visible; }
     void warpPointer(int x, int y) override;
 
