@@ -150,6 +150,7 @@ TEST_F(SdlHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
 
 TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
     xdotool({"mousemove", "10", "20"});
+    e2e::AddKeys(display(), {"adiaeresis", "EuroSign", "Lstroke"});
     auto demo = start({SDL_HOST_DEMO, "--windowed", "640x480"}, "demo.log");
     ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
     ASSERT_TRUE(e2e::WaitForWindow(display(), 5s));

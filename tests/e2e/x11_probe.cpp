@@ -72,6 +72,30 @@ void FillRoot(const std::string& display, const Box& box, unsigned long pixel) {
     XSync(d.get(), False);
 }
 
+void AddKeys(const std::string& display, const std::vector<std::string>& keysyms) {
+    DisplayPtr d = Open(display);
+    int low = 0, high = 0;
+    XDisplayKeycodes(d.get(), &low, &high);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(d.get(), static_cast<KeyCode>(low), high - low + 1, &perCode);
+    if (!map) throw std::runtime_error("cannot read the keyboard map");
+    size_t next = 0;
+    for (int code = high; code >= low && next < keysyms.size(); --code) {
+        const KeySym* row = map + static_cast<ptrdiff_t>(code - low) * perCode;
+        bool unused = true;
+        for (int i = 0; i < perCode; ++i) unused = unused && row[i] == NoSymbol;
+        if (!unused) continue;
+        KeySym sym = XStringToKeysym(keysyms[next].c_str());
+        if (sym == NoSymbol) throw std::runtime_error("no keysym " + keysyms[next]);
+        KeySym both[2] = {sym, sym};
+        XChangeKeyboardMapping(d.get(), code, 2, both, 1);
+        ++next;
+    }
+    XFree(map);
+    XSync(d.get(), False);
+    if (next < keysyms.size()) throw std::runtime_error("no unused key codes left");
+}
+
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
     DisplayPtr d = Open(display);
     // A window can go between listing it and asking about it: such an error

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/surface.h"
@@ -23,6 +24,10 @@ void SetRootPicture(const std::string& display, const Surface& picture);
 // Fills a rectangle of the root window with an exact pixel value of the
 // screen's own format.
 void FillRoot(const std::string& display, const Box& box, unsigned long pixel);
+
+// Puts keys with these keysym names (such as "adiaeresis") on unused key
+// codes, so that typing them needs no change of the keyboard map meanwhile.
+void AddKeys(const std::string& display, const std::vector<std::string>& keysyms);
 
 // Waits until a top-level window is mapped and viewable; false on timeout.
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
