@@ -185,6 +185,10 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     if (options.windowedSize) {
         host->width_ = options.windowedSize->first;
         host->height_ = options.windowedSize->second;
+        if (host->width_ <= 0 || host->height_ <= 0 || host->width_ > 16384 || host->height_ > 16384) {
+            error = "a window must be from 1 to 16384 pixels wide and high";
+            return nullptr;
+        }
     } else {
         host->width_ = video.bounds.w;
         host->height_ = video.bounds.h;
