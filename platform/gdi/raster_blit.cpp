@@ -6,7 +6,8 @@
 // transfer only pixels whose source lies on the surface; the others paint
 // the whole destination. Where the areas overlap, the source is read as it
 // stood before the transfer (rows are walked away from the overlap, a row
-// that overlaps itself is read from a copy).
+// that overlaps itself is read from a copy), except for the operations the
+// reference evaluates in several passes (raster_rop.h), which repeat them.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -27,6 +28,45 @@ void Normalise(int& pos, int& source, int& extent) {
     }
 }
 
+Pixel Binary(uint8_t function, Pixel a, Pixel b) {
+    Pixel r = 0;
+    if (function & 1) r |= ~a & ~b;
+    if (function & 2) r |= ~a & b;
+    if (function & 4) r |= a & ~b;
+    if (function & 8) r |= a & b;
+    return r & 0xFFFFFF;
+}
+
+// The passes of an operation over the destination, the source read from the
+// surface as the passes before left it; the pattern steps are left out for a
+// hollow brush.
+void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasses& passes,
+               const PatternRows* pattern) {
+    const int w = dest.width(), h = dest.height();
+    std::vector<Pixel> scratch(static_cast<size_t>(w) * h, 0), source;
+    for (int k = 0; k < passes.count; ++k) {
+        const RopStep& step = passes.steps[k];
+        if (step.operand == 'P' && !pattern) continue;
+        if (step.operand == 'S') {  // the source as it stands before this pass
+            source.resize(scratch.size());
+            for (int y = 0; y < h; ++y)
+                std::memcpy(source.data() + static_cast<size_t>(y) * w,
+                            surface.row(dest.top + y - dy) + dest.left - dx, static_cast<size_t>(w) * sizeof(Pixel));
+        }
+        for (int y = 0; y < h; ++y) {
+            Pixel* d = surface.row(dest.top + y) + dest.left;
+            Pixel* t = scratch.data() + static_cast<size_t>(y) * w;
+            const Pixel* s = source.data() + static_cast<size_t>(y) * w;
+            const Pixel* p = pattern ? pattern->row(dest.top + y) : nullptr;
+            for (int i = 0; i < w; ++i) {
+                const Pixel in = step.operand == 'S' ? s[i] : step.operand == 'P' ? p[i] : step.operand == 'D' ? d[i] : t[i];
+                Pixel& out = step.target == 'D' ? d[i] : t[i];
+                out = Binary(step.function, in, out);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, DWORD rop,
@@ -37,7 +77,9 @@ void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int
 
     uint8_t index = RopIndex(rop);
     const bool readsSource = RopUsesSource(index);
-    if (BrushIsHollow(pattern) && !RopWithHollowBrush(index, index)) return;
+    const bool hollow = BrushIsHollow(pattern);
+    const RopPasses passes = readsSource ? RopInPasses(index) : RopPasses{};
+    if (hollow && passes.count == 0 && !RopWithHollowBrush(index, index)) return;
 
     Surface& surface = canvas.surface();
     // Device coordinates arrive as 16-bit values, extents up to 65535: int is wide enough.
@@ -48,11 +90,23 @@ void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int
         dest = Intersect(dest, Box{dx, dy, dx + surface.width(), dy + surface.height()});
     if (dest.empty()) return;
 
+    const Box source{dest.left - dx, dest.top - dy, dest.right - dx, dest.bottom - dy};
+    const bool shifted = RopPatternFollowsSource(index);
+    const int originX = shifted ? 2 * dx : 0, originY = shifted ? 2 * dest.top : 0;
+    if (passes.count > 0 && !Intersect(dest, source).empty()) {
+        std::optional<PatternRows> rows;
+        if (!hollow) rows.emplace(pattern, dest.left, dest.width(), originX, originY);
+        RunPasses(surface, dest, dx, dy, passes, rows ? &*rows : nullptr);
+        canvas.noteChanged(dest);
+        return;
+    }
+    if (hollow && passes.count > 0 && !RopWithHollowBrush(index, index)) return;
+
     const int count = dest.width();
     const RopRowKernel kernel = RopKernel(index);
     const bool plainCopy = index == 0xCC;
     std::optional<PatternRows> patternRows;
-    if (RopUsesPattern(index)) patternRows.emplace(pattern, dest.left, count);
+    if (RopUsesPattern(index)) patternRows.emplace(pattern, dest.left, count, originX, originY);
     std::vector<Pixel> rowCopy;
 
     const bool upward = readsSource && dy > 0;  // source above: walk rows bottom to top

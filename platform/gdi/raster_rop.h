@@ -27,6 +27,31 @@ RopRowKernel RopKernel(uint8_t index);
 // destination only). Returns false when nothing is left to draw.
 bool RopWithHollowBrush(uint8_t index, uint8_t& effective);
 
+// The reference evaluates some operations in several passes over the whole
+// area, each combining one input into the destination or into a scratch
+// area, and reads the source from the surface as the earlier passes left it.
+// Where source and destination overlap this shows, so the transfer repeats
+// those passes. A step: target 'D' (destination) or 'T' (scratch), operand
+// 'S', 'P', 'D' or 'T', and the binary function's truth table, bit
+// (operand << 1 | target).
+struct RopStep {
+    char target = 'D';
+    char operand = 'S';
+    uint8_t function = 0;
+};
+struct RopPasses {
+    int count = 0;  // 0: one pass reading the source as it stood gives the same
+    RopStep steps[8];
+};
+RopPasses RopInPasses(uint8_t index);
+
+// Whether the reference lays a patterned brush for this operation relative
+// to the source offset rather than to the device origin: a BitBlt from
+// (sx, sy) to (x, y) then sees the brush's pixel (0, 0) at (2 (x - sx), 2 y).
+// Measured for every operation with hatched brushes; it holds for the
+// operations that combine pattern and source first.
+bool RopPatternFollowsSource(uint8_t index);
+
 // The pattern of a brush laid over device rows: row(y) gives the brush's
 // pixels for device columns x0 .. x0 + count - 1 of device row y. Patterns
 // repeat every 8 rows and columns, aligned to the device origin, or with the

@@ -224,10 +224,13 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     RowReducer reducer(source, xs, stretchMode);
     const RopRowKernel kernel = RopKernel(index);
     std::optional<PatternRows> patternRows;
-    // The reference stretches into a picture of the destination area and lays
-    // the brush over that: its pattern lands at twice the area's corner.
+    // The reference stretches into a picture of the destination area and
+    // transfers that picture from its origin: a pattern that follows the
+    // source lands at twice the area's corner.
     const int top = ys.front().dest;
-    if (RopUsesPattern(index)) patternRows.emplace(pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
+    const bool shifted = RopPatternFollowsSource(index);
+    if (RopUsesPattern(index))
+        patternRows.emplace(pattern, left, count, shifted ? 2 * xa.areaLow : 0, shifted ? 2 * ya.areaLow : 0);
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
