@@ -1,0 +1,318 @@
+// Rectangles, ellipses, polygons and box fills of the raster: pictures painted
+// by the reference replayer (tests/data/oracle/shapes, remade by
+// tests/oracle/remake_shapes.sh), and the rules behind them on tiny surfaces.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/gdi/image_file.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_shapes.h"
+#include "platform/gdi/trace_replay.h"
+#include "platform/gdi/wide_pen.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using platform::gdi::Box;
+using platform::gdi::BrushSpec;
+using platform::gdi::Canvas;
+using platform::gdi::PenSpec;
+using platform::gdi::Pixel;
+using platform::gdi::Point32;
+using platform::gdi::Surface;
+
+constexpr Pixel kWhite = 0xFFFFFF;
+constexpr Pixel kInk = 0x123456;
+constexpr Pixel kFill = 0xABCDEF;
+using PixelSet = std::set<std::pair<int, int>>;
+
+const BrushSpec kHollow{BS_NULL, 0, kFill};
+const BrushSpec kSolid{BS_SOLID, 0, kFill};
+
+// ---- Pictures of the reference ---------------------------------------------
+
+class OracleShapes : public testing::TestWithParam<const char*> {};
+
+TEST_P(OracleShapes, EveryPixelMatches) {
+    const std::string base = std::string(VELKARIS_TEST_DATA) + "/oracle/shapes/" + GetParam();
+    const std::string trace = testing_support::ReadFile(base + ".trace");
+    std::string error;
+    auto expected = platform::gdi::ReadImage(base + ".png", error);
+    ASSERT_TRUE(expected) << error;
+
+    Surface ours(expected->width(), expected->height(), kWhite);
+    auto result = platform::gdi::ReplayTrace(trace, ours);
+    ASSERT_TRUE(result.ok) << result.error;
+
+    int differ = 0;
+    std::ostringstream first;
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            if (ours.at(x, y) != expected->at(x, y) && differ++ < 5)
+                first << " (" << x << "," << y << ") ours " << std::hex << ours.at(x, y) << " theirs "
+                      << expected->at(x, y) << std::dec;
+    EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OracleShapes,
+                         testing::Values("rectangles", "ellipses", "figures", "wide", "far", "fills",
+                                         "polygons"));
+
+// ---- Rules on tiny surfaces ------------------------------------------------
+
+PixelSet Painted(const Surface& s, Pixel colour) {
+    PixelSet set;
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            if (s.at(x, y) == colour) set.insert({x, y});
+    return set;
+}
+
+PixelSet BoxPixels(int l, int t, int r, int b) {
+    PixelSet set;
+    for (int y = t; y < b; ++y)
+        for (int x = l; x < r; ++x) set.insert({x, y});
+    return set;
+}
+
+struct Drawn {
+    PixelSet pen;
+    PixelSet brush;
+};
+
+enum class Shape { Rectangle, Ellipse };
+
+Drawn DrawShape(Shape shape, Box box, PenSpec pen, const BrushSpec& brush = kSolid, int size = 40) {
+    Surface s(size, size, kWhite);
+    Canvas canvas(s, Box{0, 0, size, size});
+    pen.color = kInk;
+    if (shape == Shape::Rectangle)
+        platform::gdi::DrawRectangle(canvas, pen, brush, box);
+    else
+        platform::gdi::DrawEllipse(canvas, pen, brush, box);
+    return Drawn{Painted(s, kInk), Painted(s, kFill)};
+}
+
+PixelSet Fill(Box box, const BrushSpec& brush = kSolid) {
+    Surface s(24, 24, kWhite);
+    Canvas canvas(s, Box{0, 0, 24, 24});
+    platform::gdi::FillBox(canvas, brush, box);
+    return Painted(s, brush.color);
+}
+
+TEST(FillRect, LeavesOutTheRightAndBottomEdgeAsGiven) {
+    EXPECT_EQ(Fill(Box{2, 3, 6, 5}), BoxPixels(2, 3, 6, 5));
+    // Given right to left or bottom to top, the edge given second stays out:
+    // columns right + 1 .. left.
+    EXPECT_EQ(Fill(Box{6, 5, 2, 3}), BoxPixels(3, 4, 7, 6));
+    EXPECT_EQ(Fill(Box{6, 3, 2, 5}), BoxPixels(3, 3, 7, 5));
+    EXPECT_TRUE(Fill(Box{4, 2, 4, 9}).empty());
+    EXPECT_TRUE(Fill(Box{2, 3, 6, 5}, kHollow).empty());
+    EXPECT_EQ(Fill(Box{-32768, 20, 32767, 32767}), BoxPixels(0, 20, 24, 24));
+}
+
+TEST(InvertRect, InvertsTheBoxFillRectWouldFill) {
+    Surface s(16, 16, 0x00FF00);
+    Canvas canvas(s, Box{0, 0, 16, 16});
+    platform::gdi::InvertBox(canvas, Box{9, 7, 3, 2});
+    EXPECT_EQ(Painted(s, 0xFF00FF), BoxPixels(4, 3, 10, 8));
+    platform::gdi::InvertBox(canvas, Box{9, 7, 3, 2});
+    EXPECT_EQ(Painted(s, 0x00FF00).size(), 256u);
+}
+
+TEST(HatchedBrush, PatternsAreAlignedToTheDeviceOrigin) {
+    const BrushSpec base{BS_HATCHED, 0, kInk, kWhite};
+    auto at = [&](int hatch, int x, int y) {
+        BrushSpec b = base;
+        b.hatch = hatch;
+        return platform::gdi::BrushPixelAt(b, x, y) == kInk;
+    };
+    for (int y = -8; y < 16; ++y) {
+        for (int x = -8; x < 16; ++x) {
+            const int cx = x & 7, cy = y & 7;
+            EXPECT_EQ(at(HS_HORIZONTAL, x, y), cy == 3);
+            EXPECT_EQ(at(HS_VERTICAL, x, y), cx == 4);
+            EXPECT_EQ(at(HS_FDIAGONAL, x, y), ((x - y) & 7) == 0);
+            EXPECT_EQ(at(HS_BDIAGONAL, x, y), ((x + y) & 7) == 7);
+            EXPECT_EQ(at(HS_CROSS, x, y), cy == 3 || cx == 4);
+            EXPECT_EQ(at(HS_DIAGCROSS, x, y), ((x - y) & 7) == 0 || ((x + y) & 7) == 7);
+            EXPECT_TRUE(at(7, x, y)) << "hatch numbers past the patterns paint solid";
+        }
+    }
+    // A span paints the same pixels as the pixel rule, from any start column.
+    Surface s(20, 3, 0);
+    Canvas canvas(s, Box{0, 0, 20, 3});
+    BrushSpec cross = base;
+    cross.hatch = HS_DIAGCROSS;
+    canvas.fillSpan(1, 3, 17, cross);
+    for (int x = 3; x < 17; ++x) EXPECT_EQ(s.at(x, 1), platform::gdi::BrushPixelAt(cross, x, 1));
+    EXPECT_EQ(s.at(2, 1), 0u);
+    EXPECT_EQ(s.at(17, 1), 0u);
+}
+
+TEST(Rectangle, CosmeticOutlineCoversColumnsLeftToRightMinusOne) {
+    const Drawn d = DrawShape(Shape::Rectangle, Box{12, 8, 2, 3}, PenSpec{PS_SOLID, 1});
+    PixelSet outline = BoxPixels(2, 3, 12, 8);
+    const PixelSet inside = BoxPixels(3, 4, 11, 7);
+    for (const auto& p : inside) outline.erase(p);
+    EXPECT_EQ(d.pen, outline);
+    EXPECT_EQ(d.brush, inside);
+    // Width 0 is width 1; one pixel draws nothing, a single row or column draws it.
+    EXPECT_EQ(DrawShape(Shape::Rectangle, Box{2, 3, 12, 8}, PenSpec{PS_SOLID, 0}).pen, outline);
+    EXPECT_TRUE(DrawShape(Shape::Rectangle, Box{5, 5, 6, 6}, PenSpec{PS_SOLID, 1}).pen.empty());
+    EXPECT_EQ(DrawShape(Shape::Rectangle, Box{5, 5, 6, 9}, PenSpec{PS_SOLID, 1}).pen, BoxPixels(5, 5, 6, 9));
+}
+
+TEST(Rectangle, ZeroWidthOrHeightDrawsNothingWhateverThePen) {
+    for (int width : {1, 3, 8}) {
+        const Drawn a = DrawShape(Shape::Rectangle, Box{5, 5, 5, 20}, PenSpec{PS_SOLID, width});
+        const Drawn b = DrawShape(Shape::Rectangle, Box{5, 5, 20, 5}, PenSpec{PS_SOLID, width});
+        EXPECT_TRUE(a.pen.empty() && a.brush.empty() && b.pen.empty() && b.brush.empty()) << width;
+    }
+}
+
+TEST(Rectangle, WidePenCentresOnTheOutlineWithRoundCorners) {
+    // Width 5 covers 2 pixels either side of the path; the corner is the pen's
+    // round dot, which leaves out the outermost corner pixel.
+    const Drawn d = DrawShape(Shape::Rectangle, Box{10, 10, 30, 25}, PenSpec{PS_SOLID, 5}, kHollow);
+    PixelSet expected = BoxPixels(8, 8, 32, 27);
+    for (const auto& p : BoxPixels(13, 13, 27, 22)) expected.erase(p);
+    for (auto corner : {std::pair{8, 8}, std::pair{31, 8}, std::pair{8, 26}, std::pair{31, 26}})
+        expected.erase(corner);
+    EXPECT_EQ(d.pen, expected);
+}
+
+TEST(Rectangle, NullPenFillsOnePixelLessOnTheRightAndBottom) {
+    const Drawn d = DrawShape(Shape::Rectangle, Box{2, 3, 9, 7}, PenSpec{PS_NULL, 1});
+    EXPECT_TRUE(d.pen.empty());
+    EXPECT_EQ(d.brush, BoxPixels(2, 3, 8, 6));
+}
+
+TEST(Rectangle, InsideFramePenStaysInsideTheBox) {
+    const Drawn d = DrawShape(Shape::Rectangle, Box{4, 4, 20, 16}, PenSpec{PS_INSIDEFRAME, 4}, kHollow);
+    ASSERT_FALSE(d.pen.empty());
+    for (const auto& [x, y] : d.pen) EXPECT_TRUE(x >= 4 && x < 20 && y >= 4 && y < 16) << x << "," << y;
+    EXPECT_TRUE(d.pen.count({4, 8}) && d.pen.count({19, 8}) && d.pen.count({8, 4}) && d.pen.count({8, 15}));
+    // Narrower than the pen, the frame turns inside out: as wide as the pen
+    // twice over, less the box.
+    const Drawn narrow = DrawShape(Shape::Rectangle, Box{10, 10, 11, 18}, PenSpec{PS_INSIDEFRAME, 5}, kHollow);
+    EXPECT_TRUE(narrow.pen.count({6, 12}) && narrow.pen.count({14, 12}));
+    EXPECT_FALSE(narrow.pen.count({5, 12}) || narrow.pen.count({15, 12}));
+}
+
+TEST(Rectangle, DashedOutlineRunsCounterClockwiseFromTheTopRight) {
+    const Drawn d = DrawShape(Shape::Rectangle, Box{2, 2, 30, 20}, PenSpec{PS_DASH, 1}, kHollow);
+    // 18 on, 6 off from (29, 2) leftwards: on at 29..12, off at 11..6, on again at 5..2.
+    for (int x = 12; x <= 29; ++x) EXPECT_TRUE(d.pen.count({x, 2})) << x;
+    for (int x = 6; x <= 11; ++x) EXPECT_FALSE(d.pen.count({x, 2})) << x;
+    for (int x = 2; x <= 5; ++x) EXPECT_TRUE(d.pen.count({x, 2})) << x;
+}
+
+TEST(Ellipse, SmallEllipsesAsTheReferenceDrawsThem) {
+    // 3 x 3 is a plus; 5 x 5 a square without its corners; 6 x 6 has its
+    // corner pixels moved one in.
+    const PenSpec pen{PS_SOLID, 1};
+    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 4, 4}, pen).pen,
+              (PixelSet{{2, 1}, {1, 2}, {3, 2}, {2, 3}}));
+    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 4, 4}, pen).brush, (PixelSet{{2, 2}}));
+    PixelSet five = BoxPixels(1, 1, 6, 6);
+    for (const auto& p : BoxPixels(2, 2, 5, 5)) five.erase(p);
+    for (auto c : {std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 5}, std::pair{5, 5}}) five.erase(c);
+    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 6, 6}, pen, kHollow).pen, five);
+    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{0, 0, 6, 6}, pen, kHollow).pen,
+              (PixelSet{{2, 0}, {3, 0}, {1, 1}, {4, 1}, {0, 2}, {5, 2}, {0, 3}, {5, 3}, {1, 4}, {4, 4}, {2, 5}, {3, 5}}));
+}
+
+TEST(Ellipse, LongThinEllipsesLoseTheirTips) {
+    // The walk from the sides stops when the columns cross, before the top
+    // and bottom rows of a 3 x 12 box.
+    const Drawn d = DrawShape(Shape::Ellipse, Box{0, 0, 3, 12}, PenSpec{PS_SOLID, 1}, kHollow);
+    PixelSet expected{{1, 1}, {1, 10}};
+    for (int y = 2; y < 10; ++y) expected.insert({0, y}), expected.insert({2, y});
+    EXPECT_EQ(d.pen, expected);
+}
+
+TEST(Ellipse, BoxesTwoPixelsThinAreRectangles) {
+    for (Box box : {Box{3, 3, 5, 12}, Box{3, 3, 14, 4}, Box{2, 2, 3, 9}}) {
+        for (int width : {1, 3}) {
+            const Drawn e = DrawShape(Shape::Ellipse, box, PenSpec{PS_SOLID, width});
+            const Drawn r = DrawShape(Shape::Rectangle, box, PenSpec{PS_SOLID, width});
+            EXPECT_EQ(e.pen, r.pen);
+            EXPECT_EQ(e.brush, r.brush);
+        }
+    }
+    EXPECT_TRUE(DrawShape(Shape::Ellipse, Box{5, 5, 6, 6}, PenSpec{PS_SOLID, 1}).pen.empty());
+    EXPECT_TRUE(DrawShape(Shape::Ellipse, Box{5, 5, 5, 20}, PenSpec{PS_SOLID, 4}).pen.empty());
+}
+
+TEST(Ellipse, WidePenPutsItsDotOnEveryPointAndFillsTheDiagonalSteps) {
+    // The 3 x 3 outline is (11, 10), (10, 11), (12, 11), (11, 12); the
+    // 2-pixel dot covers each point and the pixels up and left of it. The
+    // steps from (10, 11) and (11, 12) down to the right add (9, 12) and
+    // (12, 12), which no dot covers.
+    const Drawn d = DrawShape(Shape::Ellipse, Box{10, 10, 13, 13}, PenSpec{PS_SOLID, 2}, kHollow);
+    EXPECT_EQ(d.pen, (PixelSet{{10, 9}, {11, 9}, {9, 10}, {10, 10}, {11, 10}, {12, 10}, {9, 11}, {10, 11},
+                               {11, 11}, {12, 11}, {9, 12}, {10, 12}, {11, 12}, {12, 12}}));
+}
+
+TEST(Ellipse, PenDotIsTheEllipseOfAWidthByWidthBox) {
+    // The wide lines' dot and the ellipse walk are two derivations of one
+    // shape: the dot of width w is the ellipse inscribed in a w x w box.
+    for (int w = 3; w <= 200; ++w) {
+        const platform::gdi::RoundPen pen(w);
+        std::vector<std::pair<int64_t, int64_t>> rows(static_cast<size_t>(w), {INT64_MAX, INT64_MIN});
+        const int64_t o = pen.dotTop();
+        platform::gdi::shapes::WalkEllipse(o, o, o + w - 1, o + w - 1, [&](int, int64_t x, int64_t y) {
+            auto& r = rows[static_cast<size_t>(y - o)];
+            r.first = std::min(r.first, x);
+            r.second = std::max(r.second, x + 1);
+        });
+        for (int i = 0; i < w; ++i) {
+            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].left, rows[static_cast<size_t>(i)].first) << w << " row " << i;
+            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].right, rows[static_cast<size_t>(i)].second) << w << " row " << i;
+        }
+    }
+}
+
+TEST(Shapes, FarBoxesAreClippedAndNoteOnlyWhatChanged) {
+    Surface s(32, 32, kWhite);
+    Canvas canvas(s, Box{4, 4, 28, 28});
+    platform::gdi::DrawEllipse(canvas, PenSpec{PS_SOLID, 5, kInk}, kSolid, Box{-32768, -32768, 32767, 32767});
+    platform::gdi::DrawRectangle(canvas, PenSpec{PS_SOLID, 9, kInk}, kHollow, Box{-32768, 10, 32767, 12});
+    EXPECT_EQ(canvas.changed(), (Box{4, 4, 28, 28}));
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            if (x < 4 || x >= 28 || y < 4 || y >= 28) {
+                ASSERT_EQ(s.at(x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(s.at(10, 11), kInk);
+    EXPECT_EQ(s.at(10, 20), kFill);
+}
+
+PixelSet DrawPolygon(std::vector<Point32> points, PenSpec pen, const BrushSpec& brush = kSolid) {
+    Surface s(24, 24, kWhite);
+    Canvas canvas(s, Box{0, 0, 24, 24});
+    pen.color = kInk;
+    platform::gdi::DrawPolygon(canvas, pen, brush, points.data(), static_cast<int>(points.size()));
+    return Painted(s, kFill);
+}
+
+TEST(Polygon, AlternateFillLeavesOutTheRightAndBottomEdges) {
+    EXPECT_EQ(DrawPolygon({{2, 2}, {8, 2}, {8, 6}, {2, 6}}, PenSpec{PS_NULL, 1}), BoxPixels(2, 2, 8, 6));
+    // Two overlapping boxes in one outline: where they overlap, the count is even.
+    const PixelSet twice = DrawPolygon({{2, 2}, {10, 2}, {10, 10}, {6, 10}, {6, 6}, {14, 6}, {14, 14}, {2, 14}},
+                                       PenSpec{PS_NULL, 1});
+    EXPECT_FALSE(twice.count({7, 7}));
+    EXPECT_TRUE(twice.count({3, 3}) && twice.count({12, 12}));
+    EXPECT_TRUE(DrawPolygon({{2, 2}, {9, 9}}, PenSpec{PS_NULL, 1}).empty());
+}
+
+}  // namespace
