@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/secure_wipe.h"
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
@@ -135,8 +136,13 @@ void Replace(HWND handle, std::string typed) {
         Notify(handle, EN_MAXTEXT);
         return;
     }
-    w->title = next;
+    w->title.swap(next);
     s->caret = s->anchor = start + static_cast<int>(typed.size());
+    // What was typed into a password field leaves nothing behind in freed memory.
+    if (s->passwordChar) {
+        SecureWipe(next);
+        SecureWipe(typed);
+    }
     s->modified = true;
     Notify(handle, EN_UPDATE);
     Repaint(handle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/secure_wipe.h"
 
 namespace platform {
 
@@ -54,13 +55,18 @@ bool WindowTable::remove(HWND handle) {
     if (it == windows_.end()) return false;
     if (Window* parent = find(it->second->parent)) std::erase(parent->children, handle);
     std::erase(topLevel_, handle);
+    // A window's text may be what was typed into a password field.
+    SecureWipe(it->second->title);
     windows_.erase(it);
     handles_.release(handle);
     return true;
 }
 
 void WindowTable::reset() {
-    for (const auto& [h, w] : windows_) handles_.release(h);
+    for (const auto& [h, w] : windows_) {
+        SecureWipe(w->title);
+        handles_.release(h);
+    }
     windows_.clear();
     topLevel_.clear();
 }
