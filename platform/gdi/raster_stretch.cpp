@@ -5,8 +5,10 @@
 // one: BLACKONWHITE ANDs them, WHITEONBLACK ORs them, COLORONCOLOR keeps one
 // (the last column and the first row of the block, in the order the source
 // is walked), HALFTONE interpolates linearly between the two source pixels
-// around k * b / a, along x first, rounding after each pass. The source is
-// read as it stood before the transfer. Operations
+// around k * b / a, along x first, rounding after each pass (close to the
+// reference, not exact: it rounds some halves down and cuts the areas to the
+// surface before it maps them). The source is read as it stood before the
+// transfer. Operations
 // that do not read the source paint the destination area as BitBlt does, and
 // equal extents are a BitBlt.
 #include <algorithm>

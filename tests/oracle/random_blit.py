@@ -9,7 +9,7 @@ Modes:
                slides (BitBlt overlapping by 4 or 8, last step 0 or negative),
                square copies (64..128, SRCCOPY/SRCAND/SRCINVERT/MERGECOPY),
                melt strips (width 0 possible), the shrink (StretchBlt in
-               BLACKONWHITE) on 640x480, 641x353 and 1920x1080 surfaces
+               BLACKONWHITE) on 640x480, 641x353, 1920x1080 and 3840x2160 surfaces
                starting from a random picture (the default)
   bitblt       BitBlt with any of the 256 operations, solid, hatched and
                hollow brushes, overlapping areas, areas partly or wholly off
@@ -191,7 +191,7 @@ def transition_case(rng, w, h):
     return kind, lines
 
 
-TRANSITION_SIZES = [(640, 480), (641, 353), (1920, 1080)]
+TRANSITION_SIZES = [(640, 480), (641, 353), (1920, 1080), (3840, 2160)]
 
 
 # ---- running ---------------------------------------------------------------
