@@ -98,8 +98,8 @@ constexpr uint8_t kHollowBrushRemainder[256] = {
 // The passes of the operations whose passes show where the areas overlap,
 // found by search over programs of binary steps that reproduce the
 // reference's overlapping transfers: "TDc" is T = D, "DP6" is D ^= P, "DTe"
-// is D |= T. Three more (17, 4D, B2) take more passes than the search
-// reached; they run in one pass.
+// is D |= T. Two more (17, B2) take more passes than the search reached;
+// they run in one pass.
 struct Program {
     uint8_t index;
     const char* steps;
@@ -112,6 +112,7 @@ constexpr Program kPrograms[] = {
     {0x38, "DPe DS8 DP6"}, {0x39, "DPd DS6"}, {0x3A, "DS6 DPe DS6"}, {0x3B, "DPd DS7"},
     {0x3D, "DS1 DPe DS6"}, {0x3E, "DS2 DPe DS6"}, {0x43, "DS7 DP8 DS9"}, {0x46, "TD3 DP8 DS1 DT6"},
     {0x47, "DP6 DS8 DP9"}, {0x48, "DP6 DS8"}, {0x49, "TP3 TD2 DP8 DS4 DT6"}, {0x4C, "DP7 DS8"},
+    {0x4D, "TD3 TS6 TP2 TS6 DS6 DS4 DT6"},
     {0x53, "DS6 DP8 DS9"}, {0x61, "TDc DS8 DPe DS6 DT9"}, {0x62, "TD3 DPe DS7 DT6"},
     {0x63, "DPb DS6"}, {0x68, "TDc DS1 DPe DS6 DT9"}, {0x6C, "DP8 DS6"},
     {0x6D, "TP3 TD6 DPe DS8 DT6"}, {0x73, "DPb DS7"}, {0x74, "DP6 DS4 DP6"},
