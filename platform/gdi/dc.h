@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dirty_boxes.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ struct DrawTarget {
     int originX = 0;  // where the client area's (0, 0) lies on the surface
     int originY = 0;
     Box clip;         // in surface pixels
-    Box* changed = nullptr;  // grows with every change, for presenting
+    DirtyBoxes* changed = nullptr;  // grows with every change, for presenting
     HWND window = 0;  // 0 for a surface of its own (replay, tests)
 };
 

@@ -42,7 +42,7 @@ gdi::Canvas CanvasOf(gdi::DeviceContext& dc) {
 }
 
 void NoteChanged(gdi::DeviceContext& dc, const gdi::Canvas& canvas) {
-    if (dc.target.changed) *dc.target.changed = gdi::Union(*dc.target.changed, canvas.changed());
+    if (dc.target.changed) dc.target.changed->add(canvas.changed());
 }
 
 // A point of the API in surface pixels.

@@ -122,7 +122,7 @@ void EraseWithFace(HDC dcHandle) {
     gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
     const gdi::Box clip = canvas.clip();
     for (int y = clip.top; y < clip.bottom; ++y) canvas.fillSpan(y, clip.left, clip.right, look::kFace);
-    if (dc->target.changed) *dc->target.changed = gdi::Union(*dc->target.changed, canvas.changed());
+    if (dc->target.changed) dc->target.changed->add(canvas.changed());
 }
 
 void RestoreFocus(HWND dialog) {

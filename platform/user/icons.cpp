@@ -73,6 +73,6 @@ BOOL DrawIcon(HDC dcHandle, SHORT x, SHORT y, HICON icon) {
     platform::gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
     platform::gdi::Point32 p = dc->toDevice(x, y);
     platform::text::DrawIcon(canvas, image, p.x + dc->target.originX, p.y + dc->target.originY);
-    if (dc->target.changed) *dc->target.changed = platform::gdi::Union(*dc->target.changed, canvas.changed());
+    if (dc->target.changed) dc->target.changed->add(canvas.changed());
     return TRUE;
 }

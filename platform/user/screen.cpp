@@ -99,9 +99,10 @@ void Screen::present(Host& host, WindowTable& windows) {
         Window* w = windows.find(h);
         if (!w || w->changed.empty()) continue;
         if (w->visibleStyle())
-            invalidate(gdi::Box{w->changed.left + w->rect.left, w->changed.top + w->rect.top,
-                                w->changed.right + w->rect.left, w->changed.bottom + w->rect.top});
-        w->changed = {};
+            for (const gdi::Box& c : w->changed.boxes())
+                invalidate(gdi::Box{c.left + w->rect.left, c.top + w->rect.top, c.right + w->rect.left,
+                                    c.bottom + w->rect.top});
+        w->changed.clear();
     }
     if (dirty_.empty()) return;
     const gdi::Box all{0, 0, composed_.width(), composed_.height()};

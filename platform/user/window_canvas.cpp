@@ -21,7 +21,7 @@ WindowCanvas::~WindowCanvas() {
     // The top-level window may have gone while we drew (it never does, but
     // the handle is checked rather than trusted).
     if (Window* top = Find(topHandle_); top == top_)
-        top->changed = gdi::Union(top->changed, canvas_->changed());
+        top->changed.add(canvas_->changed());
 }
 
 gdi::Box WindowCanvas::toSurface(int left, int top, int right, int bottom) const {

@@ -235,7 +235,8 @@ BOOL MoveWindow(HWND handle, SHORT x, SHORT y, SHORT width, SHORT height, BOOL r
                               w->surface->row(row) + std::min(grown.width(), w->surface->width()),
                               grown.row(row));
             w->surface = std::make_unique<gdi::Surface>(std::move(grown));
-            w->changed = gdi::Box{0, 0, width, height};
+            w->changed.clear();
+            w->changed.add(gdi::Box{0, 0, width, height});
         }
         if (visible) {
             Sys().screen().invalidate(gdi::Box{old.left, old.top, old.right, old.bottom});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dirty_boxes.h"
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
 
@@ -38,7 +39,7 @@ struct Window {
     // Top-level windows draw on a surface of their own, as large as the
     // window; children draw on their top-level window's surface.
     std::unique_ptr<gdi::Surface> surface;
-    gdi::Box changed;  // surface pixels changed since the last present
+    gdi::DirtyBoxes changed;  // surface pixels changed since the last present
     std::vector<HWND> children;  // top of the order first
     std::vector<BYTE> extraBytes;  // the class's window extra bytes
 
