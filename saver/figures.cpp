@@ -50,7 +50,8 @@ void DrawMirroredFigure(HDC dc, const RECT* client) {
     HBRUSH brush;
     HGDIOBJ oldBrush;
 
-    switch (NextRandom() % 4) {
+    SHORT kind = NextRandom() % 4;
+    switch (kind) {
     case FIGURE_LINE:
         points[0].x = NextRandom() % xRange;
         points[0].y = NextRandom() % yRange;
@@ -67,18 +68,12 @@ void DrawMirroredFigure(HDC dc, const RECT* client) {
         DrawMirroredPolyline(dc, client, points, 4);
         break;
     case FIGURE_RECTANGLE:
-        brush = CreateBrushIndirect(&HollowBrush);
-        oldBrush = SelectObject(dc, brush);
-        RandomBox(client, &x1, &y1, &x2, &y2);
-        DrawMirroredRectangle(dc, client, x1, y1, x2, y2);
-        SelectObject(dc, oldBrush);
-        DeleteObject(brush);
-        break;
     case FIGURE_ELLIPSE:
         brush = CreateBrushIndirect(&HollowBrush);
         oldBrush = SelectObject(dc, brush);
         RandomBox(client, &x1, &y1, &x2, &y2);
-        DrawMirroredEllipse(dc, client, x1, y1, x2, y2);
+        if (kind == FIGURE_RECTANGLE) DrawMirroredRectangle(dc, client, x1, y1, x2, y2);
+        else DrawMirroredEllipse(dc, client, x1, y1, x2, y2);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
         break;
