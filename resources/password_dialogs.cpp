@@ -7,18 +7,23 @@
 #define DIALOG_STYLE (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT)
 #define CONTROL (WS_CHILD | WS_VISIBLE)
 
-static const char DialogCaption[] = "VELKARIS-Bildschirmschoner";
+// Both dialogs: a modal pop-up at 8,16 with the template caption that
+// initialisation replaces, in 8-point Arial.
+static platform::DialogTemplate SaverDialog(SHORT cx, SHORT cy) {
+    platform::DialogTemplate d;
+    d.style = DIALOG_STYLE;
+    d.x = 8;
+    d.y = 16;
+    d.cx = cx;
+    d.cy = cy;
+    d.caption = "VELKARIS-Bildschirmschoner";
+    d.fontName = "Arial";
+    d.pointSize = 8;
+    return d;
+}
 
 void InstallPasswordDialogs() {
-    platform::DialogTemplate prompt;
-    prompt.style = DIALOG_STYLE;
-    prompt.x = 8;
-    prompt.y = 16;
-    prompt.cx = 182;
-    prompt.cy = 84;
-    prompt.caption = DialogCaption;
-    prompt.fontName = "Arial";
-    prompt.pointSize = 8;
+    platform::DialogTemplate prompt = SaverDialog(182, 84);
     prompt.items = {
         {108, "STATIC", CONTROL | SS_ICON, 4, 4, 32, 32, ""},
         {-1, "STATIC", CONTROL | SS_LEFT | WS_GROUP, 38, 4, 140, 40,
@@ -31,15 +36,7 @@ void InstallPasswordDialogs() {
     };
     platform::TheDesktop().resources().setDialog(2001, prompt);
 
-    platform::DialogTemplate wrong;
-    wrong.style = DIALOG_STYLE;
-    wrong.x = 8;
-    wrong.y = 16;
-    wrong.cx = 174;
-    wrong.cy = 70;
-    wrong.caption = DialogCaption;
-    wrong.fontName = "Arial";
-    wrong.pointSize = 8;
+    platform::DialogTemplate wrong = SaverDialog(174, 70);
     wrong.items = {
         {108, "STATIC", CONTROL | SS_ICON, 4, 4, 32, 32, ""},
         {-1, "STATIC", CONTROL | SS_LEFT | WS_GROUP, 38, 4, 140, 40,
