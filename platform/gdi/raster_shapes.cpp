@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/gdi.h"
+#include "platform/gdi/raster.h"
 #include "platform/gdi/wide_pen.h"
 
 namespace platform::gdi::shapes {
@@ -50,7 +51,7 @@ Dot PenDot(int width) {
     return dot;
 }
 
-std::vector<Offset> DiagonalStepFill(int width, int slope) {
+std::vector<Offset> DiagonalStepNotch(const Dot& dot, int width, int slope) {
     // The body of the step is the band of pixels whose distance across the
     // step, v = x - slope * y, lies in [minus, plus) and whose position
     // along it, u = x + slope * y, is 0 or 1. The two sides are those the
@@ -58,10 +59,18 @@ std::vector<Offset> DiagonalStepFill(int width, int slope) {
     const RoundPen::Offsets o = RoundPen::BodyOffsets(width, 1, slope);
     const int64_t minus = 2 * o.minusX;  // both components of a side are equal in size
     const int64_t plus = 2 * o.plusX;
+    auto inDot = [&](int64_t cx, int64_t cy, int64_t x, int64_t y) {
+        const int64_t i = y - cy - dot.top;
+        if (i < 0 || i >= static_cast<int64_t>(dot.rows.size())) return false;
+        const DotRow& r = dot.rows[static_cast<size_t>(i)];
+        return x >= cx + r.left && x < cx + r.right;
+    };
     std::vector<Offset> out;
     for (int64_t u = 0; u <= 1; ++u) {
         for (int64_t v = minus + ((minus - u) & 1); v < plus; v += 2) {
-            out.push_back(Offset{static_cast<int>((u + v) / 2), static_cast<int>(slope * (u - v) / 2)});
+            const int64_t x = (u + v) / 2, y = slope * (u - v) / 2;
+            if (!inDot(0, 0, x, y) && !inDot(1, slope, x, y))
+                out.push_back(Offset{static_cast<int>(x), static_cast<int>(y)});
         }
     }
     return out;
@@ -69,32 +78,56 @@ std::vector<Offset> DiagonalStepFill(int width, int slope) {
 
 namespace {
 
-template <typename Paint>
-void FillUnionWith(Canvas& canvas, int y, Piece* pieces, int count, const Paint& with) {
-    std::sort(pieces, pieces + count, [](const Piece& a, const Piece& b) { return a.lo < b.lo; });
-    const Box& clip = canvas.clip();
-    for (int i = 0; i < count;) {
-        const int64_t lo = pieces[i].lo;
-        int64_t hi = pieces[i].hi;
-        for (++i; i < count && pieces[i].lo <= hi + 1; ++i) hi = std::max(hi, pieces[i].hi);
-        const int64_t from = std::max<int64_t>(lo, clip.left);
-        const int64_t to = std::min<int64_t>(hi + 1, clip.right);
-        if (from < to) canvas.fillSpan(y, static_cast<int>(from), static_cast<int>(to), with);
-    }
-}
-
 constexpr Piece kNoPiece{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
 
 bool IsEmpty(const Piece& p) { return p.lo > p.hi; }
 
 }  // namespace
 
-void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color) {
-    FillUnionWith(canvas, y, pieces, count, color);
+SpanPainter::SpanPainter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
+
+SpanPainter::SpanPainter(Canvas& canvas, const BrushSpec& brush)
+    : canvas_(canvas), clip_(canvas.clip()), color_(brush.color), paints_(!BrushIsHollow(brush)) {
+    if (brush.style == BS_HATCHED) pattern_ = &brush;
 }
 
-void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec& brush) {
-    FillUnionWith(canvas, y, pieces, count, brush);
+SpanPainter::~SpanPainter() {
+    if (!changed_.empty()) canvas_.noteChanged(changed_);
+}
+
+void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
+    assert(y >= clip_.top && y < clip_.bottom);
+    if (!paints_) return;
+    const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
+    const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
+    if (from >= to) return;
+    Pixel* row = canvas_.surface().row(y);
+    if (pattern_) {
+        Pixel cycle[8];
+        for (int i = 0; i < 8; ++i) cycle[(from + i) & 7] = BrushPixelAt(*pattern_, from + i, y);
+        for (int x = from; x < to; ++x) row[x] = cycle[x & 7];
+    } else {
+        std::fill(row + from, row + to, color_);
+    }
+    if (changed_.empty()) {
+        changed_ = Box{from, y, to, y + 1};
+    } else {
+        changed_.left = std::min(changed_.left, from);
+        changed_.right = std::max(changed_.right, to);
+        changed_.top = std::min(changed_.top, y);
+        changed_.bottom = std::max(changed_.bottom, y + 1);
+    }
+}
+
+void SpanPainter::fillUnion(int y, Piece* pieces, int count) {
+    for (int i = 1; i < count; ++i)  // a handful of pieces: insertion sort by start
+        for (int j = i; j > 0 && pieces[j - 1].lo > pieces[j].lo; --j) std::swap(pieces[j - 1], pieces[j]);
+    for (int i = 0; i < count;) {
+        const int64_t lo = pieces[i].lo;
+        int64_t hi = pieces[i].hi;
+        for (++i; i < count && pieces[i].lo <= hi + 1; ++i) hi = std::max(hi, pieces[i].hi);
+        fill(y, lo, hi + 1);
+    }
 }
 
 RowCover::RowCover(int top, int bottom, int pieces)
@@ -113,8 +146,7 @@ void RowCover::addSeparate(int64_t y, int piece, int64_t x0, int64_t x1) {
     p.hi = std::max(p.hi, x1);
 }
 
-template <typename Paint>
-void RowCover::paintWith(Canvas& canvas, const Paint& with) const {
+void RowCover::paint(SpanPainter& painter) const {
     std::vector<Spilled> spilled = spilled_;
     std::stable_sort(spilled.begin(), spilled.end(), [](const Spilled& a, const Spilled& b) { return a.y < b.y; });
     std::vector<Piece> row;
@@ -126,12 +158,8 @@ void RowCover::paintWith(Canvas& canvas, const Paint& with) const {
             if (!IsEmpty(cells[i])) row.push_back(cells[i]);
         }
         for (; next != spilled.end() && next->y == y; ++next) row.push_back(next->piece);
-        if (!row.empty()) FillUnionWith(canvas, y, row.data(), static_cast<int>(row.size()), with);
+        if (!row.empty()) painter.fillUnion(y, row.data(), static_cast<int>(row.size()));
     }
 }
-
-void RowCover::paint(Canvas& canvas, Pixel color) const { paintWith(canvas, color); }
-
-void RowCover::paint(Canvas& canvas, const BrushSpec& brush) const { paintWith(canvas, brush); }
 
 }  // namespace platform::gdi::shapes

@@ -47,13 +47,14 @@ struct Dot {
 };
 Dot PenDot(int width);
 
-// The pixels a wide pen adds between the dots of two points one diagonal
-// step apart, (x, y) and (x + 1, y + slope), as offsets from (x, y).
+// The pixels a wide pen adds to the dots of two points one diagonal step
+// apart, (x, y) and (x + 1, y + slope), as offsets from (x, y): the corners
+// of the step's body that neither dot covers (a few at most).
 struct Offset {
     int dx;
     int dy;
 };
-std::vector<Offset> DiagonalStepFill(int width, int slope);
+std::vector<Offset> DiagonalStepNotch(const Dot& dot, int width, int slope);
 
 // Columns lo..hi of a row, both included.
 struct Piece {
@@ -61,9 +62,33 @@ struct Piece {
     int64_t hi;
 };
 
-// Fills the union of the pieces of row y, clipped; the pieces are reordered.
-void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, Pixel color);
-void FillUnion(Canvas& canvas, int y, Piece* pieces, int count, const BrushSpec& brush);
+// Paints spans of one colour, or of a brush, on rows inside the canvas's
+// clip, clipping their columns, and notes the changed bounds once when done.
+class SpanPainter {
+public:
+    SpanPainter(Canvas& canvas, Pixel color);
+    // A hollow brush paints nothing; the brush must outlive the painter.
+    SpanPainter(Canvas& canvas, const BrushSpec& brush);
+    ~SpanPainter();
+    SpanPainter(const SpanPainter&) = delete;
+    SpanPainter& operator=(const SpanPainter&) = delete;
+
+    const Box& clip() const { return clip_; }
+    bool paints() const { return paints_; }
+
+    // Columns [x0, x1) of row y, a row inside the clip.
+    void fill(int y, int64_t x0, int64_t x1);
+    // The union of the pieces of row y; the pieces are reordered.
+    void fillUnion(int y, Piece* pieces, int count);
+
+private:
+    Canvas& canvas_;
+    const Box clip_;
+    Pixel color_ = 0;
+    const BrushSpec* pattern_ = nullptr;  // a hatched brush: its 8-pixel cycle of each row
+    bool paints_ = true;
+    Box changed_;
+};
 
 // For every row of a band, a few column intervals (pieces); painting merges
 // them. A piece grows by `add` into the interval that holds everything added
@@ -90,15 +115,12 @@ public:
     void addSeparate(int64_t y, int piece, int64_t x0, int64_t x1);
 
     // Paints the union of the pieces of every row.
-    void paint(Canvas& canvas, Pixel color) const;
-    void paint(Canvas& canvas, const BrushSpec& brush) const;
+    void paint(SpanPainter& painter) const;
 
 private:
     Piece& cell(int64_t y, int piece) {
         return cells_[static_cast<size_t>(y - top_) * static_cast<size_t>(pieces_) + static_cast<size_t>(piece)];
     }
-    template <typename Paint>
-    void paintWith(Canvas& canvas, const Paint& with) const;
 
     struct Spilled {
         int y;

@@ -40,7 +40,8 @@ void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
     RowCover cover(first, last, 1);
     shapes::WalkEllipse(box.left, box.top, int64_t{box.right} - 1, int64_t{box.bottom} - 1,
                         [&](int, int64_t x, int64_t y) { cover.add(y, 0, x, x); });
-    cover.paint(canvas, brush);
+    shapes::SpanPainter painter(canvas, brush);
+    cover.paint(painter);
 }
 
 // A dashed 1-pixel outline runs counter-clockwise from the right end of the
@@ -81,11 +82,12 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
     if (w == 1) {
         shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
-        cover.paint(canvas, outline.color);
+        shapes::SpanPainter painter(canvas, outline.color);
+        cover.paint(painter);
         return;
     }
-    const std::vector<shapes::Offset> rising = shapes::DiagonalStepFill(w, -1);
-    const std::vector<shapes::Offset> falling = shapes::DiagonalStepFill(w, 1);
+    const std::vector<shapes::Offset> rising = shapes::DiagonalStepNotch(dot, w, -1);
+    const std::vector<shapes::Offset> falling = shapes::DiagonalStepNotch(dot, w, 1);
     struct Last {
         int64_t x = 0, y = 0;
         bool set = false;
@@ -111,7 +113,8 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
         }
         p = Last{x, y, true};
     });
-    cover.paint(canvas, outline.color);
+    shapes::SpanPainter painter(canvas, outline.color);
+    cover.paint(painter);
 }
 
 }  // namespace

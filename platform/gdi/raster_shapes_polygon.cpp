@@ -42,7 +42,8 @@ void FillAlternate(Canvas& canvas, const BrushSpec& brush, const Point32* points
         bottom = std::max(bottom, e.y1);
         edges.push_back(e);
     }
-    const Box& clip = canvas.clip();
+    shapes::SpanPainter painter(canvas, brush);
+    const Box& clip = painter.clip();
     top = std::max<int64_t>(top, clip.top);
     bottom = std::min<int64_t>(bottom, clip.bottom);
     std::vector<int64_t> xs;
@@ -52,11 +53,7 @@ void FillAlternate(Canvas& canvas, const BrushSpec& brush, const Point32* points
             if (y >= e.y0 && y < e.y1) xs.push_back(e.crossing(y));
         }
         std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
-            const int64_t from = std::max<int64_t>(xs[i], clip.left);
-            const int64_t to = std::min<int64_t>(xs[i + 1], clip.right);
-            if (from < to) canvas.fillSpan(static_cast<int>(y), static_cast<int>(from), static_cast<int>(to), brush);
-        }
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) painter.fill(static_cast<int>(y), xs[i], xs[i + 1]);
     }
 }
 

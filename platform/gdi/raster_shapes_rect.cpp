@@ -32,15 +32,15 @@ Box GivenEdgesExcluded(const Box& box) {
 namespace shapes {
 
 void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area) {
-    if (BrushIsHollow(brush)) return;
-    const Box visible = Intersect(area, canvas.clip());
-    for (int y = visible.top; y < visible.bottom; ++y) canvas.fillSpan(y, visible.left, visible.right, brush);
+    SpanPainter painter(canvas, brush);
+    if (!painter.paints()) return;
+    const Box visible = Intersect(area, painter.clip());
+    for (int y = visible.top; y < visible.bottom; ++y) painter.fill(y, visible.left, visible.right);
 }
 
 void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path) {
     FillInside(canvas, brush, Box{path.left + 1, path.top + 1, path.right - 1, path.bottom - 1});
     const int64_t x0 = path.left, y0 = path.top, x1 = int64_t{path.right} - 1, y1 = int64_t{path.bottom} - 1;
-    const Box& clip = canvas.clip();
     if (Dashed(outline)) {
         // Counter-clockwise from the top right corner, each side without its
         // last point, the pattern running on round the corners.
@@ -52,20 +52,19 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
             DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kDashGap, dashes, position);
         return;
     }
+    SpanPainter painter(canvas, outline.color);
+    const Box& clip = painter.clip();
     if (outline.width == 1) {
         // The closed 1-pixel outline; a single point draws nothing.
         if (x0 == x1 && y0 == y1) return;
         for (int64_t y : {y0, y1}) {
-            if (y >= clip.top && y < clip.bottom) {
-                Piece side{x0, x1};
-                FillUnion(canvas, static_cast<int>(y), &side, 1, outline.color);
-            }
+            if (y >= clip.top && y < clip.bottom) painter.fill(static_cast<int>(y), x0, x1 + 1);
         }
         const int64_t from = std::max<int64_t>(y0 + 1, clip.top);
         const int64_t to = std::min<int64_t>(y1, clip.bottom);
         for (int64_t y = from; y < to; ++y) {
-            Piece sides[2] = {{x0, x0}, {x1, x1}};
-            FillUnion(canvas, static_cast<int>(y), sides, 2, outline.color);
+            painter.fill(static_cast<int>(y), x0, x0 + 1);
+            painter.fill(static_cast<int>(y), x1, x1 + 1);
         }
         return;
     }
@@ -95,17 +94,13 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
             pieces[n++] = Piece{x0 + r.left, x0 + r.right - 1};
             pieces[n++] = Piece{x1 + r.left, x1 + r.right - 1};
         }
-        if (n > 0) FillUnion(canvas, static_cast<int>(y), pieces, n, outline.color);
+        if (n > 0) painter.fillUnion(static_cast<int>(y), pieces, n);
     }
 }
 
 }  // namespace shapes
 
-void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) {
-    if (BrushIsHollow(brush)) return;
-    const Box area = Intersect(GivenEdgesExcluded(box), canvas.clip());
-    for (int y = area.top; y < area.bottom; ++y) canvas.fillSpan(y, area.left, area.right, brush);
-}
+void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) { shapes::FillInside(canvas, brush, GivenEdgesExcluded(box)); }
 
 void InvertBox(Canvas& canvas, Box box) {
     const Box area = Intersect(GivenEdgesExcluded(box), canvas.clip());
