@@ -101,12 +101,10 @@ void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
     const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
     const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
     if (from >= to) return;
-    Pixel* row = canvas_.surface().row(y);
     if (pattern_) {
-        Pixel cycle[8];
-        for (int i = 0; i < 8; ++i) cycle[(from + i) & 7] = BrushPixelAt(*pattern_, from + i, y);
-        for (int x = from; x < to; ++x) row[x] = cycle[x & 7];
+        canvas_.fillSpan(y, from, to, *pattern_);
     } else {
+        Pixel* row = canvas_.surface().row(y);
         std::fill(row + from, row + to, color_);
     }
     if (changed_.empty()) {

@@ -3,9 +3,7 @@
 // a band of rows, and the walk of an ellipse's outline.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "platform/gdi/canvas.h"
@@ -85,7 +83,7 @@ private:
     Canvas& canvas_;
     const Box clip_;
     Pixel color_ = 0;
-    const BrushSpec* pattern_ = nullptr;  // a hatched brush: its 8-pixel cycle of each row
+    const BrushSpec* pattern_ = nullptr;  // a hatched brush, painted by the canvas
     bool paints_ = true;
     Box changed_;
 };

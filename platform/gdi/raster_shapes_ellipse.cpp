@@ -14,7 +14,6 @@ namespace platform::gdi {
 
 namespace {
 
-using shapes::Piece;
 using shapes::RowCover;
 
 // Boxes wider or taller than this are not drawn: the walk takes one step
@@ -76,16 +75,17 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top,
                                            int64_t{box.bottom} - 1 + dot.top + w);
     if (first >= last) return;
-    // Pieces 0..3 the dots of each quarter, 4..7 the notches of its diagonal
-    // steps: in a small ellipse under a wide pen these can leave gaps.
-    RowCover cover(first, last, 8);
     const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
     if (w == 1) {
+        RowCover cover(first, last, 4);
         shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
         shapes::SpanPainter painter(canvas, outline.color);
         cover.paint(painter);
         return;
     }
+    // Pieces 0..3 the dots of each quarter, 4..7 the notches of its diagonal
+    // steps: in a small ellipse under a wide pen these can leave gaps.
+    RowCover cover(first, last, 8);
     const std::vector<shapes::Offset> rising = shapes::DiagonalStepNotch(dot, w, -1);
     const std::vector<shapes::Offset> falling = shapes::DiagonalStepNotch(dot, w, 1);
     struct Last {
