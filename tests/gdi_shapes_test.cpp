@@ -3,6 +3,7 @@
 // tests/oracle/remake_shapes.sh), and the rules behind them on tiny surfaces.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -295,6 +296,17 @@ TEST(Shapes, FarBoxesAreClippedAndNoteOnlyWhatChanged) {
     }
     EXPECT_EQ(s.at(10, 11), kInk);
     EXPECT_EQ(s.at(10, 20), kFill);
+
+    // Coordinates at the limits of int (a scaling mapping can give them).
+    constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    Surface t(16, 16, kWhite);
+    Canvas whole(t, Box{0, 0, 16, 16});
+    platform::gdi::DrawRectangle(whole, PenSpec{PS_INSIDEFRAME, 7, kInk}, kSolid, Box{kMax, kMax, kMin, kMin});
+    platform::gdi::DrawEllipse(whole, PenSpec{PS_INSIDEFRAME, 7, kInk}, kSolid, Box{kMax, 0, kMax - 5, 8});
+    platform::gdi::InvertBox(whole, Box{kMax, 0, kMin, 1});
+    EXPECT_EQ(Painted(t, kFill).size(), 16u * 15u);
+    platform::gdi::FillBox(whole, kSolid, Box{kMin, 0, kMax, 16});
+    EXPECT_EQ(Painted(t, kFill).size(), 256u);
 }
 
 PixelSet DrawPolygon(std::vector<Point32> points, PenSpec pen, const BrushSpec& brush = kSolid) {

@@ -16,6 +16,11 @@ Box Ordered(const Box& box) {
                std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
 
+Box HeldInRange(const Box& box) {
+    auto hold = [](int v) { return std::clamp(v, -(1 << 29), 1 << 29); };
+    return Box{hold(box.left), hold(box.top), hold(box.right), hold(box.bottom)};
+}
+
 Outline OutlineOf(const PenSpec& pen) {
     Outline out;
     const int style = pen.style & 0x0F;

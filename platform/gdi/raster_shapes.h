@@ -13,6 +13,11 @@ namespace platform::gdi::shapes {
 // The box with left <= right and top <= bottom.
 Box Ordered(const Box& box);
 
+// The box with each coordinate held within +-2^29: far outside any surface,
+// and far enough from the limits of int that the arithmetic of the shapes
+// cannot overflow. A shape whose edge lies further out looks the same.
+Box HeldInRange(const Box& box);
+
 // What a shape draws its outline with.
 struct Outline {
     int style = 0;        // PS_*; the dashed ones dash only 1-pixel outlines

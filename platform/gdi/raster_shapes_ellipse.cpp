@@ -120,7 +120,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
 }  // namespace
 
 void DrawEllipse(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
-    const Box ordered = shapes::Ordered(box);
+    const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     const int64_t width = int64_t{ordered.right} - ordered.left;
     const int64_t height = int64_t{ordered.bottom} - ordered.top;

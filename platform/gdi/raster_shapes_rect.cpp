@@ -100,15 +100,17 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
 
 }  // namespace shapes
 
-void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) { shapes::FillInside(canvas, brush, GivenEdgesExcluded(box)); }
+void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) {
+    shapes::FillInside(canvas, brush, GivenEdgesExcluded(shapes::HeldInRange(box)));
+}
 
 void InvertBox(Canvas& canvas, Box box) {
-    const Box area = Intersect(GivenEdgesExcluded(box), canvas.clip());
+    const Box area = Intersect(GivenEdgesExcluded(shapes::HeldInRange(box)), canvas.clip());
     for (int y = area.top; y < area.bottom; ++y) canvas.invertSpan(y, area.left, area.right);
 }
 
 void DrawRectangle(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
-    const Box ordered = shapes::Ordered(box);
+    const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     if (outline.none) {
         // Without a pen the inside is filled and the right and bottom edges
