@@ -26,6 +26,11 @@ Point32 DeviceContext::toDevice(int x, int y) const {
                    Scale(y - windowOrg.y, viewportExt.y, windowExt.y) + viewportOrg.y};
 }
 
+Point32 DeviceContext::toDeviceExtent(int w, int h) const {
+    if (mapMode == MM_TEXT) return Point32{w, h};
+    return Point32{Scale(w, viewportExt.x, windowExt.x), Scale(h, viewportExt.y, windowExt.y)};
+}
+
 int DeviceContext::toDeviceWidth(int w) const {
     if (mapMode == MM_TEXT) return w;
     return std::abs(Scale(w, viewportExt.x, windowExt.x));

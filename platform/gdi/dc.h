@@ -38,6 +38,8 @@ struct DeviceContext {
 
     Point32 toDevice(int x, int y) const;
     int toDeviceWidth(int w) const;
+    // An extent (signed) along x or y in device pixels.
+    Point32 toDeviceExtent(int w, int h) const;
 };
 
 }  // namespace gdi

@@ -245,8 +245,9 @@ BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, S
         Record("BitBlt" + Args({x, y, width, height, sx, sy}) + " " + TraceRecorder::hex(rop));
     gdi::Point32 d = ToSurface(*dc, x, y);
     gdi::Point32 s = ToSurface(*dc, sx, sy);
+    gdi::Point32 extent = dc->toDeviceExtent(width, height);
     gdi::Canvas canvas = CanvasOf(*dc);
-    gdi::BlitWithin(canvas, d.x, d.y, width, height, s.x, s.y, rop, BrushOf(dc->brush));
+    gdi::BlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, rop, BrushOf(dc->brush));
     NoteChanged(*dc, canvas);
     return TRUE;
 }
@@ -261,8 +262,10 @@ BOOL StretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC sourc
                TraceRecorder::hex(rop));
     gdi::Point32 d = ToSurface(*dc, x, y);
     gdi::Point32 s = ToSurface(*dc, sx, sy);
+    gdi::Point32 extent = dc->toDeviceExtent(width, height);
+    gdi::Point32 sextent = dc->toDeviceExtent(swidth, sheight);
     gdi::Canvas canvas = CanvasOf(*dc);
-    gdi::StretchBlitWithin(canvas, d.x, d.y, width, height, s.x, s.y, swidth, sheight, rop,
+    gdi::StretchBlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, sextent.x, sextent.y, rop,
                            dc->stretchMode, BrushOf(dc->brush));
     NoteChanged(*dc, canvas);
     return TRUE;
