@@ -120,6 +120,30 @@ TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
     EXPECT_EQ(saveResult, 0);
 }
 
+TEST_F(SaverWakeTest, LosingTheFocusTakesTheOriginLikeAMovement) {
+    POINT start{};
+    bool upAfterLoss = false, upAfterSmallMove = false;
+    host().when([] { return SaverUp(); }, [&] {
+        GetCursorPos(&start);
+        platform::InputEvent lost;
+        lost.kind = platform::InputEvent::Kind::FocusLost;
+        host().post(lost);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        upAfterLoss = SaverUp();
+        host().moveMouse(start.x + 2, start.y + 1);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        upAfterSmallMove = SaverUp();
+        host().moveMouse(start.x + 4, start.y);
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_TRUE(upAfterLoss);
+    EXPECT_TRUE(upAfterSmallMove);
+    EXPECT_EQ(CursorOrigin.x, start.x);
+    EXPECT_EQ(CursorOrigin.y, start.y);
+}
+
 TEST_F(SaverWakeTest, SecondInstanceExitsAtOnce) {
     EXPECT_EQ(RunWinMain("/s", /*previous=*/1), 0);
     EXPECT_EQ(SaverWindow, 0);

@@ -12,7 +12,8 @@
 namespace platform {
 
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, Quit };
+    // FocusLost and FocusGained: another program took the keyboard, or gave it back.
+    enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, Quit };
     Kind kind = Kind::MouseMove;
     // Keys: the virtual key (VK_*), the character it types in code page 1252
     // (0 when none), and the modifiers held.

@@ -359,6 +359,13 @@ void SdlHost::translate(const SDL_Event& event) {
         }
         case SDL_WINDOWEVENT:
             if (shown_ && event.window.event == SDL_WINDOWEVENT_EXPOSED) presenter_->refresh();
+            if (shown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+                InputEvent in;
+                in.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Kind::FocusLost
+                                                                           : InputEvent::Kind::FocusGained;
+                pending_.push_back(in);
+            }
             // A new size gives the window new pixels: the next frame goes whole.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                 (event.window.data1 != wholeFrameSize_.first || event.window.data2 != wholeFrameSize_.second))

@@ -84,6 +84,42 @@ void ActivateOtherThan(HWND gone) {
     if (InTree(gone, f.focus)) f.focus = 0;
 }
 
+void DeactivateApp() {
+    FocusState& f = Sys().focus();
+    if (!f.appActive) return;
+    f.appActive = false;
+    if (f.active && Find(f.active)) {
+        const HWND old = f.active;
+        if (SendMessage(old, WM_NCACTIVATE, FALSE, 0) != 0 && Find(old)) {
+            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
+            f.active = 0;
+        }
+    }
+    const std::vector<HWND> order = Windows().topLevel();
+    for (HWND h : order)
+        if (Find(h)) SendMessage(h, WM_ACTIVATEAPP, FALSE, 0);
+}
+
+void ReactivateApp() {
+    FocusState& f = Sys().focus();
+    if (f.appActive) return;
+    HWND next = f.active;
+    if (!next)
+        for (HWND h : Windows().topLevel())
+            if (const Window* w = Find(h); w && w->visibleStyle() && !w->disabledStyle()) {
+                next = h;
+                break;
+            }
+    if (next && next != f.active) {
+        Activate(next, ActivateHow::Normal);  // tells WM_ACTIVATEAPP TRUE
+        return;
+    }
+    f.appActive = true;
+    const std::vector<HWND> order = Windows().topLevel();
+    for (HWND h : order)
+        if (Find(h)) SendMessage(h, WM_ACTIVATEAPP, TRUE, 0);
+}
+
 void ForgetWindow(HWND window) {
     FocusState& f = Sys().focus();
     if (InTree(window, f.focus)) f.focus = 0;

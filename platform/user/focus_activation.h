@@ -26,6 +26,11 @@ bool Activate(HWND window, ActivateHow how);
 // The window is being hidden or destroyed: activation goes to its owner, or
 // else to the top visible enabled window.
 void ActivateOtherThan(HWND window);
+// Another program took the keyboard: the active window loses activation
+// (unless its WM_NCACTIVATE answer refuses) and every top-level window is
+// told WM_ACTIVATEAPP FALSE. ReactivateApp undoes it.
+void DeactivateApp();
+void ReactivateApp();
 // Focus, capture and activation forget a window and its children.
 void ForgetWindow(HWND window);
 

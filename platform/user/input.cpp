@@ -169,6 +169,8 @@ void DeliverInput(const InputEvent& e) {
         case InputEvent::Kind::MouseMove: DeliverMove(e); break;
         case InputEvent::Kind::ButtonDown:
         case InputEvent::Kind::ButtonUp: DeliverButton(e); break;
+        case InputEvent::Kind::FocusLost: DeactivateApp(); break;
+        case InputEvent::Kind::FocusGained: ReactivateApp(); break;
         case InputEvent::Kind::Quit: EndSession(); break;
     }
 }

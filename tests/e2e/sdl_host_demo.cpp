@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
             case Kind::Quit:
                 std::printf("quit\n");
                 return 0;
+            case Kind::FocusLost:
+            case Kind::FocusGained:
+                std::printf("%s\n", event->kind == Kind::FocusLost ? "focus-lost" : "focus-gained");
+                break;
             case Kind::KeyDown:
             case Kind::KeyUp:
                 std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",
