@@ -10,8 +10,9 @@ Modes:
            times mirrored, piling up on a surface of 640x480 .. 3840x2160
            (the default)
   small    every kind of small box (0..14 pixels) with pens of width 0..6,
-           solid, null and inside-frame, solid, hollow and hatched brushes
-  wide     pens of width 6..64 on boxes of any size
+           solid, dashed, null and inside-frame, solid, hollow and hatched
+           brushes
+  wide     pens of width 6..64 of the same styles on boxes of any size
   far      boxes given in either order, far outside or across the surface,
            up to -32768..32767
   fill     FillRect and InvertRect with boxes in either order, inside and
@@ -19,6 +20,10 @@ Modes:
   polygon  Polygon with pens of width 0..13, solid, dotted, null and
            inside-frame, solid, hollow and hatched brushes, crossing,
            degenerate and far-reaching outlines
+  grid     every box of 0..40 x 0..40 pixels, one picture for each of the
+           ellipse and rectangle with 17 pens (solid 0..8 and 13, inside-frame
+           2..5, null, dashed, dotted) and a hollow or solid brush; --cases
+           68 covers them all
   all      every mode above
 
 Each case is painted on a fresh white surface and dumped; the report gives,
@@ -268,8 +273,32 @@ def polygon_case(rng, w, h):
     return c
 
 
+GRID_CELL = 56
+GRID_SIZES = 41  # boxes 0..40 wide and high
+GRID_PENS = [(0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (0, 0), (0, 6), (0, 7), (0, 8), (0, 13), (6, 2), (6, 3),
+             (6, 4), (6, 5), (5, 1), (1, 1), (2, 1)]
+GRID = [(kind, pen, brush) for pen in GRID_PENS for brush in ("hollow", "solid") for kind in ("Ellipse", "Rectangle")]
+
+
+def grid_case(index):
+    """Every box 0..40 x 0..40 with one pen and brush, each in a cell of its own."""
+    kind, (style, width), brush_kind = GRID[index % len(GRID)]
+    c = Case()
+    pen = c.pen(style, width, "0x000000FF")
+    brush = c.brush(brush_kind, random.Random(index))
+    c.select_brush(brush)
+    for i in range(GRID_SIZES):
+        for j in range(GRID_SIZES):
+            l, t = i * GRID_CELL + 8, j * GRID_CELL + 8
+            if box_allowed(kind, brush_kind, l, t, l + i, t + j, style, width):
+                c.lines.append(shape_line(kind, l, t, l + i, t + j))
+    c.drop_brush(brush)
+    c.drop_pen(pen)
+    return c
+
+
 MODES = {"figures": figures_case, "small": small_case, "wide": wide_case, "far": far_case,
-         "fill": fill_case, "polygon": polygon_case}
+         "fill": fill_case, "polygon": polygon_case, "grid": None}
 
 
 def run_mode(mode, args, rng, work, report):
@@ -278,6 +307,10 @@ def run_mode(mode, args, rng, work, report):
     diff = os.path.join(args.build, "tests", "picture_diff")
     by_size = {}
     for i in range(args.cases):
+        if mode == "grid":
+            side = GRID_CELL * GRID_SIZES
+            by_size.setdefault((side, side), []).append(grid_case(i))
+            continue
         if mode == "figures":
             size = SIZES[i % len(SIZES)]
         elif mode == "small":
