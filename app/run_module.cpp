@@ -71,6 +71,10 @@ int RunModule(const HostOptions& options) {
         std::fprintf(stderr, "velkaris: drawing into an existing X window is not available yet\n");
         return 1;
     }
+    if (!options.record.empty()) {
+        std::fprintf(stderr, "velkaris: recording a run as an animated picture is not available yet\n");
+        return 1;
+    }
     if (!options.trace.empty() && !Writable(options.trace)) {
         std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
         return 2;
