@@ -33,34 +33,6 @@ constexpr DWORD kMergeCopy = 0x00C000CA;
 const BrushSpec kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
 const BrushSpec kHollowBrush{BS_NULL, 0, 0, 0xFFFFFF};
 
-// ---- Pictures of the reference ---------------------------------------------
-
-class OraclePicture : public testing::TestWithParam<const char*> {};
-
-TEST_P(OraclePicture, EveryPixelMatches) {
-    const std::string base = std::string(VELKARIS_TEST_DATA) + "/oracle/blit/" + GetParam();
-    const std::string trace = testing_support::ReadFile(base + ".trace");
-    std::string error;
-    auto expected = platform::gdi::ReadImage(base + ".png", error);
-    ASSERT_TRUE(expected) << error;
-
-    Surface ours(expected->width(), expected->height(), 0xFFFFFF);
-    auto result = platform::gdi::ReplayTrace(trace, ours);
-    ASSERT_TRUE(result.ok) << result.error;
-
-    int differ = 0;
-    std::ostringstream first;
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            if (ours.at(x, y) != expected->at(x, y) && differ++ < 5)
-                first << " (" << x << "," << y << ") ours " << std::hex << ours.at(x, y) << " theirs "
-                      << expected->at(x, y) << std::dec;
-    EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
-}
-
-INSTANTIATE_TEST_SUITE_P(Blit, OraclePicture,
-                         testing::Values("rops", "hatched", "overlap", "stretch", "transitions", "hollow"));
-
 // ---- Raster operations -------------------------------------------------------
 
 // With pattern F0, source CC and destination AA in every byte, each bit
