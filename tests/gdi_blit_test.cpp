@@ -1,5 +1,5 @@
 // Block transfers of the raster: pictures painted by the reference replayer
-// (tests/data/oracle/blit, remade by tests/oracle/remake_blit.sh), and the
+// (tests/data/oracle/blit, remade by tests/oracle/remake_pictures.sh), and the
 // rules behind them on tiny surfaces.
 #include <gtest/gtest.h>
 

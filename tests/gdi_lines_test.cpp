@@ -1,5 +1,5 @@
 // Polylines of the raster: pictures painted by the reference replayer
-// (tests/data/oracle/lines, remade by tests/oracle/remake_lines.sh), and the
+// (tests/data/oracle/lines, remade by tests/oracle/remake_pictures.sh), and the
 // rules behind them on tiny surfaces.
 #include <gtest/gtest.h>
 
