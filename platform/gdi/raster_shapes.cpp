@@ -1,7 +1,6 @@
 #include "platform/gdi/raster_shapes.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <limits>
 
