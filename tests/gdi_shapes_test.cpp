@@ -1,22 +1,17 @@
-// Rectangles, ellipses, polygons and box fills of the raster: pictures painted
-// by the reference replayer (tests/data/oracle/shapes, remade by
-// tests/oracle/remake_shapes.sh), and the rules behind them on tiny surfaces.
+// Rectangles, ellipses, polygons and box fills of the raster: the rules the
+// reference's pictures follow (tests/data/oracle/shapes, compared whole by
+// gdi_oracle_pictures_test), on tiny surfaces.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <set>
-#include <sstream>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
-#include "platform/gdi/image_file.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_shapes.h"
-#include "platform/gdi/trace_replay.h"
 #include "platform/gdi/wide_pen.h"
-#include "tests/support/test_support.h"
 
 namespace {
 
@@ -36,36 +31,6 @@ using PixelSet = std::set<std::pair<int, int>>;
 const BrushSpec kHollow{BS_NULL, 0, kFill};
 const BrushSpec kSolid{BS_SOLID, 0, kFill};
 
-// ---- Pictures of the reference ---------------------------------------------
-
-class OracleShapes : public testing::TestWithParam<const char*> {};
-
-TEST_P(OracleShapes, EveryPixelMatches) {
-    const std::string base = std::string(VELKARIS_TEST_DATA) + "/oracle/shapes/" + GetParam();
-    const std::string trace = testing_support::ReadFile(base + ".trace");
-    std::string error;
-    auto expected = platform::gdi::ReadImage(base + ".png", error);
-    ASSERT_TRUE(expected) << error;
-
-    Surface ours(expected->width(), expected->height(), kWhite);
-    auto result = platform::gdi::ReplayTrace(trace, ours);
-    ASSERT_TRUE(result.ok) << result.error;
-
-    int differ = 0;
-    std::ostringstream first;
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            if (ours.at(x, y) != expected->at(x, y) && differ++ < 5)
-                first << " (" << x << "," << y << ") ours " << std::hex << ours.at(x, y) << " theirs "
-                      << expected->at(x, y) << std::dec;
-    EXPECT_EQ(differ, 0) << "pixels differ, first:" << first.str();
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, OracleShapes,
-                         testing::Values("rectangles", "ellipses", "figures", "wide", "far", "fills",
-                                         "polygons"));
-
-// ---- Rules on tiny surfaces ------------------------------------------------
 
 PixelSet Painted(const Surface& s, Pixel colour) {
     PixelSet set;
