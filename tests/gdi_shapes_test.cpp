@@ -31,7 +31,6 @@ using PixelSet = std::set<std::pair<int, int>>;
 const BrushSpec kHollow{BS_NULL, 0, kFill};
 const BrushSpec kSolid{BS_SOLID, 0, kFill};
 
-
 PixelSet Painted(const Surface& s, Pixel colour) {
     PixelSet set;
     for (int y = 0; y < s.height(); ++y)
