@@ -109,7 +109,8 @@ void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
         canvas_.fillSpan(y, from, to, *pattern_);
     } else {
         Pixel* row = canvas_.surface().row(y);
-        std::fill(row + from, row + to, color_);
+        const Pixel color = color_;  // a local, so that the stores cannot alias it
+        std::fill(row + from, row + to, color);
     }
     if (changed_.empty()) {
         changed_ = Box{from, y, to, y + 1};

@@ -80,6 +80,13 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
     for (int64_t y = from; y < to; ++y) {
         Piece pieces[8];
         int n = 0;
+        if (y >= ymin - half + w && y < ymax - half) {
+            // Between the corners only the two sides cross the row.
+            pieces[n++] = Piece{x0 - half, x0 - half + w - 1};
+            pieces[n++] = Piece{x1 - half, x1 - half + w - 1};
+            painter.fillUnion(static_cast<int>(y), pieces, n);
+            continue;
+        }
         if ((y >= y0 - half && y < y0 - half + w) || (y >= y1 - half && y < y1 - half + w))
             pieces[n++] = Piece{xmin, xmax};
         if (y >= ymin && y <= ymax) {
