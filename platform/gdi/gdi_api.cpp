@@ -115,6 +115,10 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     if (!brush) return 0;
+    // Pattern and bitmap brushes are not supported, and hatches past the
+    // last one the platform knows are refused, as the reference refuses them.
+    if (brush->lbStyle > BS_HATCHED) return 0;
+    if (brush->lbStyle == BS_HATCHED && (brush->lbHatch < 0 || brush->lbHatch >= 12)) return 0;
     HGDIOBJ h = CreateObject(
         gdi::GdiObject{gdi::BrushObject{brush->lbStyle, brush->lbColor, brush->lbHatch}},
         platform::Fault::CreateBrushIndirect);
