@@ -27,17 +27,14 @@ and is dumped. The report gives, per mode, the share of identical pixels and
 of cases that match entirely. Needs Debian's mingw-w64 and wine64 for the
 reference replayer.
 """
-import argparse
 import os
 import random
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ORACLE = os.environ.get("ORACLE", os.path.join(ROOT, "..", "shared", "tools", "gdi-oracle", "gdi-oracle"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import oracle_cases  # noqa: E402
 
 SRCCOPY, SRCAND, SRCINVERT, MERGECOPY = 0x00CC0020, 0x008800C6, 0x00660046, 0x00C000CA
 COMMON_ROPS = [0xCC, 0x88, 0x66, 0xC0, 0xF0, 0x5A, 0x55, 0x00, 0xFF, 0xEE, 0xBB, 0x33, 0x11, 0x44,
@@ -196,37 +193,6 @@ TRANSITION_SIZES = [(640, 480), (641, 353), (1920, 1080), (3840, 2160)]
 
 # ---- running ---------------------------------------------------------------
 
-class Runner:
-    def __init__(self, args, work):
-        self.velkaris = os.path.join(args.build, "app", "velkaris")
-        self.diff = os.path.join(args.build, "tests", "picture_diff")
-        self.work = work
-        self.keep = args.keep
-        self.jobs = args.jobs
-
-    def paint(self, name, w, h, trace, init=None):
-        """Paints trace with both; its Dump lines name files NAME-@-K.ppm."""
-        base = os.path.join(self.work, name)
-        size = "%dx%d" % (w, h)
-        start = ["--init", init] if init else []
-        for who in ("ours", "oracle"):
-            with open("%s-%s.trace" % (base, who), "w") as f:
-                f.write(trace.replace("-@-", "-%s-" % who))
-        ours = subprocess.run([self.velkaris, "--replay", base + "-ours.trace", "--size", size, *start, "--frame",
-                               base + "-ours-end.ppm"], stderr=subprocess.PIPE, text=True)
-        if ours.returncode:
-            sys.exit("random_blit: our replay failed: %s" % ours.stderr.strip())
-        theirs = subprocess.run([ORACLE, "--size", size, *start, base + "-oracle.trace", base + "-oracle-end.ppm"],
-                                stderr=subprocess.PIPE, text=True)
-        if theirs.returncode:
-            sys.exit("random_blit: the reference replayer failed: %s" % theirs.stderr.strip())
-
-    def compare(self, a, b):
-        out = subprocess.run([self.diff, a, b], capture_output=True, text=True).stdout
-        d, _, rest = out.partition(" of ")
-        return int(d), int(rest.split(" ")[0])
-
-
 def run_small(mode, args, rng, runner, report):
     make = SMALL[mode]
     batches = {}
@@ -236,22 +202,12 @@ def run_small(mode, args, rng, runner, report):
 
     def one(item):
         (w, h), cases = item
-        name = "%s-%dx%d" % (mode, w, h)
-        base = os.path.join(runner.work, name)
-        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 0 -> white"]
-        text += [column_brush(x) for x in range(w)] + [row_brush(y) for y in range(h)]
-        for k, case in enumerate(cases):
-            text += rebuild_picture(w, h) + case + ["Dump %s-@-%d.ppm" % (base, k), "ReleaseDC", "GetDC"]
-        runner.paint(name, w, h, "\n".join(text) + "\nReleaseDC\n")
-        results = []
-        for k, case in enumerate(cases):
-            d, t = runner.compare("%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k))
-            results.append(((w, h), k, case, d, t))
-        return results
+        head = ["GetStockObject 0 -> white"] + [column_brush(x) for x in range(w)] + [row_brush(y) for y in range(h)]
+        return runner.batch("%s-%dx%d" % (mode, w, h), w, h, head, cases, rebuild_picture(w, h), ["ReleaseDC", "GetDC"])
 
-    with ThreadPoolExecutor(runner.jobs) as pool:
+    with ThreadPoolExecutor(args.jobs) as pool:
         results = [r for rs in pool.map(one, batches.items()) for r in rs]
-    summarise(mode, results, runner, report)
+    oracle_cases.summarise(mode, results, args.keep, report, differs, 11)
 
 
 def random_picture(path, w, h, rng):
@@ -278,64 +234,36 @@ def run_transitions(args, rng, runner, report):
         text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 4 -> black"] + lines + [
             "Dump %s-@-0.ppm" % base, "ReleaseDC"]
         runner.paint(name, w, h, "\n".join(text) + "\n", init=pictures[(w, h)])
-        d, t = runner.compare(base + "-ours-0.ppm", base + "-oracle-0.ppm")
+        d, t, out = runner.compare(base + "-ours-0.ppm", base + "-oracle-0.ppm")
         for who in ("ours", "oracle"):
             for suffix in ("-0.ppm", "-end.ppm"):
                 os.remove(base + "-" + who + suffix)
-        return ((w, h), i, ["# %s" % kind] + lines, d, t)
+        return ((w, h), i, ["# %s" % kind] + lines, d, t, out)
 
-    with ThreadPoolExecutor(max(1, runner.jobs // 2)) as pool:
+    with ThreadPoolExecutor(max(1, args.jobs // 2)) as pool:
         results = list(pool.map(one, items))
-    summarise("transitions", results, runner, report)
+    oracle_cases.summarise("transitions", results, args.keep, report, differs, 11)
 
 
-def summarise(mode, results, runner, report):
-    same = sum(1 for r in results if r[3] == 0)
-    differ = sum(r[3] for r in results)
-    total = sum(r[4] for r in results)
-    for (w, h), k, case, d, t in results:
-        if d:
-            report.append("%s case %d at %dx%d: %d of %d pixels differ: %s" % (mode, k, w, h, d, t,
-                                                                           " | ".join(case[-3:])))
-            if runner.keep:
-                with open(os.path.join(runner.keep, "%s-%dx%d-%d.trace" % (mode, w, h, k)), "w") as f:
-                    f.write("# surface %d %d\nGetDC\n%s\nReleaseDC\n" % (w, h, "\n".join(case)))
-    print("%-11s %5d cases: %5d identical (%.2f %%); %.6f %% of %d pixels identical" %
-          (mode, len(results), same, 100.0 * same / max(1, len(results)),
-           100.0 * (total - differ) / max(1, total), total))
-    sys.stdout.flush()
+def differs(mode, size, k, case, d, t, out):
+    return "%s case %d at %dx%d: %d of %d pixels differ: %s" % (mode, k, size[0], size[1], d, t, " | ".join(case[-3:]))
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--cases", type=int, default=200)
-    p.add_argument("--mode", default="transitions", choices=["transitions"] + list(SMALL) + ["all"])
-    p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--build", default=os.path.join(ROOT, "build"))
-    p.add_argument("--keep", help="folder for the traces of cases that differ")
+    p = oracle_cases.parser(__doc__, ["transitions"] + list(SMALL), "transitions")
     p.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) // 2))
     args = p.parse_args()
-    for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
-        if not os.access(tool, os.X_OK):
-            sys.exit("random_blit: %s is missing; build the project first (--build DIR)" % tool)
-    if not os.access(ORACLE, os.X_OK):
-        sys.exit("random_blit: the reference replayer %s is missing (set ORACLE)" % ORACLE)
-    if args.keep:
-        os.makedirs(args.keep, exist_ok=True)
+    oracle_cases.check_tools("random_blit", args)
     rng = random.Random(args.seed)
     report = []
     with tempfile.TemporaryDirectory(prefix="random-blit-") as work:
-        runner = Runner(args, work)
+        runner = oracle_cases.Runner("random_blit", args, work)
         for mode in (["transitions"] + list(SMALL) if args.mode == "all" else [args.mode]):
             if mode == "transitions":
                 run_transitions(args, rng, runner, report)
             else:
                 run_small(mode, args, rng, runner, report)
-    for line in report[:40]:
-        print(line)
-    if len(report) > 40:
-        print("... and %d more" % (len(report) - 40))
-    return 1 if report else 0
+    return oracle_cases.finish(report, 40)
 
 
 if __name__ == "__main__":

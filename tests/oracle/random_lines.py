@@ -18,23 +18,12 @@ Each case is painted on a fresh white surface and dumped; the report gives,
 per mode, the share of identical pixels and of cases that match entirely.
 Needs Debian's mingw-w64 and wine64 for the reference replayer.
 """
-import argparse
 import os
-import random
-import subprocess
 import sys
-import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-ORACLE = os.environ.get("ORACLE", os.path.join(ROOT, "..", "shared", "tools", "gdi-oracle", "gdi-oracle"))
-
-SIZES = [(640, 480), (800, 600), (1024, 768), (1280, 720), (1366, 768), (1920, 1080),
-         (2560, 1440), (3840, 2160)]
-
-
-def colour(rng):
-    return "0x%08X" % (rng.randrange(256) | rng.randrange(256) << 8 | rng.randrange(256) << 16)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import oracle_cases  # noqa: E402
+from oracle_cases import SIZES, colour  # noqa: E402
 
 
 def polyline(points):
@@ -130,93 +119,23 @@ def styled_case(rng, w, h):
 MODES = {"figures": figures_case, "clip": clip_case, "wide": wide_case, "styled": styled_case}
 
 
-def run_mode(mode, args, rng, work, report):
+def run_mode(mode, args, rng, runner, report):
     make = MODES[mode]
-    velkaris = os.path.join(args.build, "app", "velkaris")
-    diff = os.path.join(args.build, "tests", "picture_diff")
     # Cases grouped by surface size, one trace per size.
     by_size = {}
     for i in range(args.cases):
         size = SIZES[i % len(SIZES)] if mode == "figures" else rng.choice([(160, 120), (640, 480), (1920, 1080)])
-        by_size.setdefault(size, []).append(make(rng, *size))
-    same_cases = 0
-    differ = 0
-    total = 0
-    batches = []
-    for (w, h), cases in by_size.items():
-        per_trace = max(1, 40_000_000 // (w * h))  # keeps the dumped pictures within a few hundred MB
-        batches += [((w, h), cases[i:i + per_trace]) for i in range(0, len(cases), per_trace)]
-    for (w, h), cases in batches:
-        base = os.path.join(work, "%s-%dx%d" % (mode, w, h))
+        by_size.setdefault(size, []).append(make(rng, *size).lines)
+    results = []
+    for (w, h), cases in oracle_cases.in_batches(by_size):
         # Each case starts on a white surface: a horizontal white line wider
         # than the surface covers it (our FillRect need not be there yet).
-        text = ["# surface %d %d" % (w, h), "GetDC", "CreatePen 0 %d 0x00FFFFFF -> blank" % (2 * (w + h) + 2)]
-        for k, case in enumerate(cases):
-            text += ["SelectObject blank -> old", "Polyline 2 0 %d %d %d" % (h // 2, w, h // 2),
-                     "SelectObject old -> blank"]
-            text += case.lines
-            text.append("Dump %s-%s-%d.ppm" % (base, "@", k))
-        trace = "\n".join(text) + "\nReleaseDC\n"
-        ours_trace = trace.replace("-@-", "-ours-")
-        oracle_trace = trace.replace("-@-", "-oracle-")
-        with open(base + "-ours.trace", "w") as f:
-            f.write(ours_trace)
-        with open(base + "-oracle.trace", "w") as f:
-            f.write(oracle_trace)
-        size = "%dx%d" % (w, h)
-        subprocess.run([velkaris, "--replay", base + "-ours.trace", "--size", size, "--frame",
-                        base + "-ours-end.ppm"], check=True, stderr=subprocess.DEVNULL)
-        subprocess.run([ORACLE, "--size", size, base + "-oracle.trace", base + "-oracle-end.ppm"],
-                       check=True, stderr=subprocess.DEVNULL)
-        for k in range(len(cases)):
-            out = subprocess.run([diff, "%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k)],
-                                 capture_output=True, text=True).stdout
-            d, _, rest = out.partition(" of ")
-            t = rest.split(" ")[0]
-            differ += int(d)
-            total += int(t)
-            if int(d) == 0:
-                same_cases += 1
-            else:
-                report.append("%s case %d at %s differs: %s" % (mode, k, size, out.strip()))
-                if args.keep:
-                    keep = os.path.join(args.keep, "%s-%dx%d-%d.trace" % (mode, w, h, k))
-                    with open(keep, "w") as f:
-                        f.write("# surface %d %d\nGetDC\n" % (w, h) + "\n".join(cases[k].lines) + "\nReleaseDC\n")
-            for who in ("ours", "oracle"):
-                os.remove("%s-%s-%d.ppm" % (base, who, k))
-    print("%-8s %5d cases: %5d identical (%.2f %%); %.6f %% of %d pixels identical" %
-          (mode, args.cases, same_cases, 100.0 * same_cases / args.cases,
-           100.0 * (total - differ) / total, total))
-    sys.stdout.flush()
-
-
-def main():
-    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("--cases", type=int, default=200)
-    p.add_argument("--mode", default="figures", choices=list(MODES) + ["all"])
-    p.add_argument("--seed", type=int, default=1)
-    p.add_argument("--build", default=os.path.join(ROOT, "build"))
-    p.add_argument("--keep", help="folder for the traces of cases that differ")
-    args = p.parse_args()
-    for tool in (os.path.join(args.build, "app", "velkaris"), os.path.join(args.build, "tests", "picture_diff")):
-        if not os.access(tool, os.X_OK):
-            sys.exit("random_lines: %s is missing; build the project first (--build DIR)" % tool)
-    if not os.access(ORACLE, os.X_OK):
-        sys.exit("random_lines: the reference replayer %s is missing (set ORACLE)" % ORACLE)
-    if args.keep:
-        os.makedirs(args.keep, exist_ok=True)
-    rng = random.Random(args.seed)
-    report = []
-    with tempfile.TemporaryDirectory(prefix="random-lines-") as work:
-        for mode in (list(MODES) if args.mode == "all" else [args.mode]):
-            run_mode(mode, args, rng, work, report)
-    for line in report[:50]:
-        print(line)
-    if len(report) > 50:
-        print("... and %d more" % (len(report) - 50))
-    return 1 if report else 0
+        results += runner.batch("%s-%dx%d" % (mode, w, h), w, h,
+                                ["CreatePen 0 %d 0x00FFFFFF -> blank" % (2 * (w + h) + 2)], cases,
+                                ["SelectObject blank -> old", "Polyline 2 0 %d %d %d" % (h // 2, w, h // 2),
+                                 "SelectObject old -> blank"])
+    oracle_cases.summarise(mode, results, args.keep, report, oracle_cases.diff_line, 8)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(oracle_cases.main(__doc__, "random_lines", MODES, run_mode))
