@@ -98,6 +98,30 @@ TEST(SdlHost, DialogScaleIsAWholeFactorOfTheDisplayDensity) {
     }
 }
 
+// Without a display server SDL falls back to a driver that shows nothing,
+// and the saver would run unseen and never end.
+TEST(SdlHost, RefusesToRunUnseenWithoutADisplay) {
+    struct Case {
+        const char* x11;
+        const char* wayland;
+        const char* chosen;
+        const char* driver;
+        bool usable;
+    } cases[] = {
+        {":0", nullptr, nullptr, nullptr, true},     {":0", nullptr, nullptr, "x11", true},
+        {nullptr, "wayland-0", nullptr, "wayland", true}, {nullptr, nullptr, nullptr, nullptr, false},
+        {"", "", nullptr, nullptr, false},          {":0", nullptr, nullptr, "offscreen", false},
+        {":0", nullptr, nullptr, "dummy", false},   {nullptr, nullptr, "kmsdrm", "kmsdrm", true},
+        {nullptr, nullptr, "offscreen", "offscreen", true},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(platform::DisplayUsable(c.x11, c.wayland, c.chosen, c.driver, reason), c.usable)
+            << (c.x11 ? c.x11 : "-") << " " << (c.driver ? c.driver : "-");
+        EXPECT_EQ(reason.find("--headless") != std::string::npos, !c.usable);
+    }
+}
+
 TEST(DesktopPicture, BuiltInPictureIsColourfulAndTheSameEveryTime) {
     const Surface a = platform::BuiltInDesktopPicture(320, 200);
     ASSERT_EQ(a.width(), 320);

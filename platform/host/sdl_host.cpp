@@ -162,6 +162,17 @@ SdlHost::~SdlHost() {
     video_.reset();
 }
 
+bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver,
+                   const char* driver, std::string& reason) {
+    const bool chosen = chosenDriver && *chosenDriver;
+    const bool named = (x11Display && *x11Display) || (waylandDisplay && *waylandDisplay);
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (chosen || (named && !invisible)) return true;
+    reason = "there is no display to draw on (DISPLAY is not set); use --headless WxH to run without one";
+    return false;
+}
+
 std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::string& error) {
     std::unique_ptr<SdlHost> host(new SdlHost());
     Video& video = *host->video_;
@@ -173,11 +184,17 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    const char* x11Display = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, nullptr, error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
     video.initialised = true;
+    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, SDL_GetCurrentVideoDriver(), error))
+        return nullptr;
     if (SDL_GetDisplayBounds(0, &video.bounds) != 0) {
         error = std::string("cannot find the size of the screen: ") + SDL_GetError();
         return nullptr;

@@ -32,6 +32,14 @@ struct SdlHostOptions {
 // override is ignored with a line for the user in `warning`.
 int DialogScaleFor(float dpi, const char* override, std::string& warning);
 
+// Whether SDL may open a display: false, with a reason for the user, when
+// no display server is named (`x11Display`, `waylandDisplay`: the values of
+// DISPLAY and WAYLAND_DISPLAY) or SDL fell back to a driver that shows
+// nothing (`driver`, null before SDL is started), unless the user chose the
+// driver with SDL_VIDEODRIVER (`chosenDriver`).
+bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver,
+                   const char* driver, std::string& reason);
+
 class SdlHost final : public Host {
 public:
     // Opens the display and prepares the window, which shows with the first
