@@ -171,13 +171,8 @@ TEST_F(PasswordPromptTest, PromptIsCentredAndShowsTheTitle) {
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
     host().when([] { return DialogsUp() == 1; }, [&] {
         GetWindowRect(VisibleWindowTitled(SaverTitle), &r);
-        host().pressKey(VK_ESCAPE);
-        host().pressKey('B');
     });
-    host().when([&] { return host().scriptDone() && DialogsUp() == 1; }, [&] {
-        host().typeText("geheim");
-        host().pressKey(VK_RETURN);
-    });
+    CancelThenEndWith("geheim");
     EXPECT_EQ(RunWinMain("/s"), 0);
     int w = r.right - r.left, h = r.bottom - r.top;
     EXPECT_GT(w, 0);

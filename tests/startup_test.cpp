@@ -138,12 +138,7 @@ TEST_F(StartupTest, HelpKeyGoesToTheDialogNotItsField) {
         char text[32] = {};
         GetDlgItemText(prompt, 107, text, sizeof text);
         fieldText = text;
-        host().pressKey(VK_ESCAPE);
-        host().pressKey('B');
-    });
-    host().when([&] { return host().scriptDone() && DialogsUp() == 1; }, [&] {
-        host().typeText("geheim");
-        host().pressKey(VK_RETURN);
+        CancelThenEndWith("geheim");
     });
     EXPECT_EQ(RunWinMain("/s"), 0);
     UnhookWindowsHook(WH_MSGFILTER, recorder);
