@@ -1,14 +1,17 @@
 // StretchBlt with source and destination on one canvas.
 //
-// Each axis is mapped on its own (raster_stretch_axis.h); a destination
-// pixel takes a block of source pixels, which the stretch mode reduces to
-// one: BLACKONWHITE ANDs them, WHITEONBLACK ORs them, COLORONCOLOR keeps one
-// (the last column and the first row of the block, in the order the source
-// is walked), HALFTONE interpolates linearly between the two source pixels
-// around k * b / a, along x first, rounding after each pass (close to the
-// reference, not exact: it rounds some halves down and cuts the areas to the
-// surface before it maps them). The source is read as it stood before the
-// transfer. Operations
+// Each axis is mapped on its own (raster_stretch_axis.h). In BLACKONWHITE,
+// WHITEONBLACK and COLORONCOLOR a destination pixel takes a block of source
+// pixels, which the stretch mode reduces to one: BLACKONWHITE ANDs them,
+// WHITEONBLACK ORs them, COLORONCOLOR keeps one (the last column and the
+// first row of the block, in the order the source is walked). HALFTONE cuts
+// both areas to the surface first and maps what is left anew
+// (HalftoneTaps); each destination pixel then lies between two source
+// columns and two source rows and is interpolated linearly, along x first,
+// each pass rounded half up; it never averages blocks, even when shrinking.
+// The raster operation combines the interpolated pixel with the destination
+// and the pattern, which lies with its origin at twice the drawn area's
+// corner. The source is read as it stood before the transfer. Operations
 // that do not read the source paint the destination area as BitBlt does, and
 // equal extents are a BitBlt.
 #include <algorithm>
@@ -71,47 +74,65 @@ Box SourceArea(const std::vector<StretchTap>& xs, const std::vector<StretchTap>&
     return box;
 }
 
-// HALFTONE samples of one axis: for each tap, two source coordinates and the
-// weight of the second, rem / a.
-struct Lerp {
-    int from = 0;
-    int to = 0;
-    int64_t rem = 0;
-};
-
-class HalftoneAxis {
-public:
-    HalftoneAxis(int extent, int sx, int sextent, int limit)
-        : a_(std::abs(extent)), b_(std::abs(sextent)), sx_(sx), dir_(sextent > 0 ? 1 : -1), limit_(limit) {}
-
-    Lerp at(int step) const {
-        const int64_t scaled = int64_t{step} * b_;
-        const int64_t v = scaled / a_;
-        return {Place(v), Place(std::min(v + 1, b_ - 1)), scaled % a_};
+// (x * (span - rem) + y * rem) / span in each channel, rounded half up.
+Pixel Mix(Pixel x, Pixel y, int64_t rem, int64_t span) {
+    if (rem == 0) return x;
+    Pixel out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int64_t cx = (x >> shift) & 0xFF, cy = (y >> shift) & 0xFF;
+        const int64_t v = (2 * (cx * (span - rem) + cy * rem) + span) / (2 * span);
+        out |= static_cast<Pixel>(v) << shift;
     }
-    int64_t span() const { return a_; }
+    return out;
+}
 
-    // (x * (a - rem) + y * rem) / a, rounded half up.
-    Pixel mix(Pixel x, Pixel y, int64_t rem) const {
-        Pixel out = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int64_t cx = (x >> shift) & 0xFF, cy = (y >> shift) & 0xFF;
-            const int64_t v = (2 * (cx * (a_ - rem) + cy * rem) + a_) / (2 * a_);
-            out |= static_cast<Pixel>(v) << shift;
+// HALFTONE: each destination pixel interpolates between the four source
+// pixels around it, along x first, rounding after each pass.
+void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth,
+                     int sheight, uint8_t index, const BrushSpec& pattern) {
+    Surface& surface = canvas.surface();
+    const Box& clip = canvas.clip();
+    const HalftoneAxis xa = HalftoneTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
+    const HalftoneAxis ya = HalftoneTaps(y, height, sy, sheight, surface.height(), clip.top, clip.bottom);
+    if (xa.taps.empty() || ya.taps.empty()) return;
+    const int left = xa.taps.front().dest;
+    const int count = static_cast<int>(xa.taps.size());
+    Box area{xa.taps.front().from, ya.taps.front().from, xa.taps.front().from + 1, ya.taps.front().from + 1};
+    for (const auto& t : xa.taps)
+        area.left = std::min({area.left, t.from, t.to}), area.right = std::max({area.right, t.from + 1, t.to + 1});
+    std::vector<std::pair<int, int>> readers;
+    readers.reserve(ya.taps.size());
+    for (const auto& t : ya.taps) {
+        readers.push_back({std::min(t.from, t.to), std::max(t.from, t.to)});
+        area.top = std::min(area.top, readers.back().first);
+        area.bottom = std::max(area.bottom, readers.back().second + 1);
+    }
+    SourceRows source(surface, area, readers);
+    const RopRowKernel kernel = RopKernel(index);
+    std::optional<PatternRows> patternRows;
+    const int top = ya.taps.front().dest;
+    const bool shifted = RopPatternFollowsSource(index);
+    if (RopUsesPattern(index))
+        patternRows.emplace(pattern, left, count, shifted ? 2 * left : 0, shifted ? 2 * top : 0);
+    std::vector<Pixel> stretched(count);
+    for (size_t r = 0; r < ya.taps.size(); ++r) {
+        const HalftoneTap& row = ya.taps[r];
+        const Pixel* upperRow = source.row(row.from);
+        const Pixel* lowerRow = source.row(row.to);
+        for (int i = 0; i < count; ++i) {
+            const HalftoneTap& c = xa.taps[i];
+            const int a = c.from - area.left, b = c.to - area.left;
+            const Pixel upper = Mix(upperRow[a], upperRow[b], c.rem, xa.span);
+            const Pixel lower = Mix(lowerRow[a], lowerRow[b], c.rem, xa.span);
+            stretched[i] = Mix(upper, lower, row.rem, ya.span);
         }
-        return out;
+        source.beforeWriting(row.dest, static_cast<int>(r));
+        kernel(surface.row(row.dest) + left, stretched.data(),
+               patternRows ? patternRows->row(row.dest) : nullptr, count);
+        source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
     }
-
-private:
-    int Place(int64_t v) const {
-        return static_cast<int>(std::clamp<int64_t>(sx_ + dir_ * v, 0, limit_ - 1));
-    }
-    int64_t a_;
-    int64_t b_;
-    int64_t sx_;
-    int64_t dir_;
-    int limit_;
-};
+    canvas.noteChanged(Box{left, top, left + count, ya.taps.back().dest + 1});
+}
 
 // The source under one destination row, reduced to one pixel per destination column.
 class RowReducer {
@@ -193,6 +214,11 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     if (swidth == 0 || sheight == 0) return;
     if (BrushIsHollow(pattern) && !RopWithHollowBrush(index, index)) return;
 
+    if (stretchMode == HALFTONE) {
+        StretchHalftone(canvas, x, y, width, height, sx, sy, swidth, sheight, index, pattern);
+        return;
+    }
+
     Surface& surface = canvas.surface();
     const Box& clip = canvas.clip();
     const StretchAxis xa = StretchTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
@@ -205,23 +231,10 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     const int count = static_cast<int>(xs.size());
     assert(xs.back().dest - left + 1 == count);
 
-    const bool halftone = stretchMode == HALFTONE;
-    const HalftoneAxis hx(width, sx, swidth, surface.width());
-    const HalftoneAxis hy(height, sy, sheight, surface.height());
-    std::vector<Lerp> xl, yl;
-    Box area = SourceArea(xs, ys);
-    if (halftone) {
-        for (const auto& t : xs) xl.push_back(hx.at(t.step));
-        for (const auto& t : ys) yl.push_back(hy.at(t.step));
-        for (const auto& l : xl) area = Union(area, Box{std::min(l.from, l.to), area.top, std::max(l.from, l.to) + 1, area.top + 1});
-        for (const auto& l : yl) area = Union(area, Box{area.left, std::min(l.from, l.to), area.left + 1, std::max(l.from, l.to) + 1});
-    }
-
+    const Box area = SourceArea(xs, ys);
     std::vector<std::pair<int, int>> readers;
     readers.reserve(ys.size());
-    for (size_t r = 0; r < ys.size(); ++r)
-        readers.push_back(halftone ? std::make_pair(std::min(yl[r].from, yl[r].to), std::max(yl[r].from, yl[r].to))
-                                   : std::make_pair(ys[r].low, ys[r].high));
+    for (const auto& t : ys) readers.push_back({t.low, t.high});
     SourceRows source(surface, area, readers);
     RowReducer reducer(source, xs, stretchMode);
     const RopRowKernel kernel = RopKernel(index);
@@ -236,19 +249,7 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
-        if (halftone) {
-            const Pixel* upperRow = source.row(yl[r].from);
-            const Pixel* lowerRow = source.row(yl[r].to);
-            for (int i = 0; i < count; ++i) {
-                const Lerp& c = xl[i];
-                const int a = c.from - area.left, b = c.to - area.left;
-                const Pixel upper = hx.mix(upperRow[a], upperRow[b], c.rem);
-                const Pixel lower = hx.mix(lowerRow[a], lowerRow[b], c.rem);
-                stretched[i] = hy.mix(upper, lower, yl[r].rem);
-            }
-        } else {
-            reducer.reduce(row, stretched.data());
-        }
+        reducer.reduce(row, stretched.data());
         source.beforeWriting(row.dest, static_cast<int>(r));
         kernel(surface.row(row.dest) + left, stretched.data(),
                patternRows ? patternRows->row(row.dest) : nullptr, count);

@@ -102,4 +102,51 @@ StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
     return axis;
 }
 
+HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
+                          int clipHigh) {
+    HalftoneAxis axis;
+    if (extent == 0 || sextent == 0) return axis;
+    const int64_t a = std::abs(extent);
+    const int64_t b = std::abs(sextent);
+    int64_t destLow = extent > 0 ? x : int64_t{x} + extent + 1;
+    int64_t sourceLow = sextent > 0 ? sx : int64_t{sx} + sextent + 1;
+    int64_t destHigh = destLow + a;
+    int64_t sourceHigh = sourceLow + b;
+
+    // Cuts off each side, and the cut they take from the other area.
+    // With both extents negative the rounding turns: an exact quotient takes
+    // one pixel less off the low side and one more off the high side.
+    const bool turned = extent < 0 && sextent < 0;
+    auto lowTaken = [turned](int64_t c, int64_t num, int64_t den) {
+        if (c <= 0) return int64_t{0};
+        return std::max<int64_t>(0, turned ? CeilDiv(c * num, den) - 2 : FloorDiv(c * num, den) - 1);
+    };
+    auto highTaken = [turned](int64_t c, int64_t num, int64_t den) {
+        if (c <= 0) return int64_t{0};
+        return std::max<int64_t>(0, turned ? FloorDiv(c * num, den) : CeilDiv(c * num, den) - 1);
+    };
+    const int64_t destCutLow = std::max<int64_t>(0, clipLow - destLow);
+    const int64_t destCutHigh = std::max<int64_t>(0, destHigh - clipHigh);
+    const int64_t sourceCutLow = std::max<int64_t>(0, -sourceLow);
+    const int64_t sourceCutHigh = std::max<int64_t>(0, sourceHigh - sourceLimit);
+    destLow += std::max(destCutLow, lowTaken(sourceCutLow, a, b));
+    destHigh -= std::max(destCutHigh, highTaken(sourceCutHigh, a, b));
+    sourceLow += std::max(sourceCutLow, lowTaken(destCutLow, b, a));
+    sourceHigh -= std::max(sourceCutHigh, highTaken(destCutHigh, b, a));
+    const int64_t na = destHigh - destLow;
+    const int64_t nb = sourceHigh - sourceLow;
+    if (na <= 0 || nb <= 0) return axis;
+
+    const bool mirrored = (extent < 0) != (sextent < 0);
+    auto at = [&](int64_t v) { return static_cast<int>(mirrored ? sourceHigh - 1 - v : sourceLow + v); };
+    axis.span = na;
+    axis.taps.reserve(static_cast<size_t>(na));
+    for (int64_t k = 0; k < na; ++k) {
+        const int64_t scaled = k * nb;
+        const int64_t v = scaled / na;
+        axis.taps.push_back({static_cast<int>(destLow + k), at(v), at(std::min(v + 1, nb - 1)), scaled % na});
+    }
+    return axis;
+}
+
 }  // namespace platform::gdi

@@ -45,4 +45,32 @@ struct StretchAxis {
 StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
                         int clipHigh);
 
+// A destination coordinate of a HALFTONE stretch: the two source coordinates
+// it lies between and the weight of the second, rem / span.
+struct HalftoneTap {
+    int dest = 0;
+    int from = 0;
+    int to = 0;
+    int64_t rem = 0;
+};
+
+// The HALFTONE taps of one axis, in ascending destination order, all with
+// the same span.
+//
+// Both areas are first cut to what lies on the surface (the source to 0 ..
+// sourceLimit - 1, the destination to clipLow .. clipHigh - 1), each cut
+// taking a proportional cut from the other area: c pixels off the low side
+// take floor(c * ratio) - 1 there, c off the high side ceil(c * ratio) - 1
+// (never less than none; an area cut both by itself and by the other loses
+// the larger). What is left, b source and a destination pixels, is mapped
+// anew: destination pixel k from the low edge lies at k * b / a in the
+// source, walked from its low edge, or from its high edge when exactly one
+// extent is negative; the second pixel stops at the source's end.
+struct HalftoneAxis {
+    std::vector<HalftoneTap> taps;
+    int64_t span = 1;
+};
+HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
+                          int clipHigh);
+
 }  // namespace platform::gdi
