@@ -3,6 +3,7 @@
 // rules behind them on tiny surfaces.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@ using platform::gdi::BlitWithin;
 using platform::gdi::Box;
 using platform::gdi::BrushSpec;
 using platform::gdi::Canvas;
+using platform::gdi::HalftoneTaps;
 using platform::gdi::Pixel;
 using platform::gdi::StretchBlitWithin;
 using platform::gdi::StretchTaps;
@@ -193,6 +195,58 @@ TEST(StretchAxis, CutMirrorIsMovedLikeTheReference) {
     std::vector<std::pair<int, int>> got;
     for (const auto& t : taps) got.push_back({t.dest, t.last});
     EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{10, 28}, {11, 25}, {12, 23}}));
+}
+
+// HALFTONE taps as (dest, from, to, rem) with the span they share, measured
+// on the reference with ramps: the areas are cut to the surface first, each
+// cut taking floor(c * ratio) - 1 off the low side of the other area and
+// ceil(c * ratio) - 1 off its high side (turned when both extents are
+// negative), and what is left is mapped anew from its low edge.
+TEST(HalftoneAxis, CutsBothAreasAndMapsWhatIsLeft) {
+    using T = std::vector<std::array<int64_t, 4>>;
+    struct Case {
+        const char* what;
+        int x, w, sx, sw, limit;
+        int64_t span;
+        T taps;
+    };
+    const Case cases[] = {
+        {"enlarging: k * b / a, the second pixel stops at the end", 0, 4, 0, 2, 32, 4,
+         T{{0, 0, 1, 0}, {1, 0, 1, 2}, {2, 1, 1, 0}, {3, 1, 1, 2}}},
+        {"a mirror walks the source from its high edge", 15, -6, 2, 3, 32, 6,
+         T{{10, 4, 3, 0}, {11, 4, 3, 3}, {12, 3, 2, 0}, {13, 3, 2, 3}, {14, 2, 2, 0}, {15, 2, 2, 3}}},
+        {"source cut by 4 on the low side: the destination loses floor(4 * 10 / 18) - 1", 10, 10, -4, 18, 32, 9,
+         T{{11, 0, 1, 0}, {12, 1, 2, 5}, {13, 3, 4, 1}}},
+        {"destination cut by 3 on the high side: the source loses ceil(3 * 18 / 10) - 1", 25, 10, 0, 18, 32, 7,
+         T{{25, 0, 1, 0}, {26, 1, 2, 6}, {27, 3, 4, 5}}},
+        {"an exact quotient on the high side takes one pixel less", 15, 18, 2, 2, 24, 9,
+         T{{15, 2, 3, 0}, {16, 2, 3, 2}}},
+        {"an exact quotient on the low side", -4, 10, 0, 10, 32, 6, T{{0, 3, 4, 0}, {1, 4, 5, 1}}},
+        {"turned when both extents are negative", 5, -10, 9, -10, 32, 6, T{{0, 2, 3, 0}, {1, 3, 4, 2}}},
+    };
+    for (const auto& c : cases) {
+        const auto axis = HalftoneTaps(c.x, c.w, c.sx, c.sw, c.limit, 0, c.limit);
+        EXPECT_EQ(axis.span, c.span) << c.what;
+        ASSERT_GE(axis.taps.size(), c.taps.size()) << c.what;
+        EXPECT_EQ(axis.taps.size(), static_cast<size_t>(c.span)) << c.what;
+        for (size_t i = 0; i < c.taps.size(); ++i) {
+            const auto& t = axis.taps[i];
+            EXPECT_EQ((std::array<int64_t, 4>{t.dest, t.from, t.to, t.rem}), c.taps[i]) << c.what << ", tap " << i;
+        }
+    }
+}
+
+// Shrinking interpolates between two source pixels; it does not average the
+// pixels it passes over (18 -> 10: pixel 1 lies at 1.8 and pixel 0 at 0).
+TEST(StretchBlt, HalftoneShrinkSamplesInsteadOfAveraging) {
+    Surface s(18, 2, 0);
+    s.set(1, 0, 0xF00000);
+    s.set(2, 0, 0x000000);
+    s.set(0, 0, 0x0000F0);
+    Canvas c(s, Box{0, 0, 18, 2});
+    StretchBlitWithin(c, 0, 1, 10, 1, 0, 0, 18, 1, kSrcCopy, HALFTONE, kWhiteBrush);
+    EXPECT_EQ(s.at(0, 1), 0x0000F0u);  // pixel 0 alone, pixel 1's red does not leak in
+    EXPECT_EQ(s.at(1, 1), 0x300000u);  // 0.2 of pixel 1 and 0.8 of pixel 2
 }
 
 TEST(StretchBlt, ModesCombineTheDroppedPixels) {

@@ -9,9 +9,9 @@
 // (HalftoneTaps); each destination pixel then lies between two source
 // columns and two source rows and is interpolated linearly, along x first,
 // each pass rounded half up; it never averages blocks, even when shrinking.
-// The raster operation combines the interpolated pixel with the destination
-// and the pattern, which lies with its origin at twice the drawn area's
-// corner. The source is read as it stood before the transfer. Operations
+// The raster operation then combines the interpolated pixel with the
+// destination and the pattern (for the operations whose pattern follows the
+// source, with its origin at twice the drawn area's corner). The source is read as it stood before the transfer. Operations
 // that do not read the source paint the destination area as BitBlt does, and
 // equal extents are a BitBlt.
 #include <algorithm>
