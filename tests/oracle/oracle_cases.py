@@ -81,7 +81,8 @@ class Runner:
 
     def batch(self, name, w, h, head, cases, before=(), after=()):
         """Paints the cases (lists of trace lines) one after the other in one trace, each
-        after the lines before and dumped; returns ((w, h), k, case, differing, pixels, diff line)."""
+        after the lines before and dumped; returns ((w, h), k, case, differing, pixels, diff line,
+        the lines that paint the case on its own)."""
         base = os.path.join(self.work, name)
         text = ["# surface %d %d" % (w, h), "GetDC"] + list(head)
         for k, case in enumerate(cases):
@@ -90,20 +91,22 @@ class Runner:
         results = []
         for k, case in enumerate(cases):
             d, t, out = self.compare("%s-ours-%d.ppm" % (base, k), "%s-oracle-%d.ppm" % (base, k))
-            results.append(((w, h), k, case, d, t, out))
+            results.append(((w, h), k, case, d, t, out, list(head) + list(before) + case))
             for who in ("ours", "oracle"):
                 os.remove("%s-%s-%d.ppm" % (base, who, k))
         return results
 
 
 def summarise(mode, results, keep, report, describe, width):
-    """Adds describe(...) of each differing case to report, keeps its trace, prints the totals."""
-    for (w, h), k, case, d, t, out in results:
+    """Adds describe(...) of each differing case to report, keeps a trace that paints it on its
+    own, prints the totals."""
+    for r in results:
+        (w, h), k, case, d, t, out = r[:6]
         if d:
             report.append(describe(mode, (w, h), k, case, d, t, out))
             if keep:
                 with open(os.path.join(keep, "%s-%dx%d-%d.trace" % (mode, w, h, k)), "w") as f:
-                    f.write("# surface %d %d\nGetDC\n%s\nReleaseDC\n" % (w, h, "\n".join(case)))
+                    f.write("# surface %d %d\nGetDC\n%s\nReleaseDC\n" % (w, h, "\n".join(r[6] if len(r) > 6 else case)))
     same = sum(1 for r in results if r[3] == 0)
     differ = sum(r[3] for r in results)
     total = sum(r[4] for r in results)
