@@ -59,8 +59,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     std::string windowed, headless, size, fill, windowId;
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
-    app.add_flag("--root", o.root, "draw into the window xscreensaver gives");
-    app.add_option("--window-id", windowId, "draw into this X window (hex or decimal)");
+    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (not available yet)");
+    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal (not available yet)");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
@@ -68,7 +68,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--clock", o.clock, "calendar seconds at start (fixes the seed)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
-    app.add_option("--record", o.record, "write the run as an animated picture");
+    app.add_option("--record", o.record, "write the run as an animated picture (not available yet)");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
     app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
         ->check(CLI::ExistingFile);
