@@ -143,6 +143,45 @@ TEST(BitBlt, HollowBrushDropsThePatternSteps) {
     EXPECT_EQ(s.at(3, 0), 0x555555u);
 }
 
+// Operations the reference evaluates in passes, on Ramp(16, 12) with brush
+// colour 5A5A5A (hatch -1: solid); the pixels are the reference replayer's
+// where one pass reading the source as it stood differs from it. 1A: the
+// pattern combined into the source copy follows the source, the one
+// combined into the destination does not, with or without overlap (first
+// row: source partly off the surface); 17, B2: a later pass reads the
+// source the earlier ones changed, the last one the source as before; 2B:
+// the last pass reads the source as before; 08, EF: passes over overlapping
+// areas.
+TEST(BitBlt, OperationsInPassesMatchTheReference) {
+    struct Probe {
+        int x, y;
+        Pixel want;
+    };
+    struct Case {
+        DWORD rop;
+        int x, y, w, h, sx, sy, hatch;
+        Probe probes[2];
+    };
+    const Case cases[] = {
+        {0x001A0000, 4, 9, 12, 11, -3, 11, HS_VERTICAL, {{10, 9, 0xF4F5FF}, {12, 9, 0x55545A}}},
+        {0x001A0000, 4, 4, 6, 6, 1, 3, HS_VERTICAL, {{4, 5, 0x5D5D5A}, {4, 7, 0x5D555A}}},
+        {0x00170000, 3, 2, 7, 6, 5, 4, -1, {{3, 2, 0xF9FAFF}, {5, 2, 0xFFFAFF}}},
+        {0x002B0000, 2, 3, 9, 7, 4, 1, HS_DIAGCROSS, {{3, 3, 0xA1A1A5}, {6, 3, 0xA6A5A5}}},
+        {0x00B20000, 6, 1, 8, 8, 3, 3, HS_HORIZONTAL, {{10, 1, 0xFBFBFF}, {9, 2, 0xFAFAFF}}},
+        {0x00080000, 2, 2, 8, 7, 4, 3, HS_FDIAGONAL, {{2, 2, 0x000000}, {3, 3, 0x000000}}},
+        {0x00EF0000, 5, 1, 9, 9, 3, 2, HS_BDIAGONAL, {{7, 1, 0xAFA7A5}, {13, 3, 0xAFA5A5}}},
+    };
+    for (const Case& k : cases) {
+        Surface s = Ramp(16, 12);
+        Canvas c(s, Box{0, 0, 16, 12});
+        const BrushSpec brush = k.hatch < 0 ? BrushSpec{BS_SOLID, 0, 0x5A5A5A, 0xFFFFFF}
+                                            : BrushSpec{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF};
+        BlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.rop, brush);
+        for (const Probe& p : k.probes)
+            EXPECT_EQ(s.at(p.x, p.y), p.want) << std::hex << "rop " << k.rop << std::dec << " at " << p.x << "," << p.y;
+    }
+}
+
 TEST(BitBlt, FarCoordinatesEndQuickly) {
     Surface s = Ramp(16, 16);
     Canvas c(s, Box{0, 0, 16, 16});

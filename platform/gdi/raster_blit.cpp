@@ -7,7 +7,9 @@
 // the whole destination. Where the areas overlap, the source is read as it
 // stood before the transfer (rows are walked away from the overlap, a row
 // that overlaps itself is read from a copy), except for the operations the
-// reference evaluates in several passes (raster_rop.h), which repeat them.
+// reference evaluates in several passes (raster_rop.h), which repeat them;
+// those that lay the pattern of one pass relative to the source repeat them
+// wherever the areas lie.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -37,29 +39,46 @@ Pixel Binary(uint8_t function, Pixel a, Pixel b) {
     return r & 0xFFFFFF;
 }
 
+// The patterns a pass may combine: laid as for the one-pass transfer ('P')
+// and relative to the source ('p'); both null for a hollow brush, whose
+// pattern steps are left out.
+struct PassPatterns {
+    const PatternRows* laid = nullptr;
+    const PatternRows* followingSource = nullptr;
+};
+
 // The passes of an operation over the destination, the source read from the
-// surface as the passes before left it; the pattern steps are left out for a
-// hollow brush.
+// surface as the passes before left it ('S') or as it stood before the
+// transfer ('s').
 void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasses& passes,
-               const PatternRows* pattern) {
+               const PassPatterns& patterns) {
     const int w = dest.width(), h = dest.height();
-    std::vector<Pixel> scratch(static_cast<size_t>(w) * h, 0), source;
+    const auto readSource = [&](std::vector<Pixel>& into) {
+        into.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(into.data() + static_cast<size_t>(y) * w, surface.row(dest.top + y - dy) + dest.left - dx,
+                        static_cast<size_t>(w) * sizeof(Pixel));
+    };
+    std::vector<Pixel> scratch(static_cast<size_t>(w) * h, 0), source, before;
+    for (int k = 0; k < passes.count; ++k)
+        if (passes.steps[k].operand == 's') {
+            readSource(before);
+            break;
+        }
     for (int k = 0; k < passes.count; ++k) {
         const RopStep& step = passes.steps[k];
-        if (step.operand == 'P' && !pattern) continue;
-        if (step.operand == 'S') {  // the source as it stands before this pass
-            source.resize(scratch.size());
-            for (int y = 0; y < h; ++y)
-                std::memcpy(source.data() + static_cast<size_t>(y) * w,
-                            surface.row(dest.top + y - dy) + dest.left - dx, static_cast<size_t>(w) * sizeof(Pixel));
-        }
+        const PatternRows* pattern = step.operand == 'p' ? patterns.followingSource : patterns.laid;
+        const bool patterned = step.operand == 'P' || step.operand == 'p';
+        if (patterned && !pattern) continue;
+        if (step.operand == 'S') readSource(source);  // the source as it stands before this pass
+        const std::vector<Pixel>& input = step.operand == 's' ? before : source;
         for (int y = 0; y < h; ++y) {
             Pixel* d = surface.row(dest.top + y) + dest.left;
             Pixel* t = scratch.data() + static_cast<size_t>(y) * w;
-            const Pixel* s = source.data() + static_cast<size_t>(y) * w;
-            const Pixel* p = pattern ? pattern->row(dest.top + y) : nullptr;
+            const Pixel* s = input.data() + static_cast<size_t>(y) * w;
+            const Pixel* p = patterned ? pattern->row(dest.top + y) : nullptr;
             for (int i = 0; i < w; ++i) {
-                const Pixel in = step.operand == 'S' ? s[i] : step.operand == 'P' ? p[i] : step.operand == 'D' ? d[i] : t[i];
+                const Pixel in = patterned ? p[i] : step.operand == 'D' ? d[i] : step.operand == 'T' ? t[i] : s[i];
                 Pixel& out = step.target == 'D' ? d[i] : t[i];
                 out = Binary(step.function, in, out);
             }
@@ -93,10 +112,14 @@ void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int
     const Box source{dest.left - dx, dest.top - dy, dest.right - dx, dest.bottom - dy};
     const bool shifted = RopPatternFollowsSource(index);
     const int originX = shifted ? 2 * dx : 0, originY = shifted ? 2 * dest.top : 0;
-    if (passes.count > 0 && !Intersect(dest, source).empty()) {
-        std::optional<PatternRows> rows;
-        if (!hollow) rows.emplace(pattern, dest.left, dest.width(), originX, originY);
-        RunPasses(surface, dest, dx, dy, passes, rows ? &*rows : nullptr);
+    if (passes.count > 0 && (passes.patternFollowsSource || !Intersect(dest, source).empty())) {
+        std::optional<PatternRows> laid, followingSource;
+        if (!hollow) {
+            laid.emplace(pattern, dest.left, dest.width(), originX, originY);
+            followingSource.emplace(pattern, dest.left, dest.width(), 2 * dx, 2 * dest.top);
+        }
+        RunPasses(surface, dest, dx, dy, passes,
+                  {laid ? &*laid : nullptr, followingSource ? &*followingSource : nullptr});
         canvas.noteChanged(dest);
         return;
     }

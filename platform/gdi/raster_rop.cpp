@@ -98,37 +98,44 @@ constexpr uint8_t kHollowBrushRemainder[256] = {
 // The passes of the operations whose passes show where the areas overlap,
 // found by search over programs of binary steps that reproduce the
 // reference's overlapping transfers: "TDc" is T = D, "DP6" is D ^= P, "DTe"
-// is D |= T. Two more (17, B2) take more passes than the search reached;
-// they run in one pass.
+// is D |= T, "Ds9" is D = ~(D ^ s). The operations that combine the pattern
+// into a copy of the source ("TSc Tp..") lay the pattern of that step
+// relative to the source and the pattern of the destination steps at the
+// device origin, wherever the areas lie; those of them that read the source
+// again at the end read it as it stood before the transfer.
 struct Program {
     uint8_t index;
     const char* steps;
 };
 constexpr Program kPrograms[] = {
-    {0x04, "DP1 DS8"}, {0x12, "DP9 DS1"}, {0x13, "DP8 DS1"}, {0x1C, "DP8 DSe DP6"},
-    {0x1D, "DP6 DSd DP6"}, {0x21, "DP6 DS1"}, {0x23, "DP4 DS1"}, {0x24, "DS6 TS3 TP6 DT2"},
-    {0x2C, "DSe DP8 DS6"}, {0x2E, "DP6 DSe DP6"}, {0x31, "DP2 DS1"}, {0x32, "DSe DPe DS6"},
-    {0x34, "DS8 DPe DS6"}, {0x35, "DS9 DPe DS6"}, {0x36, "DPe DS6"}, {0x37, "DPe DS7"},
-    {0x38, "DPe DS8 DP6"}, {0x39, "DPd DS6"}, {0x3A, "DS6 DPe DS6"}, {0x3B, "DPd DS7"},
-    {0x3D, "DS1 DPe DS6"}, {0x3E, "DS2 DPe DS6"}, {0x43, "DS7 DP8 DS9"}, {0x46, "TD3 DP8 DS1 DT6"},
-    {0x47, "DP6 DS8 DP9"}, {0x48, "DP6 DS8"}, {0x49, "TP3 TD2 DP8 DS4 DT6"}, {0x4C, "DP7 DS8"},
-    {0x4D, "TD3 TS6 TP2 TS6 DS6 DS4 DT6"},
-    {0x53, "DS6 DP8 DS9"}, {0x61, "TDc DS8 DPe DS6 DT9"}, {0x62, "TD3 DPe DS7 DT6"},
-    {0x63, "DPb DS6"}, {0x68, "TDc DS1 DPe DS6 DT9"}, {0x6C, "DP8 DS6"},
-    {0x6D, "TP3 TD6 DPe DS8 DT6"}, {0x73, "DPb DS7"}, {0x74, "DP6 DS4 DP6"},
-    {0x79, "TDc DSe DP8 DS6 DT9"}, {0x7B, "DP9 DS7"}, {0x7C, "DSb DP8 DS6"},
-    {0x7E, "DS6 TS3 TP6 DTb"}, {0x81, "DS6 TS3 TP6 DT4"}, {0x83, "DSb DP8 DS9"}, {0x84, "DP9 DS8"},
-    {0x86, "TDc DSe DP8 DS6 DT6"}, {0x8B, "DP6 DSb DP6"}, {0x8C, "DPb DS8"},
-    {0x92, "TPc TD8 DPe DS2 DT6"}, {0x93, "DP8 DS9"}, {0x9C, "DP4 DS6"}, {0x9D, "TD3 DPe DS7 DT9"},
-    {0x9E, "TDc DS8 DPe DS6 DT6"}, {0xAC, "DS6 DP8 DS6"}, {0xB3, "DP7 DS7"},
-    {0xB6, "TPc TD6 DP8 DS1 DT9"}, {0xB7, "DP6 DS7"}, {0xB8, "DP6 DS8 DP6"},
-    {0xB9, "TD3 DP8 DS1 DT9"}, {0xBC, "DS7 DP8 DS6"}, {0xC1, "DS2 DPe DS9"}, {0xC2, "DS1 DPe DS9"},
-    {0xC4, "DPd DS8"}, {0xC5, "DS6 DPe DS9"}, {0xC6, "DP2 DS6"}, {0xC7, "DPe DS8 DP9"},
-    {0xC8, "DPe DS8"}, {0xC9, "DPe DS9"}, {0xCB, "DS8 DPe DS9"}, {0xCD, "DP1 DSe"},
-    {0xCE, "DP2 DSe"}, {0xD1, "DP6 DSe DP9"}, {0xD3, "DSe DP8 DS9"}, {0xDB, "DS6 TS3 TP6 DTd"},
-    {0xDC, "DP4 DSe"}, {0xDE, "DP6 DSe"}, {0xDF, "DP7 DSe"}, {0xE2, "DP6 DS2 DP6"},
-    {0xE3, "DP8 DSe DP9"}, {0xE8, "TDc TS6 TP2 TS6 DS6 DS2 DT6"}, {0xE9, "TDc DS7 DP8 DS6 DT9"},
-    {0xEC, "DP8 DSe"}, {0xED, "DP9 DSe"},
+    {0x04, "DP1 DS8"}, {0x08, "DP2 DS8"}, {0x12, "DP9 DS1"}, {0x13, "DP8 DS1"}, {0x16, "TSc Tp7 DT8 Ds6 DP6"},
+    {0x17, "DS6 TSc Tp6 DT8 Ds9"}, {0x18, "TSc Tp6 DP6 DT8"}, {0x1A, "TSc Tp8 DTe DP6"},
+    {0x1C, "DP8 DSe DP6"}, {0x1D, "DP6 DSd DP6"}, {0x21, "DP6 DS1"}, {0x23, "DP4 DS1"},
+    {0x24, "DS6 TS3 TP6 DT2"}, {0x25, "TSc Tp7 DT8 DP9"}, {0x29, "TSc Tp8 DTe Ds6 DP9"},
+    {0x2B, "TSc Tp6 DP6 DT8 Ds9"}, {0x2C, "DSe DP8 DS6"}, {0x2E, "DP6 DSe DP6"}, {0x31, "DP2 DS1"},
+    {0x32, "DSe DPe DS6"}, {0x34, "DS8 DPe DS6"}, {0x35, "DS9 DPe DS6"}, {0x36, "DPe DS6"}, {0x37, "DPe DS7"},
+    {0x38, "DPe DS8 DP6"}, {0x39, "DPd DS6"}, {0x3A, "DS6 DPe DS6"}, {0x3B, "DPd DS7"}, {0x3D, "DS1 DPe DS6"},
+    {0x3E, "DS2 DPe DS6"}, {0x43, "DS7 DP8 DS9"}, {0x46, "TD3 DP8 DS1 DT6"}, {0x47, "DP6 DS8 DP9"},
+    {0x48, "DP6 DS8"}, {0x49, "TP3 TD2 DP8 DS4 DT6"}, {0x4C, "DP7 DS8"},
+    {0x4D, "TD3 TS6 TP2 TS6 DS6 DS4 DT6"}, {0x4E, "TSc Tp6 DTe DP6"}, {0x53, "DS6 DP8 DS9"},
+    {0x58, "TSc Tpe DT8 DP6"}, {0x61, "TDc DS8 DPe DS6 DT9"}, {0x62, "TD3 DPe DS7 DT6"}, {0x63, "DPb DS6"},
+    {0x68, "TDc DS1 DPe DS6 DT9"}, {0x6B, "TSc Tpe DT8 Ds6 DP9"}, {0x6C, "DP8 DS6"},
+    {0x6D, "TP3 TD6 DPe DS8 DT6"}, {0x73, "DPb DS7"}, {0x74, "DP6 DS4 DP6"}, {0x79, "TDc DSe DP8 DS6 DT9"},
+    {0x7B, "DP9 DS7"}, {0x7C, "DSb DP8 DS6"}, {0x7E, "DS6 TS3 TP6 DTb"}, {0x81, "DS6 TS3 TP6 DT4"},
+    {0x83, "DSb DP8 DS9"}, {0x84, "DP9 DS8"}, {0x85, "TSc Tpb DT8 DP9"}, {0x86, "TDc DSe DP8 DS6 DT6"},
+    {0x8B, "DP6 DSb DP6"}, {0x8C, "DPb DS8"}, {0x92, "TPc TD8 DPe DS2 DT6"}, {0x93, "DP8 DS9"},
+    {0x94, "TSc Tpe DT8 Ds6 DP6"}, {0x97, "TSc Tp1 DTe Ds6 DP6"}, {0x9C, "DP4 DS6"},
+    {0x9D, "TD3 DPe DS7 DT9"}, {0x9E, "TDc DS8 DPe DS6 DT6"}, {0xA1, "TSc Tp2 DTe DP9"},
+    {0xA4, "TSc Tp1 DTe DP9"}, {0xA7, "TSc Tpe DT8 DP9"}, {0xAC, "DS6 DP8 DS6"}, {0xB1, "TSc Tp6 DTe DP9"},
+    {0xB2, "DS6 TSc Tp6 DTe Ds6"}, {0xB3, "DP7 DS7"}, {0xB6, "TPc TD6 DP8 DS1 DT9"}, {0xB7, "DP6 DS7"},
+    {0xB8, "DP6 DS8 DP6"}, {0xB9, "TD3 DP8 DS1 DT9"}, {0xBC, "DS7 DP8 DS6"}, {0xC1, "DS2 DPe DS9"},
+    {0xC2, "DS1 DPe DS9"}, {0xC4, "DPd DS8"}, {0xC5, "DS6 DPe DS9"}, {0xC6, "DP2 DS6"}, {0xC7, "DPe DS8 DP9"},
+    {0xC8, "DPe DS8"}, {0xC9, "DPe DS9"}, {0xCB, "DS8 DPe DS9"}, {0xCD, "DP1 DSe"}, {0xCE, "DP2 DSe"},
+    {0xD1, "DP6 DSe DP9"}, {0xD3, "DSe DP8 DS9"}, {0xD4, "TSc Tp6 DP6 DT8 Ds6"},
+    {0xD6, "TSc Tp8 DTe Ds6 DP6"}, {0xD8, "TSc Tp6 DT8 DP6"}, {0xDB, "DS6 TS3 TP6 DTd"}, {0xDC, "DP4 DSe"},
+    {0xDE, "DP6 DSe"}, {0xDF, "DP7 DSe"}, {0xE2, "DP6 DS2 DP6"}, {0xE3, "DP8 DSe DP9"},
+    {0xE5, "TSc Tp8 DTe DP9"}, {0xE7, "TSc Tp6 DP6 DT7"}, {0xE8, "TDc TS6 TP2 TS6 DS6 DS2 DT6"},
+    {0xE9, "TDc DS7 DP8 DS6 DT9"}, {0xEC, "DP8 DSe"}, {0xED, "DP9 DSe"}, {0xEF, "DPb DSe"},
 };
 
 // Bit i set: RopPatternFollowsSource(i).
@@ -147,6 +154,7 @@ RopPasses RopInPasses(uint8_t index) {
         for (const char* c = p.steps;; c += 4) {
             const int digit = c[2] <= '9' ? c[2] - '0' : c[2] - 'a' + 10;
             passes.steps[passes.count++] = RopStep{c[0], c[1], static_cast<uint8_t>(digit)};
+            passes.patternFollowsSource = passes.patternFollowsSource || c[1] == 'p';
             if (c[3] == '\0') break;
         }
     }

@@ -32,8 +32,11 @@ bool RopWithHollowBrush(uint8_t index, uint8_t& effective);
 // area, and reads the source from the surface as the earlier passes left it.
 // Where source and destination overlap this shows, so the transfer repeats
 // those passes. A step: target 'D' (destination) or 'T' (scratch), operand
-// 'S', 'P', 'D' or 'T', and the binary function's truth table, bit
-// (operand << 1 | target).
+// 'S' (the source as the passes before left it), 's' (the source as it
+// stood before the transfer), 'P' (the pattern, laid as for the one-pass
+// transfer), 'p' (the pattern laid relative to the source, as
+// RopPatternFollowsSource describes), 'D' or 'T', and the binary function's
+// truth table, bit (operand << 1 | target).
 struct RopStep {
     char target = 'D';
     char operand = 'S';
@@ -42,6 +45,9 @@ struct RopStep {
 struct RopPasses {
     int count = 0;  // 0: one pass reading the source as it stood gives the same
     RopStep steps[8];
+    // Some step lays the pattern relative to the source ('p'): the passes
+    // then differ from one pass wherever the areas lie.
+    bool patternFollowsSource = false;
 };
 RopPasses RopInPasses(uint8_t index);
 
