@@ -182,6 +182,37 @@ TEST(BitBlt, OperationsInPassesMatchTheReference) {
     }
 }
 
+// Stretches take the same passes: the pattern combined into the copy of
+// the source lies at twice the area's corner, the one combined into the
+// destination at the device origin. Ramp of 16 x 12, hatched brush of colour
+// 5A5A5A on white; the pixels are the reference replayer's where one pass
+// differs from it (29: shrinking in COLORONCOLOR, 85: enlarging in
+// BLACKONWHITE, E5: mirrored).
+TEST(StretchBlt, OperationsInPassesMatchTheReference) {
+    struct Probe {
+        int x, y;
+        Pixel want;
+    };
+    struct Case {
+        DWORD rop;
+        int mode, x, y, w, h, sx, sy, sw, sh, hatch;
+        Probe probes[2];
+    };
+    const Case cases[] = {
+        {0x00290000, COLORONCOLOR, 1, 1, 7, 5, 2, 2, 12, 9, HS_DIAGCROSS, {{2, 1, 0x060100}, {6, 1, 0xA6A5A5}}},
+        {0x00850000, BLACKONWHITE, 2, 3, 12, 8, 1, 1, 6, 4, HS_FDIAGONAL, {{3, 3, 0xA5A5A5}, {9, 3, 0x000400}}},
+        {0x00E50000, COLORONCOLOR, 14, 1, -9, 7, 3, 2, 5, 9, HS_VERTICAL, {{8, 1, 0x0B0200}, {12, 1, 0xA8A6A5}}},
+    };
+    for (const Case& k : cases) {
+        Surface s = Ramp(16, 12);
+        Canvas c(s, Box{0, 0, 16, 12});
+        StretchBlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.sw, k.sh, k.rop, k.mode,
+                          BrushSpec{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF});
+        for (const Probe& p : k.probes)
+            EXPECT_EQ(s.at(p.x, p.y), p.want) << std::hex << "rop " << k.rop << std::dec << " at " << p.x << "," << p.y;
+    }
+}
+
 TEST(BitBlt, FarCoordinatesEndQuickly) {
     Surface s = Ramp(16, 16);
     Canvas c(s, Box{0, 0, 16, 16});

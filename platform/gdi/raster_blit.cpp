@@ -30,15 +30,6 @@ void Normalise(int& pos, int& source, int& extent) {
     }
 }
 
-Pixel Binary(uint8_t function, Pixel a, Pixel b) {
-    Pixel r = 0;
-    if (function & 1) r |= ~a & ~b;
-    if (function & 2) r |= ~a & b;
-    if (function & 4) r |= a & ~b;
-    if (function & 8) r |= a & b;
-    return r & 0xFFFFFF;
-}
-
 // The patterns a pass may combine: laid as for the one-pass transfer ('P')
 // and relative to the source ('p'); both null for a hollow brush, whose
 // pattern steps are left out.
@@ -80,7 +71,7 @@ void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasse
             for (int i = 0; i < w; ++i) {
                 const Pixel in = patterned ? p[i] : step.operand == 'D' ? d[i] : step.operand == 'T' ? t[i] : s[i];
                 Pixel& out = step.target == 'D' ? d[i] : t[i];
-                out = Binary(step.function, in, out);
+                out = ApplyBinary(step.function, in, out);
             }
         }
     }

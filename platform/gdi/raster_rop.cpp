@@ -3,6 +3,7 @@
 // index is turned at compile time into its algebraic normal form (an XOR of
 // ANDs of the three inputs), so the 256 row kernels are straight-line code
 // generated from the table, not special cases.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -159,6 +160,22 @@ RopPasses RopInPasses(uint8_t index) {
         }
     }
     return passes;
+}
+
+void RunPassesOnRow(const RopPasses& passes, Pixel* dest, const Pixel* source, const Pixel* laid,
+                    const Pixel* followingSource, Pixel* scratch, int count) {
+    std::fill(scratch, scratch + count, 0);
+    for (int k = 0; k < passes.count; ++k) {
+        const RopStep& step = passes.steps[k];
+        const Pixel* in = step.operand == 'P'   ? laid
+                          : step.operand == 'p' ? followingSource
+                          : step.operand == 'D' ? dest
+                          : step.operand == 'T' ? scratch
+                                                : source;
+        if (!in) continue;  // a pattern step with a hollow brush
+        Pixel* out = step.target == 'D' ? dest : scratch;
+        for (int i = 0; i < count; ++i) out[i] = ApplyBinary(step.function, in[i], out[i]);
+    }
 }
 
 Pixel ApplyRop3(uint8_t rop, Pixel dest, Pixel source, Pixel pattern) {

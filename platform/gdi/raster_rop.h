@@ -51,6 +51,23 @@ struct RopPasses {
 };
 RopPasses RopInPasses(uint8_t index);
 
+// A step's binary function of its operand a and its target b, per bit.
+inline Pixel ApplyBinary(uint8_t function, Pixel a, Pixel b) {
+    Pixel r = 0;
+    if (function & 1) r |= ~a & ~b;
+    if (function & 2) r |= ~a & b;
+    if (function & 4) r |= a & ~b;
+    if (function & 8) r |= a & b;
+    return r & 0xFFFFFF;
+}
+
+// The passes over one row whose source does not change during the transfer
+// (a stretch reads the source as it stood): 'S' and 's' are both `source`;
+// `laid` and `followingSource` are the two patterns ('P', 'p'), null for a
+// hollow brush; `scratch` holds count pixels.
+void RunPassesOnRow(const RopPasses& passes, Pixel* dest, const Pixel* source, const Pixel* laid,
+                    const Pixel* followingSource, Pixel* scratch, int count);
+
 // Whether the reference lays a patterned brush for this operation relative
 // to the source offset rather than to the device origin: a BitBlt from
 // (sx, sy) to (x, y) then sees the brush's pixel (0, 0) at (2 (x - sx), 2 y).

@@ -11,9 +11,13 @@
 // each pass rounded half up; it never averages blocks, even when shrinking.
 // The raster operation then combines the interpolated pixel with the
 // destination and the pattern (for the operations whose pattern follows the
-// source, with its origin at twice the drawn area's corner). The source is read as it stood before the transfer. Operations
-// that do not read the source paint the destination area as BitBlt does, and
-// equal extents are a BitBlt.
+// source, with its origin at twice the drawn area's corner). Outside
+// HALFTONE, the operations that lay the pattern into a copy of the source
+// take their passes (raster_rop.h) on each stretched row, that pattern at
+// twice the area's corner and the destination's at the device origin. The
+// source is read as it stood before the transfer. Operations that do not
+// read the source paint the destination area as BitBlt does, and equal
+// extents are a BitBlt.
 #include <algorithm>
 #include <cassert>
 #include <optional>
@@ -246,13 +250,26 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     const bool shifted = RopPatternFollowsSource(index);
     if (RopUsesPattern(index))
         patternRows.emplace(pattern, left, count, shifted ? 2 * xa.areaLow : 0, shifted ? 2 * ya.areaLow : 0);
+    // Operations that lay the pattern into their copy of the source take
+    // their passes here too, that pattern at the area's corner.
+    const RopPasses passes = BrushIsHollow(pattern) ? RopPasses{} : RopInPasses(index);
+    std::optional<PatternRows> followingSource;
+    std::vector<Pixel> scratch;
+    if (passes.patternFollowsSource) {
+        followingSource.emplace(pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
+        scratch.resize(count);
+    }
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
         reducer.reduce(row, stretched.data());
         source.beforeWriting(row.dest, static_cast<int>(r));
-        kernel(surface.row(row.dest) + left, stretched.data(),
-               patternRows ? patternRows->row(row.dest) : nullptr, count);
+        Pixel* out = surface.row(row.dest) + left;
+        if (followingSource)
+            RunPassesOnRow(passes, out, stretched.data(), patternRows->row(row.dest), followingSource->row(row.dest),
+                           scratch.data(), count);
+        else
+            kernel(out, stretched.data(), patternRows ? patternRows->row(row.dest) : nullptr, count);
         source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
     }
     canvas.noteChanged(Box{left, top, left + count, ys.back().dest + 1});
