@@ -11,8 +11,8 @@
 // each pass rounded half up; it never averages blocks, even when shrinking.
 // The raster operation then combines the interpolated pixel with the
 // destination and the pattern (for the operations whose pattern follows the
-// source, with its origin at twice the drawn area's corner). Outside
-// HALFTONE, the operations that lay the pattern into a copy of the source
+// source, with its origin at twice the drawn area's corner). In every mode,
+// the operations that lay the pattern into a copy of the source
 // take their passes (raster_rop.h) on each stretched row, that pattern at
 // twice the area's corner and the destination's at the device origin. The
 // source is read as it stood before the transfer. Operations that do not
@@ -90,6 +90,38 @@ Pixel Mix(Pixel x, Pixel y, int64_t rem, int64_t span) {
     return out;
 }
 
+// The raster operation on one stretched row. The pattern of the operations
+// whose pattern follows the source lies at (originX, originY); operations
+// that lay the pattern into a copy of the source take their passes, that
+// pattern at (originX, originY) and the destination's at the device origin.
+class RowOperation {
+public:
+    RowOperation(uint8_t index, const BrushSpec& pattern, int left, int count, int originX, int originY)
+        : kernel_(RopKernel(index)), passes_(BrushIsHollow(pattern) ? RopPasses{} : RopInPasses(index)) {
+        const bool shifted = RopPatternFollowsSource(index);
+        if (RopUsesPattern(index))
+            laid_.emplace(pattern, left, count, shifted ? originX : 0, shifted ? originY : 0);
+        if (passes_.patternFollowsSource) {
+            followingSource_.emplace(pattern, left, count, originX, originY);
+            scratch_.resize(count);
+        }
+    }
+
+    void apply(Pixel* out, const Pixel* stretched, int y, int count) {
+        if (followingSource_)
+            RunPassesOnRow(passes_, out, stretched, laid_->row(y), followingSource_->row(y), scratch_.data(), count);
+        else
+            kernel_(out, stretched, laid_ ? laid_->row(y) : nullptr, count);
+    }
+
+private:
+    RopRowKernel kernel_;
+    RopPasses passes_;
+    std::optional<PatternRows> laid_;
+    std::optional<PatternRows> followingSource_;
+    std::vector<Pixel> scratch_;
+};
+
 // HALFTONE: each destination pixel interpolates between the four source
 // pixels around it, along x first, rounding after each pass.
 void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth,
@@ -112,12 +144,8 @@ void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx
         area.bottom = std::max(area.bottom, readers.back().second + 1);
     }
     SourceRows source(surface, area, readers);
-    const RopRowKernel kernel = RopKernel(index);
-    std::optional<PatternRows> patternRows;
     const int top = ya.taps.front().dest;
-    const bool shifted = RopPatternFollowsSource(index);
-    if (RopUsesPattern(index))
-        patternRows.emplace(pattern, left, count, shifted ? 2 * left : 0, shifted ? 2 * top : 0);
+    RowOperation operation(index, pattern, left, count, 2 * left, 2 * top);
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ya.taps.size(); ++r) {
         const HalftoneTap& row = ya.taps[r];
@@ -131,8 +159,7 @@ void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx
             stretched[i] = Mix(upper, lower, row.rem, ya.span);
         }
         source.beforeWriting(row.dest, static_cast<int>(r));
-        kernel(surface.row(row.dest) + left, stretched.data(),
-               patternRows ? patternRows->row(row.dest) : nullptr, count);
+        operation.apply(surface.row(row.dest) + left, stretched.data(), row.dest, count);
         source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
     }
     canvas.noteChanged(Box{left, top, left + count, ya.taps.back().dest + 1});
@@ -241,35 +268,17 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     for (const auto& t : ys) readers.push_back({t.low, t.high});
     SourceRows source(surface, area, readers);
     RowReducer reducer(source, xs, stretchMode);
-    const RopRowKernel kernel = RopKernel(index);
-    std::optional<PatternRows> patternRows;
     // The reference stretches into a picture of the destination area and
     // transfers that picture from its origin: a pattern that follows the
     // source lands at twice the area's corner.
     const int top = ys.front().dest;
-    const bool shifted = RopPatternFollowsSource(index);
-    if (RopUsesPattern(index))
-        patternRows.emplace(pattern, left, count, shifted ? 2 * xa.areaLow : 0, shifted ? 2 * ya.areaLow : 0);
-    // Operations that lay the pattern into their copy of the source take
-    // their passes here too, that pattern at the area's corner.
-    const RopPasses passes = BrushIsHollow(pattern) ? RopPasses{} : RopInPasses(index);
-    std::optional<PatternRows> followingSource;
-    std::vector<Pixel> scratch;
-    if (passes.patternFollowsSource) {
-        followingSource.emplace(pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
-        scratch.resize(count);
-    }
+    RowOperation operation(index, pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
     std::vector<Pixel> stretched(count);
     for (size_t r = 0; r < ys.size(); ++r) {
         const StretchTap& row = ys[r];
         reducer.reduce(row, stretched.data());
         source.beforeWriting(row.dest, static_cast<int>(r));
-        Pixel* out = surface.row(row.dest) + left;
-        if (followingSource)
-            RunPassesOnRow(passes, out, stretched.data(), patternRows->row(row.dest), followingSource->row(row.dest),
-                           scratch.data(), count);
-        else
-            kernel(out, stretched.data(), patternRows ? patternRows->row(row.dest) : nullptr, count);
+        operation.apply(surface.row(row.dest) + left, stretched.data(), row.dest, count);
         source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
     }
     canvas.noteChanged(Box{left, top, left + count, ys.back().dest + 1});
