@@ -30,6 +30,13 @@ def polyline(points):
     return "Polyline %d %s" % (len(points), " ".join("%d %d" % p for p in points))
 
 
+def line_calls(rng, points):
+    """The points as one Polyline, or now and then as MoveTo and LineTo calls."""
+    if rng.random() < 0.3:
+        return ["MoveTo %d %d" % points[0]] + ["LineTo %d %d" % p for p in points[1:]]
+    return [polyline(points)]
+
+
 class Case:
     def __init__(self):
         self.lines = []
@@ -93,10 +100,7 @@ def wide_case(rng, w, h):
                for _ in range(rng.choice([2, 2, 3, 4, 6]))]
         if rng.random() < 0.2:
             pts.insert(1, pts[0])  # a zero-length segment inside the line
-        if rng.random() < 0.3:
-            c.lines += ["MoveTo %d %d" % pts[0]] + ["LineTo %d %d" % p for p in pts[1:]]
-        else:
-            c.lines.append(polyline(pts))
+        c.lines += line_calls(rng, pts)
         c.drop_pen(name)
     return c
 
@@ -108,10 +112,7 @@ def styled_case(rng, w, h):
         name = c.pen(style, rng.choice([0, 1, 1, 2, 3]), colour(rng))
         pts = [(rng.randint(-w // 4, w + w // 4), rng.randint(-h // 4, h + h // 4))
                for _ in range(rng.choice([2, 3, 5]))]
-        if rng.random() < 0.3:
-            c.lines += ["MoveTo %d %d" % pts[0]] + ["LineTo %d %d" % p for p in pts[1:]]
-        else:
-            c.lines.append(polyline(pts))
+        c.lines += line_calls(rng, pts)
         c.drop_pen(name)
     return c
 

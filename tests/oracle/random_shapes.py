@@ -159,6 +159,16 @@ def box_allowed(kind, brush_kind, l, t, r, b, style=0, width=1):
     return r - l <= 2 or b - t <= 2 or ellipse_rows(l, t, r, b) == (t, b - 1)
 
 
+def add_shape(rng, c, brush_kind, style, width, pick_box):
+    """A rectangle or an ellipse in the first box from pick_box() that the reference can draw."""
+    kind = rng.choice(["Rectangle", "Ellipse"])
+    while True:
+        l, t, r, b = pick_box()
+        if box_allowed(kind, brush_kind, l, t, r, b, style, width):
+            break
+    c.lines.append(shape_line(kind, l, t, r, b))
+
+
 def shapes_case(rng, w, h, widths, extent, place):
     c = Case()
     for _ in range(rng.randint(1, 8)):
@@ -172,19 +182,17 @@ def shapes_case(rng, w, h, widths, extent, place):
             brush = name
         else:
             brush = random_brush(rng, c, brush_kind)
+        def pick_box():
+            bw, bh = extent(rng), extent(rng)
+            l, t = place(rng, bw, bh)
+            r, b = l + bw, t + bh
+            if rng.random() < 0.25:
+                l, r = r, l
+            if rng.random() < 0.25:
+                t, b = b, t
+            return l, t, r, b
         for _ in range(rng.randint(1, 4)):
-            kind = rng.choice(["Rectangle", "Ellipse"])
-            while True:
-                bw, bh = extent(rng), extent(rng)
-                l, t = place(rng, bw, bh)
-                r, b = l + bw, t + bh
-                if rng.random() < 0.25:
-                    l, r = r, l
-                if rng.random() < 0.25:
-                    t, b = b, t
-                if box_allowed(kind, brush_kind, l, t, r, b, style, width):
-                    break
-            c.lines.append(shape_line(kind, l, t, r, b))
+            add_shape(rng, c, brush_kind, style, width, pick_box)
         c.drop_brush(brush)
         c.drop_pen(pen)
     return c
@@ -212,14 +220,12 @@ def far_case(rng, w, h):
         pen, style, width = random_pen(rng, c, [0, 1, 2, 3, 5, 9])
         brush_kind = rng.choice(["solid", "hollow", "hatched"])
         brush = random_brush(rng, c, brush_kind)
+        def pick_box():
+            l, r = far_coordinate(rng, w), far_coordinate(rng, w)
+            t, b = far_coordinate(rng, h), far_coordinate(rng, h)
+            return l, t, r, b
         for _ in range(rng.randint(1, 3)):
-            kind = rng.choice(["Rectangle", "Ellipse"])
-            while True:
-                l, r = far_coordinate(rng, w), far_coordinate(rng, w)
-                t, b = far_coordinate(rng, h), far_coordinate(rng, h)
-                if box_allowed(kind, brush_kind, l, t, r, b, style, width):
-                    break
-            c.lines.append(shape_line(kind, l, t, r, b))
+            add_shape(rng, c, brush_kind, style, width, pick_box)
         c.drop_brush(brush)
         c.drop_pen(pen)
     return c
