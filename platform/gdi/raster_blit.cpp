@@ -58,21 +58,15 @@ void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasse
         }
     for (int k = 0; k < passes.count; ++k) {
         const RopStep& step = passes.steps[k];
-        const PatternRows* pattern = step.operand == 'p' ? patterns.followingSource : patterns.laid;
-        const bool patterned = step.operand == 'P' || step.operand == 'p';
-        if (patterned && !pattern) continue;
         if (step.operand == 'S') readSource(source);  // the source as it stands before this pass
         const std::vector<Pixel>& input = step.operand == 's' ? before : source;
         for (int y = 0; y < h; ++y) {
-            Pixel* d = surface.row(dest.top + y) + dest.left;
-            Pixel* t = scratch.data() + static_cast<size_t>(y) * w;
-            const Pixel* s = input.data() + static_cast<size_t>(y) * w;
-            const Pixel* p = patterned ? pattern->row(dest.top + y) : nullptr;
-            for (int i = 0; i < w; ++i) {
-                const Pixel in = patterned ? p[i] : step.operand == 'D' ? d[i] : step.operand == 'T' ? t[i] : s[i];
-                Pixel& out = step.target == 'D' ? d[i] : t[i];
-                out = ApplyBinary(step.function, in, out);
-            }
+            const size_t at = static_cast<size_t>(y) * w;
+            const int row = dest.top + y;
+            ApplyRopStep(step, surface.row(row) + dest.left, scratch.data() + at,
+                         input.empty() ? nullptr : input.data() + at,
+                         patterns.laid ? patterns.laid->row(row) : nullptr,
+                         patterns.followingSource ? patterns.followingSource->row(row) : nullptr, w);
         }
     }
 }

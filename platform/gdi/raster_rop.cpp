@@ -162,20 +162,37 @@ RopPasses RopInPasses(uint8_t index) {
     return passes;
 }
 
+namespace {
+
+// A step's binary function of its operand a and its target b, per bit.
+Pixel ApplyBinary(uint8_t function, Pixel a, Pixel b) {
+    Pixel r = 0;
+    if (function & 1) r |= ~a & ~b;
+    if (function & 2) r |= ~a & b;
+    if (function & 4) r |= a & ~b;
+    if (function & 8) r |= a & b;
+    return r & 0xFFFFFF;
+}
+
+}  // namespace
+
+void ApplyRopStep(const RopStep& step, Pixel* dest, Pixel* scratch, const Pixel* source, const Pixel* laid,
+                  const Pixel* followingSource, int count) {
+    const Pixel* in = step.operand == 'P'   ? laid
+                      : step.operand == 'p' ? followingSource
+                      : step.operand == 'D' ? dest
+                      : step.operand == 'T' ? scratch
+                                            : source;
+    if (!in) return;
+    Pixel* out = step.target == 'D' ? dest : scratch;
+    for (int i = 0; i < count; ++i) out[i] = ApplyBinary(step.function, in[i], out[i]);
+}
+
 void RunPassesOnRow(const RopPasses& passes, Pixel* dest, const Pixel* source, const Pixel* laid,
                     const Pixel* followingSource, Pixel* scratch, int count) {
     std::fill(scratch, scratch + count, 0);
-    for (int k = 0; k < passes.count; ++k) {
-        const RopStep& step = passes.steps[k];
-        const Pixel* in = step.operand == 'P'   ? laid
-                          : step.operand == 'p' ? followingSource
-                          : step.operand == 'D' ? dest
-                          : step.operand == 'T' ? scratch
-                                                : source;
-        if (!in) continue;  // a pattern step with a hollow brush
-        Pixel* out = step.target == 'D' ? dest : scratch;
-        for (int i = 0; i < count; ++i) out[i] = ApplyBinary(step.function, in[i], out[i]);
-    }
+    for (int k = 0; k < passes.count; ++k)
+        ApplyRopStep(passes.steps[k], dest, scratch, source, laid, followingSource, count);
 }
 
 Pixel ApplyRop3(uint8_t rop, Pixel dest, Pixel source, Pixel pattern) {

@@ -51,15 +51,11 @@ struct RopPasses {
 };
 RopPasses RopInPasses(uint8_t index);
 
-// A step's binary function of its operand a and its target b, per bit.
-inline Pixel ApplyBinary(uint8_t function, Pixel a, Pixel b) {
-    Pixel r = 0;
-    if (function & 1) r |= ~a & ~b;
-    if (function & 2) r |= ~a & b;
-    if (function & 4) r |= a & ~b;
-    if (function & 8) r |= a & b;
-    return r & 0xFFFFFF;
-}
+// One step over one row: its operand is `source` ('S', 's'), `laid` ('P'),
+// `followingSource` ('p'), `dest` or `scratch`; a pattern step with a null
+// pattern (a hollow brush) is left out.
+void ApplyRopStep(const RopStep& step, Pixel* dest, Pixel* scratch, const Pixel* source, const Pixel* laid,
+                  const Pixel* followingSource, int count);
 
 // The passes over one row whose source does not change during the transfer
 // (a stretch reads the source as it stood): 'S' and 's' are both `source`;
