@@ -3,6 +3,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dirty_boxes.h"
 
 namespace platform::gdi {
 
@@ -61,7 +62,7 @@ void Canvas::fillSpan(int y, int x0, int x1, const BrushSpec& brush) {
     for (int i = 0; i < 8; ++i) pattern[(x0 + i) & 7] = BrushPixelAt(brush, x0 + i, y);
     Pixel* row = surface_.row(y);
     for (int x = x0; x < x1; ++x) row[x] = pattern[x & 7];
-    noteChanged(Box{x0, y, x1, y + 1});
+    noteSpan(y, x0, x1);
 }
 
 void Canvas::invertSpan(int y, int x0, int x1) {
@@ -71,7 +72,11 @@ void Canvas::invertSpan(int y, int x0, int x1) {
     if (x0 >= x1) return;
     Pixel* row = surface_.row(y);
     for (int x = x0; x < x1; ++x) row[x] ^= kInvertMask;
-    noteChanged(Box{x0, y, x1, y + 1});
+    noteSpan(y, x0, x1);
 }
+
+void Canvas::forward(const Box& b) { changes_->add(b); }
+
+void Canvas::forwardSpan(int y, int x0, int x1) { changes_->addSpan(y, x0, x1); }
 
 }  // namespace platform::gdi

@@ -60,22 +60,44 @@ bool BrushIsHollow(const BrushSpec& brush);
 // The brush's colour at a device pixel (patterns are aligned to the device origin).
 Pixel BrushPixelAt(const BrushSpec& brush, int x, int y);
 
+class DirtyBoxes;
+
 class Canvas {
 public:
-    Canvas(Surface& surface, const Box& clip)
+    // Every change is also noted in `changes`, when given, tile by tile.
+    Canvas(Surface& surface, const Box& clip, DirtyBoxes* changes = nullptr)
         : surface_(surface),
-          clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})) {}
+          clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})),
+          changes_(changes) {}
 
     Surface& surface() { return surface_; }
     const Box& clip() const { return clip_; }
+    // The bounds of every change.
     const Box& changed() const { return changed_; }
-    void noteChanged(const Box& b) { changed_ = Union(changed_, Intersect(b, clip_)); }
+    void noteChanged(const Box& b) {
+        const Box inside = Intersect(b, clip_);
+        changed_ = Union(changed_, inside);
+        if (changes_ && !inside.empty()) forward(inside);
+    }
+    // Columns x0 .. x1 - 1 of row y changed, already clipped (x0 < x1).
+    void noteSpan(int y, int x0, int x1) {
+        assert(y >= clip_.top && y < clip_.bottom && x0 >= clip_.left && x1 <= clip_.right && x0 < x1);
+        if (changed_.empty()) {
+            changed_ = Box{x0, y, x1, y + 1};
+        } else {
+            changed_.left = std::min(changed_.left, x0);
+            changed_.right = std::max(changed_.right, x1);
+            changed_.top = std::min(changed_.top, y);
+            changed_.bottom = std::max(changed_.bottom, y + 1);
+        }
+        if (changes_) forwardSpan(y, x0, x1);
+    }
 
     // Pixel primitives; they clip, so callers may pass anything.
     void putPixel(int x, int y, Pixel p) {
         if (!clip_.contains(x, y)) return;
         surface_.set(x, y, p);
-        noteChanged(Box{x, y, x + 1, y + 1});
+        noteSpan(y, x, x + 1);
     }
     // Columns x0 .. x1 - 1 of row y.
     void fillSpan(int y, int x0, int x1, Pixel p) {
@@ -84,15 +106,19 @@ public:
         x1 = std::min(x1, clip_.right);
         if (x0 >= x1) return;
         std::fill(surface_.row(y) + x0, surface_.row(y) + x1, p);
-        noteChanged(Box{x0, y, x1, y + 1});
+        noteSpan(y, x0, x1);
     }
     void fillSpan(int y, int x0, int x1, const BrushSpec& brush);
     void invertSpan(int y, int x0, int x1);
 
 private:
+    void forward(const Box& b);
+    void forwardSpan(int y, int x0, int x1);
+
     Surface& surface_;
     Box clip_;
     Box changed_;
+    DirtyBoxes* changes_;
 };
 
 }  // namespace platform::gdi

@@ -37,12 +37,9 @@ std::string Args(std::initializer_list<int> values) {
     return s;
 }
 
+// A canvas of the context's target that notes every change for presenting.
 gdi::Canvas CanvasOf(gdi::DeviceContext& dc) {
-    return gdi::Canvas(*dc.target.surface, dc.target.clip);
-}
-
-void NoteChanged(gdi::DeviceContext& dc, const gdi::Canvas& canvas) {
-    if (dc.target.changed) dc.target.changed->add(canvas.changed());
+    return gdi::Canvas(*dc.target.surface, dc.target.clip, dc.target.changed);
 }
 
 // A point of the API in surface pixels.
@@ -157,7 +154,6 @@ BOOL Rectangle(HDC dcHandle, SHORT left, SHORT top, SHORT right, SHORT bottom) {
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::DrawRectangle(canvas, PenOf(*dc), BrushOf(dc->brush),
                        BoxToSurface(*dc, left, top, right, bottom));
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 
@@ -168,7 +164,6 @@ BOOL Ellipse(HDC dcHandle, SHORT left, SHORT top, SHORT right, SHORT bottom) {
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::DrawEllipse(canvas, PenOf(*dc), BrushOf(dc->brush),
                      BoxToSurface(*dc, left, top, right, bottom));
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 
@@ -179,7 +174,6 @@ BOOL Polyline(HDC dcHandle, const POINT* points, SHORT count) {
     auto pts = PointsToSurface(*dc, points, count);
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::DrawPolyline(canvas, PenOf(*dc), pts.data(), count);
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 
@@ -190,7 +184,6 @@ BOOL Polygon(HDC dcHandle, const POINT* points, SHORT count) {
     auto pts = PointsToSurface(*dc, points, count);
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::DrawPolygon(canvas, PenOf(*dc), BrushOf(dc->brush), pts.data(), count);
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 
@@ -211,7 +204,6 @@ BOOL LineTo(HDC dcHandle, SHORT x, SHORT y) {
     gdi::Point32 pts[2] = {ToSurface(*dc, dc->position.x, dc->position.y), ToSurface(*dc, x, y)};
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::DrawPolyline(canvas, PenOf(*dc), pts, 2);
-    NoteChanged(*dc, canvas);
     dc->position = gdi::Point32{x, y};
     return TRUE;
 }
@@ -226,7 +218,6 @@ SHORT FillRect(HDC dcHandle, const RECT* rect, HBRUSH brush) {
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::FillBox(canvas, BrushOf(brush),
                  BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom));
-    NoteChanged(*dc, canvas);
     return 1;
 }
 
@@ -236,7 +227,6 @@ void InvertRect(HDC dcHandle, const RECT* rect) {
     if (Traced(dc)) Record("InvertRect" + Args({rect->left, rect->top, rect->right, rect->bottom}));
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::InvertBox(canvas, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom));
-    NoteChanged(*dc, canvas);
 }
 
 BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx,
@@ -252,7 +242,6 @@ BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, S
     gdi::Point32 extent = dc->toDeviceExtent(width, height);
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::BlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, rop, BrushOf(dc->brush));
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 
@@ -271,7 +260,6 @@ BOOL StretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC sourc
     gdi::Canvas canvas = CanvasOf(*dc);
     gdi::StretchBlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, sextent.x, sextent.y, rop,
                            dc->stretchMode, BrushOf(dc->brush));
-    NoteChanged(*dc, canvas);
     return TRUE;
 }
 

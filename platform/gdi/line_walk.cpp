@@ -140,15 +140,20 @@ void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixe
             if (++phase == period) phase = 0;
         });
     }
-    // Both coordinates are monotonic, so the first and last pixels span the change.
-    const int64_t majorA = m0 + step * first, majorB = m0 + step * last;
-    const int64_t minorA = minorAt(first), minorB = minorAt(last);
+    // Both coordinates are monotonic, so the first and last pixels of a
+    // stretch of steps span its change; short stretches keep the noted
+    // change close to the line.
     const auto lo = [](int64_t u, int64_t v) { return static_cast<int>(std::min(u, v)); };
     const auto hi = [](int64_t u, int64_t v) { return static_cast<int>(std::max(u, v)) + 1; };
-    const Box changed =
-        xMajor ? Box{lo(majorA, majorB), lo(minorA, minorB), hi(majorA, majorB), hi(minorA, minorB)}
-               : Box{lo(minorA, minorB), lo(majorA, majorB), hi(minorA, minorB), hi(majorA, majorB)};
-    canvas.noteChanged(changed);
+    constexpr int64_t kStretch = 16;
+    for (int64_t from = first; from <= last; from += kStretch) {
+        const int64_t to = std::min(from + kStretch - 1, last);
+        const int64_t majorA = m0 + step * from, majorB = m0 + step * to;
+        const int64_t minorA = minorAt(from), minorB = minorAt(to);
+        canvas.noteChanged(
+            xMajor ? Box{lo(majorA, majorB), lo(minorA, minorB), hi(majorA, majorB), hi(minorA, minorB)}
+                   : Box{lo(minorA, minorB), lo(majorA, majorB), hi(minorA, minorB), hi(majorA, majorB)});
+    }
 }
 
 }  // namespace platform::gdi

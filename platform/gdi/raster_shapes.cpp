@@ -95,10 +95,6 @@ SpanPainter::SpanPainter(Canvas& canvas, const BrushSpec& brush)
     if (brush.style == BS_HATCHED) pattern_ = &brush;
 }
 
-SpanPainter::~SpanPainter() {
-    if (!changed_.empty()) canvas_.noteChanged(changed_);
-}
-
 void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
     assert(y >= clip_.top && y < clip_.bottom);
     if (!paints_) return;
@@ -111,14 +107,7 @@ void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
         Pixel* row = canvas_.surface().row(y);
         const Pixel color = color_;  // a local, so that the stores cannot alias it
         std::fill(row + from, row + to, color);
-    }
-    if (changed_.empty()) {
-        changed_ = Box{from, y, to, y + 1};
-    } else {
-        changed_.left = std::min(changed_.left, from);
-        changed_.right = std::max(changed_.right, to);
-        changed_.top = std::min(changed_.top, y);
-        changed_.bottom = std::max(changed_.bottom, y + 1);
+        canvas_.noteSpan(y, from, to);
     }
 }
 

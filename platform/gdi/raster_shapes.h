@@ -66,13 +66,12 @@ struct Piece {
 };
 
 // Paints spans of one colour, or of a brush, on rows inside the canvas's
-// clip, clipping their columns, and notes the changed bounds once when done.
+// clip, clipping their columns, and notes each span it changed.
 class SpanPainter {
 public:
     SpanPainter(Canvas& canvas, Pixel color);
     // A hollow brush paints nothing; the brush must outlive the painter.
     SpanPainter(Canvas& canvas, const BrushSpec& brush);
-    ~SpanPainter();
     SpanPainter(const SpanPainter&) = delete;
     SpanPainter& operator=(const SpanPainter&) = delete;
 
@@ -90,7 +89,6 @@ private:
     Pixel color_ = 0;
     const BrushSpec* pattern_ = nullptr;  // a hatched brush, painted by the canvas
     bool paints_ = true;
-    Box changed_;
 };
 
 // For every row of a band, a few column intervals (pieces); painting merges

@@ -91,13 +91,10 @@ private:
 }  // namespace
 
 // Paints spans of one colour on rows already clipped to the canvas, clipping
-// their columns, and notes the changed bounds once at the end.
+// their columns.
 class RoundPen::Painter {
 public:
     Painter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
-    ~Painter() {
-        if (right_ > left_) canvas_.noteChanged(Box{left_, top_, right_, bottom_});
-    }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
@@ -112,19 +109,13 @@ public:
         const int row = static_cast<int>(y);
         Pixel* p = canvas_.surface().row(row);
         for (int x = from; x < to; ++x) p[x] = color_;
-        if (right_ <= left_) {
-            left_ = from, right_ = to, top_ = row, bottom_ = row + 1;
-        } else {
-            left_ = std::min(left_, from), right_ = std::max(right_, to);
-            top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
-        }
+        canvas_.noteSpan(row, from, to);
     }
 
 private:
     Canvas& canvas_;
     const Box clip_;
     const Pixel color_;
-    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
 };
 
 namespace {

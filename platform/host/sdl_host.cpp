@@ -12,136 +12,24 @@
 #include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_input.h"
+#include "platform/host/sdl_presenter.h"
 #include "platform/host/x11_screenshot.h"
 
 namespace platform {
-
-namespace {
-
-template <auto Destroy>
-struct SdlDeleter {
-    template <typename T>
-    void operator()(T* p) const {
-        Destroy(p);
-    }
-};
-using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>>;
-using TexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter<SDL_DestroyTexture>>;
-
-SDL_Rect ToRect(const gdi::Box& b) { return SDL_Rect{b.left, b.top, b.width(), b.height()}; }
-
-// A software OpenGL (as an X server without a graphics card offers) draws
-// the whole frame with the processor on every present; then sending only
-// the changed rectangles of the window's own pixels is far lighter.
-bool IsSoftwareGl() {
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
-    const auto* renderer = reinterpret_cast<const char*>(getString(0x1F01));  // GL_RENDERER
-    if (!renderer) return false;
-    return std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe") ||
-           std::strstr(renderer, "Software Rasterizer") || std::strstr(renderer, "swrast");
-}
-
-}  // namespace
 
 // SDL's video subsystem, open for as long as the host lives.
 struct SdlHost::Video {
     Video() = default;
     ~Video() {
-        window.reset();
+        if (window) SDL_DestroyWindow(window);
         if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
     bool initialised = false;
     SDL_Rect bounds{};  // the screen in desktop coordinates
-    WindowPtr window;
+    SDL_Window* window = nullptr;
 };
-
-// Gets frames to the display.
-class SdlHost::Presenter {
-public:
-    virtual ~Presenter() = default;
-    virtual const char* name() const = 0;
-    // Copies a part of the screen to what the display will show.
-    virtual void upload(const gdi::Surface& screen, const gdi::Box& box) = 0;
-    // Shows what was uploaded since the last call; the boxes are those uploaded.
-    virtual void show(const std::vector<gdi::Box>& boxes) = 0;
-    // Shows everything again, after the window system lost its contents.
-    virtual void refresh() = 0;
-    // The uploaded pixels were lost (a renderer reset): the next frame goes whole.
-    bool lost = false;
-};
-
-namespace {
-
-class TexturePresenter final : public SdlHost::Presenter {
-public:
-    TexturePresenter(RendererPtr renderer, TexturePtr texture)
-        : renderer_(std::move(renderer)), texture_(std::move(texture)) {}
-    const char* name() const override { return "texture"; }
-    void upload(const gdi::Surface& screen, const gdi::Box& box) override {
-        const SDL_Rect rect = ToRect(box);
-        SDL_UpdateTexture(texture_.get(), &rect, screen.row(box.top) + box.left,
-                          screen.width() * static_cast<int>(sizeof(gdi::Pixel)));
-    }
-    void show(const std::vector<gdi::Box>&) override { refresh(); }
-    void refresh() override {
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
-    }
-
-private:
-    RendererPtr renderer_;
-    TexturePtr texture_;
-};
-
-class SurfacePresenter final : public SdlHost::Presenter {
-public:
-    explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
-    const char* name() const override { return "surface"; }
-    void upload(const gdi::Surface& screen, const gdi::Box& box) override {
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (!target) return;
-        const gdi::Box inside = gdi::Intersect(box, gdi::Box{0, 0, target->w, target->h});
-        if (inside.empty()) return;
-        SDL_ConvertPixels(inside.width(), inside.height(), SDL_PIXELFORMAT_RGB888,
-                          screen.row(inside.top) + inside.left,
-                          screen.width() * static_cast<int>(sizeof(gdi::Pixel)),
-                          target->format->format,
-                          static_cast<Uint8*>(target->pixels) + inside.top * target->pitch +
-                              inside.left * target->format->BytesPerPixel,
-                          target->pitch);
-    }
-    void show(const std::vector<gdi::Box>& boxes) override {
-        rects_.clear();
-        for (const auto& b : boxes) rects_.push_back(ToRect(b));
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
-    }
-    void refresh() override { SDL_UpdateWindowSurface(window_); }
-
-private:
-    SDL_Window* window_;
-    std::vector<SDL_Rect> rects_;
-};
-
-std::unique_ptr<SdlHost::Presenter> MakePresenter(SDL_Window* window, int width, int height) {
-    RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
-    if (renderer && !IsSoftwareGl()) {
-        TexturePtr texture(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (texture) return std::make_unique<TexturePresenter>(std::move(renderer), std::move(texture));
-    }
-    // SDL would otherwise put the window's pixels into a texture of that
-    // same software renderer, drawn whole on every update.
-    renderer.reset();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return std::make_unique<SurfacePresenter>(window);
-}
-
-}  // namespace
 
 int DialogScaleFor(float dpi, const char* override, std::string& warning) {
     if (override && *override) {
@@ -217,7 +105,27 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     host->dialogScale_ = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
 
-    // The desktop picture, read before any window of ours is on the screen.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    if (host->fullScreen_) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        x = video.bounds.x;
+        y = video.bounds.y;
+    }
+    // Without this SDL would give the window's pixels to a renderer, which
+    // loads OpenGL for one texture drawn whole on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    video.window = SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags);
+    if (!video.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::string unshared;
+    host->presenter_ = sdl::MakeSharedImagePresenter(video.window, host->width_, host->height_, unshared);
+    if (!host->presenter_) host->presenter_ = sdl::MakeSurfacePresenter(video.window);
+
+    // The desktop picture, read while the window is still hidden.
     if (!options.desktopImage.empty()) {
         std::string reason;
         auto picture = gdi::ReadImage(options.desktopImage, reason);
@@ -229,32 +137,17 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");
         const bool wayland = session && std::strcmp(session, "wayland") == 0;
+        const gdi::Box area{video.bounds.x, video.bounds.y, video.bounds.x + video.bounds.w,
+                            video.bounds.y + video.bounds.h};
         std::string reason;
         std::optional<gdi::Surface> shot;
-        if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
-            shot = x11::CaptureRootWindow(
-                "", gdi::Box{video.bounds.x, video.bounds.y, video.bounds.x + video.bounds.w,
-                             video.bounds.y + video.bounds.h},
-                reason);
+        if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+            shot = host->presenter_->readDesktop(area);
+            if (!shot) shot = x11::CaptureRootWindow("", area, reason);
+        }
         host->desktop_ = shot ? FitPicture(*shot, host->width_, host->height_)
                               : BuiltInDesktopPicture(host->width_, host->height_);
     }
-
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
-    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
-    if (host->fullScreen_) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-        x = video.bounds.x;
-        y = video.bounds.y;
-    }
-    video.window.reset(
-        SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags));
-    if (!video.window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    host->presenter_ = MakePresenter(video.window.get(), host->width_, host->height_);
     host->calendarStart_ = options.calendarStart;
     host->startMilliseconds_ = SDL_GetTicks();
     return host;
@@ -271,7 +164,7 @@ int64_t SdlHost::calendarSeconds() {
 
 void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window.get(), x, y); }
+void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window, x, y); }
 
 std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
     for (;;) {
@@ -399,17 +292,15 @@ void SdlHost::translate(const SDL_Event& event) {
 
 void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
-    // The window shows with its first frame; showing may give it new pixels,
-    // so the whole frame goes after it.
-    if (!shown_) {
-        showWindow();
-        presenter_->lost = true;
-    }
+    // The window shows with its first frame, which is ready before the
+    // window maps and goes whole right after.
+    const bool first = !shown_;
+    if (first) presenter_->lost = true;
     std::vector<gdi::Box> boxes;
     if (presenter_->lost) {
         boxes.push_back(whole);
         presenter_->lost = false;
-        SDL_GetWindowSize(video_->window.get(), &wholeFrameSize_.first, &wholeFrameSize_.second);
+        SDL_GetWindowSize(video_->window, &wholeFrameSize_.first, &wholeFrameSize_.second);
     } else {
         for (const auto& b : changed) {
             const gdi::Box inside = gdi::Intersect(b, whole);
@@ -417,12 +308,13 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
         }
     }
     if (boxes.empty()) return;
-    for (const auto& b : boxes) presenter_->upload(screen, b);
+    presenter_->upload(screen, boxes);
+    if (first) showWindow();
     presenter_->show(boxes);
 }
 
 void SdlHost::showWindow() {
-    SDL_Window* window = video_->window.get();
+    SDL_Window* window = video_->window;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
     if (fullScreen_) SDL_SetWindowGrab(window, SDL_TRUE);

@@ -15,6 +15,10 @@ union SDL_Event;
 
 namespace platform {
 
+namespace sdl {
+class Presenter;
+}
+
 struct SdlHostOptions {
     // A normal window of this size instead of the full screen.
     std::optional<std::pair<int, int>> windowedSize;
@@ -61,12 +65,12 @@ public:
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
 
-    // Which way frames reach the display: "texture" (a streaming texture on
-    // an accelerated renderer) or "surface" (the window's own pixels, only
-    // the changed rectangles sent to the X server).
+    // Which way frames reach the display: "shared pixmap" or "shared image"
+    // (an image shared with the X server, copied inside it in one request
+    // or put box by box), or "surface" (SDL's surface of the window, only
+    // the changed rectangles sent).
     const char* presentPath() const;
 
-    class Presenter;
     struct Video;
 
 private:
@@ -75,7 +79,7 @@ private:
     void showWindow();
 
     std::unique_ptr<Video> video_;
-    std::unique_ptr<Presenter> presenter_;
+    std::unique_ptr<sdl::Presenter> presenter_;
     bool fullScreen_ = true;
     bool shown_ = false;
     int width_ = 0;

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kMaxDirty = 16;
-
 gdi::Box BoxOf(const Window& w) { return gdi::Box{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom}; }
 
 void CopyBox(const gdi::Surface& from, int fromX, int fromY, gdi::Surface& to, int toX, int toY,
@@ -31,25 +29,13 @@ void Screen::ensure(Host& host) {
     // The host gives a screen-sized picture; anything else is cut or padded.
     CopyBox(picture, 0, 0, desktop_, 0, 0, std::min(w, picture.width()), std::min(h, picture.height()));
     composed_ = desktop_;
-    dirty_ = {gdi::Box{0, 0, w, h}};
+    dirty_.clear();
+    dirty_.add(gdi::Box{0, 0, w, h});
     ready_ = true;
 }
 
 void Screen::invalidate(const gdi::Box& box) {
-    gdi::Box b = gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()});
-    if (b.empty()) return;
-    for (gdi::Box& d : dirty_) {
-        if (!gdi::Intersect(d, b).empty()) {
-            d = gdi::Union(d, b);
-            return;
-        }
-    }
-    dirty_.push_back(b);
-    if (dirty_.size() > kMaxDirty) {
-        gdi::Box all;
-        for (const gdi::Box& d : dirty_) all = gdi::Union(all, d);
-        dirty_ = {all};
-    }
+    dirty_.add(gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()}));
 }
 
 void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
@@ -110,8 +96,8 @@ void Screen::present(Host& host, WindowTable& windows) {
         const Window* w = windows.find(h);
         if (!w || !w->visibleStyle() || !w->surface) continue;
         if (BoxOf(*w) == all && w->surface->width() == all.right && w->surface->height() == all.bottom) {
-            std::vector<gdi::Box> changed;
-            changed.swap(dirty_);
+            const std::vector<gdi::Box> changed = dirty_.boxes();
+            dirty_.clear();
             composedStale_ = true;
             host.present(*w->surface, changed);
             return;
@@ -119,12 +105,12 @@ void Screen::present(Host& host, WindowTable& windows) {
         break;
     }
     if (composedStale_) {
-        dirty_ = {all};
+        dirty_.add(all);
         composedStale_ = false;
     }
-    for (const gdi::Box& d : dirty_) compose(d, windows, composed_, 0, 0, 0);
-    std::vector<gdi::Box> changed;
-    changed.swap(dirty_);
+    const std::vector<gdi::Box> changed = dirty_.boxes();
+    dirty_.clear();
+    for (const gdi::Box& d : changed) compose(d, windows, composed_, 0, 0, 0);
     host.present(composed_, changed);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/dirty_boxes.h"
 #include "platform/gdi/surface.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ private:
     bool composedStale_ = false;
     gdi::Surface desktop_;
     gdi::Surface composed_;
-    std::vector<gdi::Box> dirty_;
+    gdi::DirtyBoxes dirty_;
 };
 
 }  // namespace platform

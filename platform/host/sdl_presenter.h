@@ -1,0 +1,44 @@
+// How the SDL host gets frames to the display: the ways a window's pixels
+// can be sent, behind one small interface.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/surface.h"
+
+struct SDL_Window;
+
+namespace platform::sdl {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    virtual const char* name() const = 0;
+    // Copies the boxes of the screen (inside the window) to what the
+    // display will show.
+    virtual void upload(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes) = 0;
+    // Shows the boxes uploaded since the last call.
+    virtual void show(const std::vector<gdi::Box>& boxes) = 0;
+    // Shows everything again, after the window system lost its contents.
+    virtual void refresh() = 0;
+    // The X desktop in `area` (root coordinates, the window's size), read
+    // before the window shows; nothing when this way cannot read it.
+    virtual std::optional<gdi::Surface> readDesktop(const gdi::Box&) { return std::nullopt; }
+    // The uploaded pixels were lost (a renderer reset): the next frame goes whole.
+    bool lost = false;
+};
+
+// The window's pixels shared with its X server, copied inside the server
+// (MIT-SHM); nothing, with the reason, when SDL does not draw through X11
+// on this machine's server.
+std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height,
+                                                    std::string& reason);
+// SDL's own surface of the window, only the changed rectangles sent; no
+// OpenGL is loaded for it.
+std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window);
+
+}  // namespace platform::sdl

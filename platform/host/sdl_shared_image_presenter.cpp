@@ -1,0 +1,60 @@
+// The SDL window's pixels shown from an image shared with the X server.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include "platform/host/sdl_presenter.h"
+#include "platform/host/x11_shared_image.h"
+
+namespace platform::sdl {
+
+namespace {
+
+class SharedImagePresenter final : public Presenter {
+public:
+    explicit SharedImagePresenter(std::unique_ptr<x11::SharedImage> image) : image_(std::move(image)) {
+        name_ = std::string("shared ") + image_->way();
+    }
+    const char* name() const override { return name_.c_str(); }
+    void upload(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes) override {
+        const gdi::Box inside{0, 0, std::min(screen.width(), image_->width()),
+                              std::min(screen.height(), image_->height())};
+        boxes_.clear();
+        for (const gdi::Box& b : boxes)
+            if (gdi::Box c = gdi::Intersect(b, inside); !c.empty()) boxes_.push_back(c);
+        image_->copyFrom(screen, boxes_);
+    }
+    void show(const std::vector<gdi::Box>&) override {
+        if (!boxes_.empty()) image_->show(boxes_);
+    }
+    void refresh() override { image_->show({}); }
+    std::optional<gdi::Surface> readDesktop(const gdi::Box& area) override {
+        if (area.width() != image_->width() || area.height() != image_->height()) return std::nullopt;
+        if (!image_->readRoot(area.left, area.top)) return std::nullopt;
+        gdi::Surface picture(area.width(), area.height());
+        for (int y = 0; y < picture.height(); ++y)
+            std::copy_n(image_->row(y), picture.width(), picture.row(y));
+        return picture;
+    }
+
+private:
+    std::unique_ptr<x11::SharedImage> image_;
+    std::string name_;
+    std::vector<gdi::Box> boxes_;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height,
+                                                    std::string& reason) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        reason = "the window is not an X11 window";
+        return nullptr;
+    }
+    auto image = x11::SharedImage::Create(info.info.x11.display, info.info.x11.window, width, height, reason);
+    if (!image) return nullptr;
+    return std::make_unique<SharedImagePresenter>(std::move(image));
+}
+
+}  // namespace platform::sdl

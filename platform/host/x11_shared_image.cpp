@@ -1,0 +1,187 @@
+#include "platform/host/x11_shared_image.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstring>
+
+#include "platform/host/x11_error_trap.h"
+
+namespace platform::x11 {
+
+struct SharedImage::Parts {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    Pixmap pixmap = 0;  // the image as a pixmap of the server, when it offers them
+    GC gc = nullptr;
+    bool attached = false;
+    std::vector<XRectangle> rectangles;
+};
+
+namespace {
+
+// Pixels as ours are held in memory: 32 bits each, 0x00RRGGBB, this
+// machine's byte order, rows without padding.
+bool HoldsOurPixels(const XImage& image, int width) {
+    return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+           image.blue_mask == 0xFF && image.bytes_per_line == width * 4 &&
+           image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+}
+
+XRectangle ToRectangle(const gdi::Box& b) {
+    return XRectangle{static_cast<short>(b.left), static_cast<short>(b.top),
+                      static_cast<unsigned short>(b.width()), static_cast<unsigned short>(b.height())};
+}
+
+}  // namespace
+
+std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long window, int width,
+                                                 int height, std::string& reason) {
+    if (!XShmQueryExtension(display)) {
+        reason = "the X server offers no shared memory";
+        return nullptr;
+    }
+    XWindowAttributes attributes{};
+    // Direct colour counts: SDL gives such a window colour maps that leave
+    // the values as they are.
+    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.visual ||
+        (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
+        reason = "the window has no true-colour pixels";
+        return nullptr;
+    }
+    std::unique_ptr<SharedImage> shared(new SharedImage());
+    shared->display_ = display;
+    shared->window_ = window;
+    shared->width_ = width;
+    shared->height_ = height;
+    shared->parts_ = std::make_unique<Parts>();
+    Parts& parts = *shared->parts_;
+    parts.image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                                  ZPixmap, nullptr, &parts.segment, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height));
+    if (!parts.image || !HoldsOurPixels(*parts.image, width)) {
+        reason = "the window's pixels are not 32-bit true colour";
+        return nullptr;
+    }
+    // Only this user may reach the segment; it is marked for removal as soon
+    // as the server holds it, so that it goes with the last one to let go.
+    parts.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(parts.image->bytes_per_line) * height,
+                                 IPC_CREAT | 0600);
+    if (parts.segment.shmid < 0) {
+        reason = std::string("no shared memory for the screen: ") + std::strerror(errno);
+        return nullptr;
+    }
+    void* memory = shmat(parts.segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(parts.segment.shmid, IPC_RMID, nullptr);
+        reason = std::string("cannot map the shared memory: ") + std::strerror(errno);
+        return nullptr;
+    }
+    parts.segment.shmaddr = parts.image->data = static_cast<char*>(memory);
+    parts.segment.readOnly = False;
+    {
+        // A server on another machine cannot reach the segment.
+        ErrorTrap trap;
+        parts.attached = XShmAttach(display, &parts.segment) && !trap.failed(display);
+        shmctl(parts.segment.shmid, IPC_RMID, nullptr);
+        if (!parts.attached) {
+            reason = "the X server cannot share memory with us";
+            return nullptr;
+        }
+        int major = 0, minor = 0;
+        Bool pixmaps = False;
+        if (XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps &&
+            XShmPixmapFormat(display) == ZPixmap) {
+            parts.pixmap = XShmCreatePixmap(display, window, parts.image->data, &parts.segment,
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                            static_cast<unsigned>(attributes.depth));
+            if (trap.failed(display)) parts.pixmap = 0;
+        }
+    }
+    XGCValues values{};
+    values.graphics_exposures = False;
+    parts.gc = XCreateGC(display, window, GCGraphicsExposures, &values);
+    shared->pixels_ = reinterpret_cast<uint32_t*>(parts.image->data);
+    return shared;
+}
+
+SharedImage::~SharedImage() {
+    if (!parts_) return;
+    Parts& parts = *parts_;
+    if (display_) {
+        if (parts.gc) XFreeGC(display_, parts.gc);
+        if (parts.pixmap) XFreePixmap(display_, parts.pixmap);
+        if (parts.attached) XShmDetach(display_, &parts.segment);
+        XSync(display_, False);
+    }
+    if (parts.image) {
+        parts.image->data = nullptr;  // the segment is not Xlib's to free
+        XDestroyImage(parts.image);
+    }
+    if (parts.segment.shmaddr) shmdt(parts.segment.shmaddr);
+}
+
+const char* SharedImage::way() const { return parts_->pixmap ? "pixmap" : "image"; }
+
+void SharedImage::awaitServer() {
+    if (!showing_) return;
+    XSync(display_, False);
+    showing_ = false;
+}
+
+bool SharedImage::readRoot(int left, int top) {
+    awaitServer();
+    ErrorTrap trap;
+    const bool read = XShmGetImage(display_, DefaultRootWindow(display_), parts_->image, left, top, AllPlanes);
+    if (!read || trap.failed(display_)) return false;
+    // Depth 24 leaves the top byte as the server had it; ours is always 0.
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    for (size_t i = 0; i < count; ++i) pixels_[i] &= 0x00FFFFFF;
+    return true;
+}
+
+void SharedImage::copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes) {
+    awaitServer();
+    for (const gdi::Box& b : boxes)
+        for (int y = b.top; y < b.bottom; ++y)
+            std::memcpy(row(y) + b.left, surface.row(y) + b.left, static_cast<size_t>(b.width()) * 4);
+}
+
+void SharedImage::show(const std::vector<gdi::Box>& boxes) {
+    Parts& parts = *parts_;
+    const gdi::Box whole{0, 0, width_, height_};
+    if (parts.pixmap) {
+        // One copy inside the server, cut to the boxes.
+        gdi::Box bounds;
+        parts.rectangles.clear();
+        for (const gdi::Box& b : boxes) {
+            parts.rectangles.push_back(ToRectangle(b));
+            bounds = gdi::Union(bounds, b);
+        }
+        if (boxes.empty()) {
+            bounds = whole;
+            XSetClipMask(display_, parts.gc, None);
+        } else {
+            XSetClipRectangles(display_, parts.gc, 0, 0, parts.rectangles.data(),
+                               static_cast<int>(parts.rectangles.size()), Unsorted);
+        }
+        XCopyArea(display_, parts.pixmap, window_, parts.gc, bounds.left, bounds.top,
+                  static_cast<unsigned>(bounds.width()), static_cast<unsigned>(bounds.height()), bounds.left,
+                  bounds.top);
+    } else if (boxes.empty()) {
+        XShmPutImage(display_, window_, parts.gc, parts.image, 0, 0, 0, 0, static_cast<unsigned>(width_),
+                     static_cast<unsigned>(height_), False);
+    } else {
+        for (const gdi::Box& b : boxes)
+            XShmPutImage(display_, window_, parts.gc, parts.image, b.left, b.top, b.left, b.top,
+                         static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()), False);
+    }
+    XFlush(display_);
+    showing_ = true;
+}
+
+}  // namespace platform::x11
