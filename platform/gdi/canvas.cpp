@@ -3,7 +3,6 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/dirty_boxes.h"
 
 namespace platform::gdi {
 
@@ -74,9 +73,5 @@ void Canvas::invertSpan(int y, int x0, int x1) {
     for (int x = x0; x < x1; ++x) row[x] ^= kInvertMask;
     noteSpan(y, x0, x1);
 }
-
-void Canvas::forward(const Box& b) { changes_->add(b); }
-
-void Canvas::forwardSpan(int y, int x0, int x1) { changes_->addSpan(y, x0, x1); }
 
 }  // namespace platform::gdi

@@ -3,39 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 
+#include "platform/gdi/box.h"
+#include "platform/gdi/dirty_boxes.h"
 #include "platform/gdi/surface.h"
 
 namespace platform::gdi {
-
-// A rectangle in device pixels; right and bottom are exclusive.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-    friend bool operator==(const Box&, const Box&) = default;
-};
-
-inline Box Intersect(const Box& a, const Box& b) {
-    Box r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-    if (r.empty()) return Box{};
-    return r;
-}
-
-inline Box Union(const Box& a, const Box& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return Box{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-               std::max(a.bottom, b.bottom)};
-}
 
 struct Point32 {
     int x = 0;
@@ -60,37 +35,55 @@ bool BrushIsHollow(const BrushSpec& brush);
 // The brush's colour at a device pixel (patterns are aligned to the device origin).
 Pixel BrushPixelAt(const BrushSpec& brush, int x, int y);
 
-class DirtyBoxes;
-
 class Canvas {
 public:
-    // Every change is also noted in `changes`, when given, tile by tile.
+    // Every change is also noted in `changes`, when given: the spans drawn
+    // are gathered into a few pieces, each within one row of tiles, that go
+    // to `changes` when the drawing moves away from them and when the canvas
+    // goes, so that noting a span costs little more than a comparison.
     Canvas(Surface& surface, const Box& clip, DirtyBoxes* changes = nullptr)
         : surface_(surface),
           clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})),
           changes_(changes) {}
+    ~Canvas() {
+        for (Box& piece : pieces_) notePiece(piece);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     Surface& surface() { return surface_; }
     const Box& clip() const { return clip_; }
-    // The bounds of every change.
+    // The bounds of every change, kept when no `changes` take them.
     const Box& changed() const { return changed_; }
     void noteChanged(const Box& b) {
         const Box inside = Intersect(b, clip_);
-        changed_ = Union(changed_, inside);
-        if (changes_ && !inside.empty()) forward(inside);
+        if (changes_)
+            changes_->add(inside);
+        else
+            changed_ = Union(changed_, inside);
     }
     // Columns x0 .. x1 - 1 of row y changed, already clipped (x0 < x1).
     void noteSpan(int y, int x0, int x1) {
         assert(y >= clip_.top && y < clip_.bottom && x0 >= clip_.left && x1 <= clip_.right && x0 < x1);
-        if (changed_.empty()) {
-            changed_ = Box{x0, y, x1, y + 1};
-        } else {
-            changed_.left = std::min(changed_.left, x0);
-            changed_.right = std::max(changed_.right, x1);
-            changed_.top = std::min(changed_.top, y);
-            changed_.bottom = std::max(changed_.bottom, y + 1);
+        if (!changes_) {
+            Grow(changed_, y, x0, x1);
+            return;
         }
-        if (changes_) forwardSpan(y, x0, x1);
+        // Usually the piece of the last span takes this one too.
+        if (Takes(pieces_[last_], y, x0, x1)) {
+            Grow(pieces_[last_], y, x0, x1);
+            return;
+        }
+        for (size_t i = 0; i < kPieces; ++i) {
+            if (Takes(pieces_[i], y, x0, x1)) {
+                Grow(pieces_[i], y, x0, x1);
+                last_ = i;
+                return;
+            }
+        }
+        last_ = (last_ + 1) % kPieces;
+        notePiece(pieces_[last_]);
+        pieces_[last_] = Box{x0, y, x1, y + 1};
     }
 
     // Pixel primitives; they clip, so callers may pass anything.
@@ -112,13 +105,34 @@ public:
     void invertSpan(int y, int x0, int x1);
 
 private:
-    void forward(const Box& b);
-    void forwardSpan(int y, int x0, int x1);
+    static void Grow(Box& b, int y, int x0, int x1) {
+        if (b.empty()) {
+            b = Box{x0, y, x1, y + 1};
+            return;
+        }
+        b.left = std::min(b.left, x0);
+        b.right = std::max(b.right, x1);
+        b.top = std::min(b.top, y);
+        b.bottom = std::max(b.bottom, y + 1);
+    }
+    // Whether a span belongs with a piece: the same row of tiles, and
+    // columns at most a tile away.
+    static bool Takes(const Box& piece, int y, int x0, int x1) {
+        return !piece.empty() && (y >> DirtyBoxes::kTileShift) == (piece.top >> DirtyBoxes::kTileShift) &&
+               x0 <= piece.right + DirtyBoxes::kTile && x1 >= piece.left - DirtyBoxes::kTile;
+    }
+    void notePiece(Box& piece) {
+        if (changes_ && !piece.empty()) changes_->add(piece);
+        piece = Box{};
+    }
 
     Surface& surface_;
     Box clip_;
     Box changed_;
     DirtyBoxes* changes_;
+    static constexpr size_t kPieces = 4;
+    std::array<Box, kPieces> pieces_{};  // spans not yet noted in changes_
+    size_t last_ = 0;
 };
 
 }  // namespace platform::gdi

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/canvas.h"
+#include "platform/gdi/box.h"
 
 namespace platform::gdi {
 
@@ -20,27 +20,6 @@ public:
 
     // Parts left of or above the surface's corner are dropped.
     void add(const Box& box);
-    // Columns x0 .. x1 - 1 of row y, with 0 <= x0 < x1 and y >= 0. Drawing
-    // notes every span it paints, so the usual span, inside one tile, takes
-    // a handful of instructions.
-    void addSpan(int y, int x0, int x1) {
-        const int r = y >> kTileShift, c0 = x0 >> kTileShift, c1 = (x1 - 1) >> kTileShift;
-        if (c1 >= columns_ || r >= rows_) reserve(c1 + 1, r + 1);
-        if (bounds_.empty()) bounds_ = Box{x0, y, x1, y + 1};
-        bounds_.left = std::min(bounds_.left, x0);
-        bounds_.right = std::max(bounds_.right, x1);
-        bounds_.top = std::min(bounds_.top, y);
-        bounds_.bottom = std::max(bounds_.bottom, y + 1);
-        const int top = y & (kTile - 1);
-        Cell* cell = &cells_[static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c0)];
-        if (c0 == c1) {
-            cell->mark(x0 & (kTile - 1), top, ((x1 - 1) & (kTile - 1)) + 1, top + 1);
-            return;
-        }
-        cell->mark(x0 & (kTile - 1), top, kTile, top + 1);
-        for (int c = c0 + 1; c < c1; ++c) (++cell)->mark(0, top, kTile, top + 1);
-        (++cell)->mark(0, top, ((x1 - 1) & (kTile - 1)) + 1, top + 1);
-    }
     bool empty() const { return bounds_.empty(); }
     // The changed pixels as boxes, top to bottom and left to right: the
     // changed tiles of a row of tiles that touch side by side make one box,

@@ -3,7 +3,10 @@
 //   velkaris-x11probe set-root IMAGE     the picture as the desktop background
 //   velkaris-x11probe wait-window MS     waits for a window to show; prints
 //                                        the milliseconds it took, exit 1 on timeout
+//   velkaris-x11probe black-share        prints the share of black pixels on the screen
+//   velkaris-x11probe set-root-pattern W H  shows the test pattern on the root window
 // The display is $DISPLAY.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "platform/gdi/image_file.h"
+#include "tests/e2e/test_pictures.h"
 #include "tests/e2e/x11_probe.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +40,18 @@ int main(int argc, char** argv) {
             e2e::SetRootPicture(display, *picture);
             return 0;
         }
+        if (command == "set-root-pattern" && argc == 4) {
+            e2e::SetRootPicture(display, e2e::TestPattern(std::atoi(argv[2]), std::atoi(argv[3])));
+            return 0;
+        }
+        if (command == "black-share" && argc == 2) {
+            const auto shot = e2e::Screenshot(display);
+            const auto& pixels = shot.pixels();
+            const auto black = std::count_if(pixels.begin(), pixels.end(),
+                                             [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
+            std::printf("%.3f\n", pixels.empty() ? 0.0 : static_cast<double>(black) / pixels.size());
+            return 0;
+        }
         if (command == "wait-window" && argc == 3) {
             const auto start = std::chrono::steady_clock::now();
             if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
@@ -48,6 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaris-x11probe: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS\n");
+    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
+                 "       set-root-pattern W H\n");
     return 2;
 }
