@@ -5,6 +5,7 @@
 #include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
+#include "platform/user/timers.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;
@@ -86,6 +87,21 @@ TEST_F(MessagesTest, ZeroIntervalRunsAtTheMinimumAndAFailedTimerNeverTicks) {
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(Windows().count(w, WM_TIMER), 0u);
     EXPECT_EQ(Windows().count(w, WM_DESTROY), 1u);
+}
+
+TEST(Timers, KeepTheirBeatWhenDeliveredLateAndStartAnewWhenAWholeIntervalBehind) {
+    platform::TimerTable timers;
+    timers.set(7, 200, 50, 0, 1000);
+    // Delivered 3 ms late each time, the ticks stay due every 50 ms.
+    for (uint32_t due = 1050; due <= 1250; due += 50) {
+        ASSERT_FALSE(timers.fire(due - 1, 7));
+        ASSERT_TRUE(timers.fire(due + 3, 7));
+        EXPECT_EQ(timers.nextDue(), due + 50);
+    }
+    // Held up for longer than an interval: one tick, then 50 ms from then.
+    ASSERT_TRUE(timers.fire(1420, 7));
+    EXPECT_EQ(timers.nextDue(), 1470u);
+    EXPECT_FALSE(timers.fire(1469, 7));
 }
 
 TEST_F(MessagesTest, TheTracedWindowsTicksAreNumberedInTheTrace) {

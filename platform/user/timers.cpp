@@ -53,7 +53,10 @@ std::optional<TimerTable::Timer> TimerTable::fire(uint32_t now, HWND window) {
     }
     if (!best) return std::nullopt;
     Timer fired = *best;
-    best->due = now + best->interval;
+    // The next tick keeps to the timer's own beat, so that late deliveries
+    // do not add up; one that fell a whole interval behind starts anew.
+    best->due += best->interval;
+    if (ClockReached(now, best->due)) best->due = now + best->interval;
     return fired;
 }
 

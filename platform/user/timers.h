@@ -1,5 +1,5 @@
 // Timers: each fires as a WM_TIMER message when the queue has nothing else,
-// at most once per interval, counted from when it last fired.
+// at most once per interval, on a beat counted from when it was set.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,9 @@ public:
     UINT set(HWND window, UINT id, UINT interval, FARPROC proc, uint32_t now);
     bool kill(HWND window, UINT id);
     void killAll(HWND window);
-    // The earliest timer due at `now` for the window (0: any); it is
-    // rescheduled one interval after `now`.
+    // The earliest timer due at `now` for the window (0: any); it is next
+    // due one interval after it was due this time, or one interval after
+    // `now` when that has passed already.
     std::optional<Timer> fire(uint32_t now, HWND window);
     bool anyDue(uint32_t now, HWND window) const;
     // When the next timer is due; nothing when there is no timer.
