@@ -1,4 +1,6 @@
 // The entry: host options first, then the module with its command-line text.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "app/run_module.h"
 
 int main(int argc, char** argv) {
+    // Pictures of a screen are large: each gets memory of its own from the
+    // system and gives it back when freed, rather than staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseOutcome parsed = ParseHostOptions(args);
     if (parsed.helpShown) {

@@ -47,8 +47,9 @@ HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
       screen_(width, height, 0) {}
 
 gdi::Surface HeadlessHost::desktopPicture() {
-    // The built-in picture is made when first asked for.
-    if (desktop_.width() == 0) desktop_ = BuiltInDesktopPicture(width_, height_);
+    // The built-in picture is made afresh when asked for, so that the host
+    // keeps no copy of it.
+    if (desktop_.width() == 0) return BuiltInDesktopPicture(width_, height_);
     return desktop_;
 }
 

@@ -52,7 +52,8 @@ public:
     // Shows the changed rectangles of the composed screen.
     virtual void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) = 0;
 
-    // The picture of the desktop the saver starts on, screen-sized.
+    // The picture of the desktop the saver starts on, screen-sized. The
+    // platform asks once; a host may hand over its only copy.
     virtual gdi::Surface desktopPicture() = 0;
 
     virtual void setPointerVisible(bool visible) = 0;

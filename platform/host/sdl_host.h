@@ -61,7 +61,7 @@ public:
     int64_t calendarSeconds() override;
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
-    gdi::Surface desktopPicture() override { return desktop_; }
+    gdi::Surface desktopPicture() override { return std::move(desktop_); }
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
 

@@ -25,17 +25,20 @@ void Screen::ensure(Host& host) {
     const int w = std::max(1, host.screenWidth());
     const int h = std::max(1, host.screenHeight());
     gdi::Surface picture = host.desktopPicture();
-    desktop_ = gdi::Surface(w, h, 0);
     // The host gives a screen-sized picture; anything else is cut or padded.
-    CopyBox(picture, 0, 0, desktop_, 0, 0, std::min(w, picture.width()), std::min(h, picture.height()));
-    composed_ = desktop_;
+    if (picture.width() == w && picture.height() == h) {
+        desktop_ = std::move(picture);
+    } else {
+        desktop_ = gdi::Surface(w, h, 0);
+        CopyBox(picture, 0, 0, desktop_, 0, 0, std::min(w, picture.width()), std::min(h, picture.height()));
+    }
     dirty_.clear();
     dirty_.add(gdi::Box{0, 0, w, h});
     ready_ = true;
 }
 
 void Screen::invalidate(const gdi::Box& box) {
-    dirty_.add(gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()}));
+    dirty_.add(gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()}));
 }
 
 void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
@@ -75,7 +78,7 @@ void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surfa
 
 gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, HWND above) const {
     gdi::Surface out(std::max(0, box.width()), std::max(0, box.height()), 0);
-    gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, composed_.width(), composed_.height()});
+    gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()});
     if (!on.empty()) compose(on, windows, out, box.left, box.top, above);
     return out;
 }
@@ -91,7 +94,7 @@ void Screen::present(Host& host, WindowTable& windows) {
         w->changed.clear();
     }
     if (dirty_.empty()) return;
-    const gdi::Box all{0, 0, composed_.width(), composed_.height()};
+    const gdi::Box all{0, 0, desktop_.width(), desktop_.height()};
     for (HWND h : windows.topLevel()) {
         const Window* w = windows.find(h);
         if (!w || !w->visibleStyle() || !w->surface) continue;
@@ -99,12 +102,14 @@ void Screen::present(Host& host, WindowTable& windows) {
             const std::vector<gdi::Box> changed = dirty_.boxes();
             dirty_.clear();
             composedStale_ = true;
+            composed_ = gdi::Surface();
             host.present(*w->surface, changed);
             return;
         }
         break;
     }
-    if (composedStale_) {
+    if (composedStale_ || composed_.width() != all.right || composed_.height() != all.bottom) {
+        composed_ = gdi::Surface(all.right, all.bottom);
         dirty_.add(all);
         composedStale_ = false;
     }

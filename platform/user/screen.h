@@ -19,8 +19,8 @@ public:
     // Takes the desktop picture and the size from the host, once.
     void ensure(Host& host);
     bool ready() const { return ready_; }
-    int width() const { return composed_.width(); }
-    int height() const { return composed_.height(); }
+    int width() const { return desktop_.width(); }
+    int height() const { return desktop_.height(); }
 
     // A part of the screen that needs composing again (screen pixels).
     void invalidate(const gdi::Box& box);
@@ -40,8 +40,8 @@ private:
                  int intoX, int intoY, HWND above) const;
 
     bool ready_ = false;
-    // The composed picture lags behind while one window covering the whole
-    // screen is presented straight from its own surface.
+    // The composed picture, made only while no one window covering the
+    // whole screen is presented straight from its own surface.
     bool composedStale_ = false;
     gdi::Surface desktop_;
     gdi::Surface composed_;
