@@ -119,6 +119,19 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     other.temporary_.clear();
 }
 
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        stream_ = other.stream_;
+        newMode_ = other.newMode_;
+        other.stream_ = nullptr;
+        other.temporary_.clear();
+    }
+    return *this;
+}
+
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard() {

@@ -30,7 +30,7 @@ public:
     static std::optional<OutputFile> create(const std::filesystem::path& target, std::string& error);
 
     OutputFile(OutputFile&& other) noexcept;
-    OutputFile& operator=(OutputFile&&) = delete;
+    OutputFile& operator=(OutputFile&& other) noexcept;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();  // removes the new file unless it was committed
