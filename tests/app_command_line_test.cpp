@@ -238,7 +238,7 @@ TEST(CommandLine, ReplayDumpsOnlyIntoTheDumpFolder) {
 
 // A screen that cannot be had in memory is a clear error, not an abort.
 TEST(CommandLine, AScreenLargerThanTheMemoryIsAClearError) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELKARIS_SANITIZED)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
     testing_support::TempDir dir;

@@ -472,12 +472,29 @@ TEST_F(ProfileTest, WritersKilledHalfwayLoseNothingAndLeaveNothing) {
     store.setLockTimeout(std::chrono::seconds(10));
     constexpr int kKills = 40;
     int leftBehind = 0;  // kills after which a temporary file was there
+    // The kills are spread over about two writes, however long one takes here.
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Write("Killed", "timing", "1"));
+    const auto oneWrite = std::min<std::chrono::microseconds>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0),
+        std::chrono::milliseconds(25));
     for (int k = 0; k < kKills; ++k) {
+        // The writer tells when its writes are under way; the kill comes at
+        // some point of the writes after that.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         pid_t writer = fork();
         if (writer == 0) {
-            for (int i = 0;; ++i) Write("Killed", ("k" + std::to_string(k)).c_str(), std::to_string(i).c_str());
+            const std::string key = "k" + std::to_string(k);
+            Write("Killed", key.c_str(), "0");
+            if (::write(ready[1], "x", 1) != 1) _exit(1);
+            for (int i = 1;; ++i) Write("Killed", key.c_str(), std::to_string(i).c_str());
         }
-        usleep(static_cast<useconds_t>(200 + (k * 397) % 3000));
+        char started;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        usleep(static_cast<useconds_t>(oneWrite.count() * ((k * 7919) % 200) / 100));
         kill(writer, SIGKILL);
         int status = 0;
         waitpid(writer, &status, 0);

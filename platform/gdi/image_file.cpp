@@ -151,6 +151,15 @@ std::optional<Surface> DecodePng(std::string_view bytes, std::string& error) {
         error = "an unsupported picture size";
         return std::nullopt;
     }
+    // Compressed rows hold at most about 8 * 1032 pixels per byte (1-bit
+    // pixels at deflate's best ratio): a file too short for the size it
+    // claims is refused before its screen-sized surface is made.
+    constexpr uint64_t kMostPixelsPerByte = 10000;
+    if (uint64_t{image.width} * image.height > uint64_t{bytes.size()} * kMostPixelsPerByte) {
+        png_image_free(&image);
+        error = "the picture is cut short";
+        return std::nullopt;
+    }
     Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
     if (!png_image_finish_read(&image, nullptr, s.pixels().data(), 0, nullptr)) {
         error = image.message;
