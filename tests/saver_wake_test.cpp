@@ -158,14 +158,19 @@ TEST_F(SaverWakeTest, AfterARefusedKeyButtonOrFocusLossTheOriginStays) {
 
 TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
     LRESULT closeResult = -1, saveResult = -1;
+    bool upAfterwards = false;
     host().when([] { return SaverUp(); }, [&] {
         closeResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
         saveResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-        host().pressKey(VK_SPACE);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        upAfterwards = SaverUp();
+        if (upAfterwards) host().pressKey(VK_SPACE);
     });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(closeResult, 0);
     EXPECT_EQ(saveResult, 0);
+    EXPECT_TRUE(upAfterwards);
 }
 
 TEST_F(SaverWakeTest, LosingTheFocusTakesTheOriginLikeAMovement) {
