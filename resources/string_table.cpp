@@ -1,14 +1,9 @@
 // The string table, in code page 1252: the settings file, its section and
 // key names, and the texts of the change-password dialog's boxes.
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/types.h"
+#include "platform/resource.h"
 #include "resources/module_resources.h"
 
-static const struct {
-    UINT id;
-    const char* text;
-} StringTable[] = {
+static const STRINGRESOURCE StringTable[] = {
     {1000, "PWProtected"},
     {1001, "control.ini"},
     {1002, "ScreenSaver"},
@@ -22,6 +17,5 @@ static const struct {
 };
 
 void InstallStringTable() {
-    platform::ModuleResources& resources = platform::TheDesktop().resources();
-    for (const auto& entry : StringTable) resources.setString(entry.id, entry.text);
+    RegisterStringTable(StringTable, sizeof StringTable / sizeof StringTable[0]);
 }
