@@ -1,21 +1,21 @@
-// Dialogs 2001 (the password prompt) and 2002 (the wrong-password box): modal
-// pop-ups at 8,16 in 8-point Arial, with the template caption that
-// initialisation replaces.
+// The password prompt and the wrong-password box: modal pop-ups at 8,16 in
+// 8-point Arial, with the template caption that initialisation replaces.
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 
 #define SAVER_DIALOG_STYLE (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT)
 
 static const DLGITEMRESOURCE PromptItems[] = {
-    ICON("", 108, 4, 4, 32, 32, 0),
+    ICON("", IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
     LTEXT("Der Bildschirmschoner, den Sie verwenden, verf\xFC" "gt \xFC" "ber einen Kennwortschutz."
           "\n\nGeben Sie bitte das Kennwort ein.",
-          -1, 38, 4, 140, 40, 0),
-    LTEXT("&Kennwort:", 103, 14, 50, 50, 8, 0),
-    EDITTEXT(107, 68, 48, 80, 12, ES_PASSWORD),
-    DEFPUSHBUTTON("&OK", 1, 48, 66, 40, 14, 0),
-    PUSHBUTTON("&Abbruch", 2, 94, 66, 40, 14, 0),
+          IDC_STATIC, 38, 4, 140, 40, 0),
+    LTEXT("&Kennwort:", IDC_PASSWORD_LABEL, 14, 50, 50, 8, 0),
+    EDITTEXT(IDC_PASSWORD_EDIT, 68, 48, 80, 12, ES_PASSWORD),
+    DEFPUSHBUTTON("&OK", IDOK, 48, 66, 40, 14, 0),
+    PUSHBUTTON("&Abbruch", IDCANCEL, 94, 66, 40, 14, 0),
 };
 
 static const DIALOGRESOURCE PromptDialog = {
@@ -24,10 +24,10 @@ static const DIALOGRESOURCE PromptDialog = {
 };
 
 static const DLGITEMRESOURCE WrongPasswordItems[] = {
-    ICON("", 108, 4, 4, 32, 32, 0),
+    ICON("", IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
     LTEXT("Falsches Kennwort!\n\nPr\xFC" "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
-          -1, 38, 4, 140, 40, 0),
-    DEFPUSHBUTTON("&OK", 1, 67, 52, 40, 14, 0),
+          IDC_STATIC, 38, 4, 140, 40, 0),
+    DEFPUSHBUTTON("&OK", IDOK, 67, 52, 40, 14, 0),
 };
 
 static const DIALOGRESOURCE WrongPasswordDialog = {
@@ -36,6 +36,6 @@ static const DIALOGRESOURCE WrongPasswordDialog = {
 };
 
 void InstallPasswordDialogs() {
-    RegisterDialogResource(2001, &PromptDialog);
-    RegisterDialogResource(2002, &WrongPasswordDialog);
+    RegisterDialogResource(IDD_GETPASSWORD, &PromptDialog);
+    RegisterDialogResource(IDD_INVALIDPASSWORD, &WrongPasswordDialog);
 }
