@@ -1,7 +1,9 @@
 #include "platform/host/sdl_input.h"
 
-#include <array>
+#include <optional>
 #include <utility>
+
+#include "platform/kernel/cp1252.h"
 
 namespace platform::sdl {
 
@@ -33,19 +35,9 @@ constexpr std::pair<SDL_Scancode, uint16_t> kPlacedKeys[] = {
     {SDL_SCANCODE_NONUSHASH, 0xDC},
 };
 
-// Code page 1252 at 0x80..0x9F; 0 where the code page has no character.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
 char Cp1252FromCodePoint(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    if (c < 0xA0) return 0;  // the C1 controls are not characters of the code page
-    for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-    return 0;
+    const std::optional<BYTE> byte = cp1252::FromUnicode(c);
+    return byte ? static_cast<char>(*byte) : 0;
 }
 
 }  // namespace
