@@ -65,8 +65,8 @@ void RegisterDialogResource(UINT id, const DIALOGRESOURCE* dialog);
     CONTROL(text, id, "STATIC", SS_CENTER | WS_GROUP | (style), x, y, cx, cy)
 #define RTEXT(text, id, x, y, cx, cy, style) \
     CONTROL(text, id, "STATIC", SS_RIGHT | WS_GROUP | (style), x, y, cx, cy)
-// A static control that shows an icon; the text names an icon resource or
-// is empty when the dialog sets the icon itself (STM_SETICON).
+// A static control that shows an icon; its text is empty, and the dialog
+// sets the icon with STM_SETICON.
 #define ICON(text, id, x, y, cx, cy, style) \
     CONTROL(text, id, "STATIC", SS_ICON | (style), x, y, cx, cy)
 #define EDITTEXT(id, x, y, cx, cy, style) \
