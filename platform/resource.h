@@ -65,10 +65,8 @@ void RegisterDialogResource(UINT id, const DIALOGRESOURCE* dialog);
     CONTROL(text, id, "STATIC", SS_CENTER | WS_GROUP | (style), x, y, cx, cy)
 #define RTEXT(text, id, x, y, cx, cy, style) \
     CONTROL(text, id, "STATIC", SS_RIGHT | WS_GROUP | (style), x, y, cx, cy)
-// A static control that shows an icon; its text is empty, and the dialog
-// sets the icon with STM_SETICON.
-#define ICON(text, id, x, y, cx, cy, style) \
-    CONTROL(text, id, "STATIC", SS_ICON | (style), x, y, cx, cy)
+// A static control that shows an icon, which the dialog sets with STM_SETICON.
+#define ICON(id, x, y, cx, cy, style) CONTROL("", id, "STATIC", SS_ICON | (style), x, y, cx, cy)
 #define EDITTEXT(id, x, y, cx, cy, style) \
     CONTROL("", id, "EDIT", ES_LEFT | WS_BORDER | WS_TABSTOP | (style), x, y, cx, cy)
 #define PUSHBUTTON(text, id, x, y, cx, cy, style) \

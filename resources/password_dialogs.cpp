@@ -8,7 +8,7 @@
 #define SAVER_DIALOG_STYLE (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT)
 
 static const DLGITEMRESOURCE PromptItems[] = {
-    ICON("", IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
+    ICON(IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
     LTEXT("Der Bildschirmschoner, den Sie verwenden, verf\xFC" "gt \xFC" "ber einen Kennwortschutz."
           "\n\nGeben Sie bitte das Kennwort ein.",
           IDC_STATIC, 38, 4, 140, 40, 0),
@@ -24,7 +24,7 @@ static const DIALOGRESOURCE PromptDialog = {
 };
 
 static const DLGITEMRESOURCE WrongPasswordItems[] = {
-    ICON("", IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
+    ICON(IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
     LTEXT("Falsches Kennwort!\n\nPr\xFC" "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
           IDC_STATIC, 38, 4, 140, 40, 0),
     DEFPUSHBUTTON("&OK", IDOK, 67, 52, 40, 14, 0),
