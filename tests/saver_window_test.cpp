@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/kernel/faults.h"
 #include "platform/profile.h"
+#include "resources/resource_ids.h"
 #include "saver/figures.h"
 #include "saver/random.h"
 #include "saver/saver_window.h"

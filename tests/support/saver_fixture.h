@@ -2,6 +2,7 @@
 // drawing is traced into memory, and control.ini in a temporary folder.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/trace.h"
+#include "platform/host/headless_host.h"
 #include "platform/profile/profile_store.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
@@ -18,6 +20,7 @@ class SaverFixture : public testing_support::FreshInstanceTest {
 protected:
     void SetUp() override {
         auto& desktop = platform::TheDesktop();
+        desktop.setHost(std::make_unique<platform::HeadlessHost>(640, 480));
         InstallModuleResources();
         desktop.StartFreshInstance();
         desktop.profiles().setFolder(dir_.path());
