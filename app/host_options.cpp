@@ -24,6 +24,12 @@ Size ToSize(const std::string& text) {
 
 }  // namespace
 
+const RunSetting kRunSettings[3] = {
+    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed},
+    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures},
+    {"--intro", -3, 12, true, "introType", &HostOptions::intro},
+};
+
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
     HostOptions& o = outcome.options;
@@ -59,8 +65,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     std::string windowed, headless, size, fill, windowId;
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
-    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (not available yet)");
-    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal (not available yet)");
+    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
+    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
@@ -68,7 +74,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--clock", o.clock, "calendar seconds at start (fixes the seed)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
-    app.add_option("--record", o.record, "write the run as an animated picture (not available yet)");
+    app.add_option("--record", o.record, "write the run as an animated lossless WebP, FILE.webp");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
     app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
         ->check(CLI::ExistingFile);
@@ -77,6 +83,14 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--fill", fill, "replay: the starting colour, 0xRRGGBB");
     app.add_option("--repeat", o.repeat, "replay: how many times")->check(CLI::Range(1, 100000));
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
+    const char* runHelp[] = {"timer interval in milliseconds for this run, over control.ini",
+                             "figures before the screen is cleared, for this run",
+                             "opening transition for this run: -1 random, -2 instant black, -3 none, "
+                             "0 to 12 one effect"};
+    for (size_t i = 0; i < std::size(kRunSettings); ++i) {
+        const RunSetting& r = kRunSettings[i];
+        app.add_option(r.option, o.*r.value, runHelp[i])->check(CLI::Range(r.low, r.high));
+    }
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {
@@ -138,6 +152,11 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     }
     if (o.ticks && !o.headless) {
         outcome.message = "velkaris: --ticks goes with --headless";
+        return outcome;
+    }
+    if ((o.root || o.windowId) && (o.headless || o.windowed)) {
+        outcome.message = "velkaris: --root and --window-id draw into an existing X window; "
+                          "leave out --headless and --windowed";
         return outcome;
     }
     if (o.headless && o.windowed) {

@@ -11,21 +11,8 @@
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string output;  // standard output and standard error
-};
-
-ProcessResult RunVelkaris(const std::string& args) {
-    std::string command = std::string(VELKARIS_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_support::ProcessResult;
+using testing_support::RunVelkaris;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

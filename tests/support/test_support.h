@@ -22,4 +22,12 @@ private:
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& text);
 
+struct ProcessResult {
+    int exitCode;
+    std::string output;  // standard output and standard error
+};
+
+// Runs the built velkaris with these arguments (a shell's word list).
+ProcessResult RunVelkaris(const std::string& args);
+
 }  // namespace testing_support
