@@ -96,7 +96,10 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
 // terminal, the file written at the end.
 class RunRecording {
 public:
-    RunRecording(std::string path, long totalTicks) : path_(std::move(path)), progress_(totalTicks) {}
+    // A run on a display is encoded as it goes, fast enough to keep up with
+    // its timer; a headless one has the time to pack its frames tighter.
+    RunRecording(std::string path, long totalTicks, bool headless)
+        : path_(std::move(path)), recorder_(headless ? 1 : 0), progress_(totalTicks) {}
 
     void frame(const platform::gdi::Surface& screen, uint32_t milliseconds) {
         if (last_ && milliseconds != *last_) lastDelay_ = milliseconds - *last_;
@@ -181,7 +184,7 @@ int RunModule(const HostOptions& options) {
     const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
     std::optional<RunRecording> recording;
     if (!options.record.empty()) {
-        recording.emplace(options.record, tickLimit);
+        recording.emplace(options.record, tickLimit, hosts.headless != nullptr);
         auto recorder = std::make_unique<platform::RecordingHost>(
             std::move(host), [&](const platform::gdi::Surface& screen, uint32_t at) { recording->frame(screen, at); });
         hosts.recording = recorder.get();

@@ -11,7 +11,7 @@ static_assert(std::endian::native == std::endian::little,
               "the frames are handed to the encoder as B, G, R, X bytes");
 
 struct WebpRecorder::Encoder {
-    Encoder(int width, int height) : width(width), height(height) {
+    Encoder(int width, int height, int effort) : width(width), height(height) {
         WebPAnimEncoderOptions options;
         WebPAnimEncoderOptionsInit(&options);
         options.anim_params.loop_count = 0;  // round and round, as a preview plays
@@ -19,9 +19,7 @@ struct WebpRecorder::Encoder {
         options.allow_mixed = 0;
         encoder = WebPAnimEncoderNew(width, height, &options);
         WebPConfigInit(&config);
-        // Lossless at a moderate effort: a saver's frames are flat colours
-        // and lines, which the lossless coder packs well even so.
-        WebPConfigLosslessPreset(&config, 1);
+        WebPConfigLosslessPreset(&config, effort);
         config.exact = 1;
     }
     ~Encoder() {
@@ -36,13 +34,13 @@ struct WebpRecorder::Encoder {
     WebPConfig config{};
 };
 
-WebpRecorder::WebpRecorder() = default;
+WebpRecorder::WebpRecorder(int effort) : effort_(effort) {}
 WebpRecorder::~WebpRecorder() = default;
 
 void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t milliseconds) {
     if (!error_.empty()) return;
     if (!encoder_) {
-        encoder_ = std::make_unique<Encoder>(screen.width(), screen.height());
+        encoder_ = std::make_unique<Encoder>(screen.width(), screen.height(), effort_);
         firstAt_ = milliseconds;
         if (!encoder_->encoder) {
             error_ = "cannot start the WebP encoder";

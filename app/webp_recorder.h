@@ -12,7 +12,11 @@
 
 class WebpRecorder {
 public:
-    WebpRecorder();
+    // `effort`: the lossless coder's effort, 0 (fastest) to 9 (smallest).
+    // A saver's frames are flat colours and lines, which even 0 packs well;
+    // 1 packs them some 20 to 35 % tighter at two to five times the time
+    // (bench/record_speed.sh).
+    explicit WebpRecorder(int effort);
     ~WebpRecorder();
     WebpRecorder(const WebpRecorder&) = delete;
     WebpRecorder& operator=(const WebpRecorder&) = delete;
@@ -32,6 +36,7 @@ public:
 private:
     bool encodePending(std::string& error);
     struct Encoder;
+    int effort_;
     std::unique_ptr<Encoder> encoder_;
     platform::gdi::Surface pending_;
     std::optional<uint32_t> pendingAt_;
