@@ -90,6 +90,17 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
         "--replay /nonexistent.trace --size 10x10 --frame /tmp/x.png",
         "--fill 0xZZ",
         "--desktop /nonexistent.png --headless 64x48 /s",
+        "--speed 65536 /s",
+        "--speed -1 /s",
+        "--figures 4 /s",
+        "--figures 1001 /s",
+        "--intro 13 /s",
+        "--intro -4 /s",
+        "--intro 2x /s",
+        "--root --headless 64x48 /s",
+        "--window-id 0x1234 --windowed 64x48 /s",
+        "--window-id 0x1234 /c",
+        "--headless 64x48 --record run.gif /s",
     };
     for (const char* args : cases) {
         ProcessResult r = RunVelkaris(args);
@@ -100,6 +111,17 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
             EXPECT_EQ(lines[0].rfind("velkaris: ", 0), 0u) << lines[0];
         }
     }
+}
+
+TEST(CommandLine, XscreensaverWindowChoosesHackModeUnlessAnotherHostIsAsked) {
+    testing_support::TempDir dir;
+    setenv("XSCREENSAVER_WINDOW", "0x12zz", 1);
+    ProcessResult bad = RunVelkaris("--root");
+    ProcessResult headless = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + dir.path().string() + " /s");
+    unsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+    EXPECT_EQ(bad.output, "velkaris: XSCREENSAVER_WINDOW must be an X window id, not \"0x12zz\"\n");
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
 }
 
 TEST(CommandLine, ModuleInfoAndConfigurationMode) {

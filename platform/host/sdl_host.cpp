@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_input.h"
 #include "platform/host/x11_screenshot.h"
@@ -226,12 +225,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
 
     // The desktop picture, read before any window of ours is on the screen.
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");

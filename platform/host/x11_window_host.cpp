@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/x11_error_trap.h"
 #include "platform/host/x11_getimage.h"
@@ -174,12 +173,8 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     host->presenter_ = std::make_unique<x11::WindowPresenter>(d, window, *attributes.visual, attributes.depth);
 
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->picture_ = std::move(*picture);
     } else {
         bool cancelled = false;
