@@ -530,10 +530,12 @@ protected:
         ASSERT_FALSE(id_.empty()) << owner_->output();
     }
 
-    void startHack(const std::vector<std::string>& more = {}) {
+    void startHack(const std::vector<std::string>& more = {}, const std::vector<std::string>& environment = {}) {
         std::vector<std::string> argv{VELKARIS_BINARY, "--window-id", id_, "--config-dir", config_.string()};
         argv.insert(argv.end(), more.begin(), more.end());
-        hack_ = start(argv, "velkaris.log");
+        std::vector<std::string> env = this->environment();
+        env.insert(env.end(), environment.begin(), environment.end());
+        hack_ = std::make_unique<ChildProcess>(argv, env, output_ / "velkaris.log");
     }
 
     // Waits until `holds` says yes of a screenshot; the last shot.
@@ -599,6 +601,41 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
     EXPECT_EQ(*code, 0) << hack_->output();
     EXPECT_TRUE(!std::filesystem::exists(config_) || std::filesystem::is_empty(config_))
         << "no lock or other file should be left";
+}
+
+TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
+    if (!std::filesystem::exists("/usr/libexec/xscreensaver/xscreensaver-getimage"))
+        GTEST_SKIP() << "xscreensaver's image helper is not installed (scripts/install-deps --test)";
+    const Box box{200, 100, 520, 340};
+    showWindow(box);
+    if (HasFatalFailure()) return;
+    // The user allows desktop grabs: the helper gives the desktop under the
+    // window, and with no opening and a slow timer it stays on show.
+    const auto home = output_ / "home";
+    std::filesystem::create_directories(home);
+    std::ofstream(home / ".xscreensaver") << "grabDesktopImages: True\ngrabVideoFrames: False\n"
+                                             "chooseRandomImages: False\n";
+    startHack({"--intro", "-3", "--speed", "60000"}, {"HOME=" + home.string()});
+    waitFor([&](const Surface& shot) { return OwnerPixels(shot, box) == 0; });
+    // The helper hides the window while it grabs; once it is back, a new
+    // desktop shows around it, and the window keeps the old one.
+    std::this_thread::sleep_for(1500ms);
+    Surface changed = DesktopPattern();
+    for (auto& p : changed.pixels()) p ^= 0xFFFFFF;
+    e2e::SetRootPicture(display(), changed);
+    std::this_thread::sleep_for(300ms);
+    const Surface s = shot("grabbed.png");
+    Surface expected = changed;
+    const Surface old = DesktopPattern();
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) expected.set(x, y, old.at(x, y));
+    long differing = 0;
+    const Box differs = e2e::DifferenceBounds(expected, s, &differing);
+    EXPECT_TRUE(differs.empty()) << "the window should show the desktop that was under it; " << differing
+                                 << " pixels differ within " << differs.left << "," << differs.top << " - "
+                                 << differs.right << "," << differs.bottom << "\n"
+                                 << hack_->output();
+    hack_->stop();
 }
 
 TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
