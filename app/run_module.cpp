@@ -1,8 +1,12 @@
 #include "app/run_module.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,11 +51,15 @@ bool EndsWith(const std::string& text, const std::string& tail) {
     return lstrcmpi(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
 }
 
-// Whether a file can be written there, tried before the run starts so that
-// a bad path is told at once.
+// Whether a file can be written there, asked before the run starts so that
+// a bad path is told at once; nothing is made there yet.
 bool Writable(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(out);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+    if (errno != ENOENT || path.empty() || path.back() == '/') return false;
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 // The hosts a run can have; the desktop owns the one in use, these point

@@ -109,6 +109,13 @@ TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "control.ini")) << "the run must not start";
     }
+    // A run that cannot start leaves no file where the recording would go.
+    const auto target = dir.path() / "run.webp";
+    testing_support::WriteFile(dir.path() / "damaged.png", "not a picture");
+    auto r = RunVelkaris("--headless 64x48 --desktop " + (dir.path() / "damaged.png").string() + " --record " +
+                         target.string() + " /s");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST(RunSettings, StandForControlIniAndWriteNothing) {
