@@ -25,9 +25,12 @@ Size ToSize(const std::string& text) {
 }  // namespace
 
 const RunSetting kRunSettings[3] = {
-    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed},
-    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures},
-    {"--intro", -3, 12, true, "introType", &HostOptions::intro},
+    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed,
+     "timer interval in milliseconds for this run, over control.ini"},
+    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures,
+     "figures before the screen is cleared, for this run"},
+    {"--intro", -3, 12, true, "introType", &HostOptions::intro,
+     "opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
 };
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
@@ -83,14 +86,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--fill", fill, "replay: the starting colour, 0xRRGGBB");
     app.add_option("--repeat", o.repeat, "replay: how many times")->check(CLI::Range(1, 100000));
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
-    const char* runHelp[] = {"timer interval in milliseconds for this run, over control.ini",
-                             "figures before the screen is cleared, for this run",
-                             "opening transition for this run: -1 random, -2 instant black, -3 none, "
-                             "0 to 12 one effect"};
-    for (size_t i = 0; i < std::size(kRunSettings); ++i) {
-        const RunSetting& r = kRunSettings[i];
-        app.add_option(r.option, o.*r.value, runHelp[i])->check(CLI::Range(r.low, r.high));
-    }
+    for (const RunSetting& r : kRunSettings)
+        app.add_option(r.option, o.*r.value, r.help)->check(CLI::Range(r.low, r.high));
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {

@@ -55,5 +55,6 @@ struct RunSetting {
     bool collectionSection;  // the collection's section of control.ini, else the saver's own
     const char* key;
     std::optional<int> HostOptions::*value;
+    const char* help;
 };
 extern const RunSetting kRunSettings[3];
