@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/profile/profile_store.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 
 void ApplyRunSettings(const HostOptions& options) {

@@ -1,7 +1,8 @@
-// Renders the module's icon for the desktop's icon theme, at build time:
+// Renders the module's icon (resource 100) for the desktop's icon theme, at
+// build time:
 //   velkaris-make-icons FOLDER
 // writes FOLDER/hicolor/<N>x<N>/apps/velkaris.png for N = 32, 64, 128, 256,
-// each drawn afresh at its size, transparent where the icon is.
+// each pixel of the icon a square, transparent where its mask lets through.
 #include <png.h>
 
 #include <cstdio>
@@ -9,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
+#include "platform/kernel/module_resources.h"
 #include "platform/text/icons.h"
+#include "platform/user/icons.h"
+#include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -35,8 +41,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: velkaris-make-icons FOLDER\n");
         return 2;
     }
+    InstallModuleResources();
+    const ICONRESOURCE* resource = platform::TheDesktop().resources().findIcon(IDI_SAVER_ICON);
+    if (!resource) {
+        std::fprintf(stderr, "velkaris-make-icons: the module has no icon %d\n", IDI_SAVER_ICON);
+        return 1;
+    }
     for (int scale : {1, 2, 4, 8}) {
-        const auto icon = platform::text::MakeIcon(platform::text::IconPicture::Velkaris, scale);
+        const auto icon = platform::IconImageFrom(*resource, scale);
         const std::string size = std::to_string(icon.size());
         const auto folder = std::filesystem::path(argv[1]) / "hicolor" / (size + "x" + size) / "apps";
         std::error_code error;
