@@ -154,6 +154,13 @@ int RunModule(const HostOptions& options) {
             return 2;
         }
     }
+    // The configuration dialog would show them and then save nothing on OK.
+    for (const RunSetting& setting : kRunSettings) {
+        if (!(options.*setting.value) || IsSaverCommand(commandLine)) continue;
+        std::fprintf(stderr, "velkaris: %s is for a run of the saver (/s); the configuration dialog changes "
+                     "control.ini itself\n", setting.option);
+        return 2;
+    }
     if (!options.trace.empty() && !Writable(options.trace)) {
         std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
         return 2;

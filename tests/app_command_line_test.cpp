@@ -97,6 +97,8 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
         "--intro 13 /s",
         "--intro -4 /s",
         "--intro 2x /s",
+        "--headless 64x48 --speed 100 /c",
+        "--headless 64x48 --intro -2",
         "--root --headless 64x48 /s",
         "--window-id 0x1234 --windowed 64x48 /s",
         "--window-id 0x1234 /c",
