@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
@@ -140,9 +142,11 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
         error = "cannot watch for end requests";
         return nullptr;
     }
-    Display* d = XOpenDisplay(nullptr);
+    const char* name = std::getenv("DISPLAY");
+    Display* d = name && *name ? XOpenDisplay(name) : nullptr;
     if (!d) {
-        error = "cannot open the X display named by DISPLAY";
+        error = name && *name ? std::string("cannot open the X display ") + name
+                              : "there is no X display to draw on (DISPLAY is not set)";
         return nullptr;
     }
     host->connection_ = std::make_unique<Connection>(d);
