@@ -4,6 +4,15 @@
 
 #include "app/option_values.h"
 
+const RunSetting kRunSettings[3] = {
+    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed,
+     "timer interval in milliseconds for this run, over control.ini"},
+    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures,
+     "figures before the screen is cleared, for this run"},
+    {"--intro", -3, 12, true, "introType", &HostOptions::intro,
+     "opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
+};
+
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
     HostOptions& o = outcome.options;
@@ -39,15 +48,15 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     std::string windowed, headless, size, fill, windowId, ticks, clock, repeat;
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
-    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (not available yet)");
-    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal (not available yet)");
+    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
+    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
     app.add_option("--ticks", ticks, "headless: end after N timer ticks of the saver window (100 unless given)");
     app.add_option("--clock", clock, "calendar seconds at start (fixes the seed)");
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
-    app.add_option("--record", o.record, "write the run as an animated picture (not available yet)");
+    app.add_option("--record", o.record, "write the run as an animated lossless WebP, FILE.webp");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
     app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
         ->check(CLI::ExistingFile);
@@ -58,6 +67,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--repeat", repeat, "replay: how many times");
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
+    for (const RunSetting& r : kRunSettings)
+        app.add_option(r.option, o.*r.value, r.help)->check(CLI::Range(r.low, r.high));
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {
@@ -137,6 +148,11 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     }
     if (o.ticks && !o.headless) {
         outcome.message = "velkaris: --ticks goes with --headless";
+        return outcome;
+    }
+    if ((o.root || o.windowId) && (o.headless || o.windowed)) {
+        outcome.message = "velkaris: --root and --window-id draw into an existing X window; "
+                          "leave out --headless and --windowed";
         return outcome;
     }
     if (o.headless && o.windowed) {

@@ -17,23 +17,8 @@
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string output;  // standard output and standard error
-};
-
-// Runs the binary with the arguments; `shell` goes before it in the same
-// shell: commands ending in ';' (limits, umask) or a command that runs it.
-ProcessResult RunVelkaris(const std::string& args, const std::string& shell = "") {
-    std::string command = "sh -c '" + shell + " " + std::string(VELKARIS_BINARY) + " " + args + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_support::ProcessResult;
+using testing_support::RunVelkaris;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -140,6 +125,19 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
         "--replay /dev/null --size 10x10 --repeat 0 --frame /tmp/x.png",
         "--fill 0x1000000",
         "--dump-dir /tmp --headless 64x48 /s",
+        "--speed 65536 /s",
+        "--speed -1 /s",
+        "--figures 4 /s",
+        "--figures 1001 /s",
+        "--intro 13 /s",
+        "--intro -4 /s",
+        "--intro 2x /s",
+        "--headless 64x48 --speed 100 /c",
+        "--headless 64x48 --intro -2",
+        "--root --headless 64x48 /s",
+        "--window-id 0x1234 --windowed 64x48 /s",
+        "--window-id 0x1234 /c",
+        "--headless 64x48 --record run.gif /s",
     };
     for (const char* args : cases) ExpectRefused(args);
     ProcessResult limits = RunVelkaris("--headless 8192x1 --ticks 2147483647 --clock 4294967295 --module-info");
@@ -274,6 +272,17 @@ TEST(HeadlessRun, SettingsFolderIsOwnerOnlyAndAHeldLockFailsTheWrite) {
     ProcessResult freed = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + folder.string() + " /s");
     EXPECT_EQ(freed.exitCode, 0) << freed.output;
     EXPECT_NE(testing_support::ReadFile(folder / "control.ini").find("introType=-1"), std::string::npos);
+}
+
+TEST(CommandLine, XscreensaverWindowChoosesHackModeUnlessAnotherHostIsAsked) {
+    testing_support::TempDir dir;
+    setenv("XSCREENSAVER_WINDOW", "0x12zz", 1);
+    ProcessResult bad = RunVelkaris("--root");
+    ProcessResult headless = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + dir.path().string() + " /s");
+    unsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+    EXPECT_EQ(bad.output, "velkaris: XSCREENSAVER_WINDOW must be an X window id, not \"0x12zz\"\n");
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
 }
 
 TEST(CommandLine, ModuleInfoAndConfigurationMode) {

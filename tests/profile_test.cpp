@@ -161,6 +161,28 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
     }
 }
 
+TEST_F(ProfileTest, OverridesStandForTheirKeyAndWritesOfThemReachNoFile) {
+    Put(kShared);
+    store.setOverride(kIni, "screen saver.velkaris varo1 fac", "SPEED", "200");
+    store.setOverride(kIni, "Screen Saver.Velkaris", "introType", "-3");
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 200);
+    EXPECT_EQ(Get(kSaver, "speed"), "200");
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", -1, kIni), -3);
+    EXPECT_EQ(store.getInt(kSaver, "usedObjects", 5, kIni), 1000) << "other keys come from the file";
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, "other.ini"), 50) << "an override is for its own file";
+
+    // A write of an overridden key changes the held value only.
+    EXPECT_TRUE(Write("Screen Saver.Velkaris", "introType", "-1"));
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", 0, kIni), -1);
+    EXPECT_TRUE(Write(kSaver, "Speed", nullptr));
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50) << "a removed override reads as absent";
+    EXPECT_FALSE(Write(kSaver, "Speed", "1\n2"));
+    EXPECT_EQ(ReadFile(file()), kShared);
+
+    EXPECT_TRUE(Write(kSaver, "usedObjects", "7"));
+    EXPECT_EQ(ReadFile(file()), Replace(kShared, "usedObjects=1000", "usedObjects=7"));
+}
+
 TEST_F(ProfileTest, NamesIgnoreCaseAndTheFirstOfTwinsCounts) {
     const std::string text =
         "[Screen Saver.Velkaris]\n"

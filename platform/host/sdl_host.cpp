@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_input.h"
 #include "platform/host/x11_screenshot.h"
@@ -195,9 +194,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     video.initialised = true;
     if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, SDL_GetCurrentVideoDriver(), error))
         return nullptr;
-    if (SDL_GetDisplayBounds(0, &video.bounds) != 0) {
-        error = std::string("cannot find the size of the screen: ") + SDL_GetError();
-        return nullptr;
+    // The screen is all displays together: the saver covers every monitor.
+    const int displays = std::max(1, SDL_GetNumVideoDisplays());
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect one{};
+        if (SDL_GetDisplayBounds(i, &one) != 0) {
+            error = std::string("cannot find the size of the screen: ") + SDL_GetError();
+            return nullptr;
+        }
+        if (i == 0) video.bounds = one;
+        else SDL_UnionRect(&video.bounds, &one, &video.bounds);
     }
     if (options.windowedSize) {
         host->width_ = options.windowedSize->first;
@@ -219,12 +225,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
 
     // The desktop picture, read before any window of ours is on the screen.
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");
@@ -244,7 +246,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     if (host->fullScreen_) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        // Full screen is one monitor's; over several, a window that the
+        // window manager leaves where it is put (override-redirect, as
+        // screen savers' windows are) covers them all.
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= displays > 1 ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
         x = video.bounds.x;
         y = video.bounds.y;
     }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -55,8 +57,23 @@ public:
     // left as it was.
     bool write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
+    // A value that stands for one key of one file for this run only: reads
+    // give it as if the file held it, and a write of that key changes only
+    // the value held here, never the file.
+    void setOverride(std::string fileName, std::string section, std::string key, std::string value);
+
 private:
+    struct Override {
+        std::string fileName;
+        std::string section;
+        std::string key;
+        std::optional<std::string> value;  // nothing once a write removed the key
+    };
+    // The override of that key, if one is held (past the end: none).
+    size_t overrideOf(LPCSTR section, LPCSTR key, LPCSTR fileName) const;
+
     std::filesystem::path folder_;
+    std::vector<Override> overrides_;
     std::chrono::milliseconds lockTimeout_ = kLockTimeout;
 };
 
