@@ -1,7 +1,6 @@
 #include "app/hack_mode.h"
 
-#include <cstdlib>
-
+#include "app/option_values.h"
 #include "platform/kernel.h"
 
 HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaverWindow) {
@@ -16,12 +15,9 @@ HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaver
     if (!options.root && (!named || otherHost)) return choice;
     choice.hack = true;
     if (!named) return choice;
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(xscreensaverWindow, &end, 0);
-    if (*end || id == 0 || *xscreensaverWindow == '-')
-        choice.error = std::string("velkaris: XSCREENSAVER_WINDOW must be an X window id, not \"") +
-                       xscreensaverWindow + "\"";
-    choice.window = id;
+    std::string why;
+    if (auto id = ParseWindowId(xscreensaverWindow, why)) choice.window = *id;
+    else choice.error = "velkaris: XSCREENSAVER_WINDOW: " + why;
     return choice;
 }
 

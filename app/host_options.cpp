@@ -46,6 +46,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     CLI::App app{"Velkaris screen saver", "velkaris"};
     app.set_help_flag("--help", "show the options and exit");
     std::string windowed, headless, size, fill, windowId, ticks, clock, repeat;
+    std::string runSettings[std::size(kRunSettings)];
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
     app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
@@ -67,8 +68,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--repeat", repeat, "replay: how many times");
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
-    for (const RunSetting& r : kRunSettings)
-        app.add_option(r.option, o.*r.value, r.help)->check(CLI::Range(r.low, r.high));
+    for (size_t i = 0; i < std::size(kRunSettings); ++i)
+        app.add_option(kRunSettings[i].option, runSettings[i], kRunSettings[i].help);
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {
@@ -110,6 +111,15 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     if (auto v = number_of("--ticks", ticks, 1, INT32_MAX)) o.ticks = *v;
     if (auto v = number_of("--clock", clock, 0, UINT32_MAX)) o.clock = *v;
     if (auto v = number_of("--repeat", repeat, 1, 100000)) o.repeat = static_cast<int>(*v);
+    for (size_t i = 0; i < std::size(kRunSettings); ++i) {
+        const RunSetting& r = kRunSettings[i];
+        if (auto v = number_of(r.option, runSettings[i], r.low, r.high)) o.*r.value = static_cast<int>(*v);
+    }
+    if (!windowId.empty() && numbersOk) {
+        std::string why;
+        if (auto v = ParseWindowId(windowId, why)) o.windowId = *v;
+        else numbersOk = fail("--window-id", why);
+    }
     if (!numbersOk) return outcome;
     if (!fill.empty()) {
         std::string why;
@@ -118,15 +128,6 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
             fail("--fill", why);
             return outcome;
         }
-    }
-    if (!windowId.empty()) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(windowId.c_str(), &end, 0);
-        if (*end || v == 0) {
-            outcome.message = "velkaris: --window-id: expected an X window id, got '" + windowId + "'";
-            return outcome;
-        }
-        o.windowId = v;
     }
     if (!o.replay.empty()) {
         if (!o.size) {

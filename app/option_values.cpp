@@ -28,6 +28,14 @@ std::string Shown(const std::string& text) {
     return "'" + (text.size() <= kLongest ? text : text.substr(0, kLongest) + "...") + "'";
 }
 
+// One to `most` hexadecimal digits after "0x" (or "0X").
+bool IsHex(const std::string& text, size_t most) {
+    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    bool hex = prefixed && text.size() <= 2 + most;
+    for (size_t i = 2; hex && i < text.size(); ++i) hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+    return hex;
+}
+
 }  // namespace
 
 std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, int64_t max,
@@ -68,12 +76,23 @@ std::optional<Size> ParseSize(const std::string& text, std::string& error) {
 }
 
 std::optional<uint32_t> ParseColour(const std::string& text, std::string& error) {
-    const bool prefixed = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    bool hex = prefixed && text.size() <= 8;
-    for (size_t i = 2; hex && i < text.size(); ++i) hex = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
-    if (!hex) {
+    if (!IsHex(text, 6)) {
         error = "expected a colour like 0xRRGGBB, got " + Shown(text);
         return std::nullopt;
     }
     return static_cast<uint32_t>(std::stoul(text.substr(2), nullptr, 16));
+}
+
+std::optional<uint32_t> ParseWindowId(const std::string& text, std::string& error) {
+    std::optional<uint32_t> id;
+    if (IsHex(text, 8)) {
+        id = static_cast<uint32_t>(std::stoul(text.substr(2), nullptr, 16));
+    } else if (AllDigits(text, 0, text.size())) {
+        if (auto v = DigitsValue(text, 0, text.size(), UINT32_MAX)) id = static_cast<uint32_t>(*v);
+    }
+    if (!id || *id == 0) {
+        error = "expected an X window id like 0x1a00007, got " + Shown(text);
+        return std::nullopt;
+    }
+    return id;
 }

@@ -26,3 +26,7 @@ std::optional<Size> ParseSize(const std::string& text, std::string& error);
 
 // "0xRRGGBB": one to six hexadecimal digits after "0x".
 std::optional<uint32_t> ParseColour(const std::string& text, std::string& error);
+
+// An X window id as xscreensaver writes it: "0x" and one to eight
+// hexadecimal digits, or a whole decimal number; never 0.
+std::optional<uint32_t> ParseWindowId(const std::string& text, std::string& error);

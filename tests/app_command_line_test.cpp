@@ -281,7 +281,7 @@ TEST(CommandLine, XscreensaverWindowChoosesHackModeUnlessAnotherHostIsAsked) {
     ProcessResult headless = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + dir.path().string() + " /s");
     unsetenv("XSCREENSAVER_WINDOW");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
-    EXPECT_EQ(bad.output, "velkaris: XSCREENSAVER_WINDOW must be an X window id, not \"0x12zz\"\n");
+    EXPECT_EQ(bad.output, "velkaris: XSCREENSAVER_WINDOW: expected an X window id like 0x1a00007, got '0x12zz'\n");
     EXPECT_EQ(headless.exitCode, 0) << headless.output;
 }
 
