@@ -100,7 +100,8 @@ TEST_F(MessagesTest, TheTracedWindowsTicksAreNumberedInTheTrace) {
     };
     SetTimer(w, 200, 50, 0);
     RunLoop();
-    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"# surface 64 48", "SetTimer 200 50",
+    // The window's painting (DefWindowProc's, which draws nothing) comes first.
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"# surface 64 48", "SetTimer 200 50", "GetDC", "ReleaseDC",
                                                        "# tick 1", "# tick 2", "KillTimer 200"}));
 }
 
