@@ -57,30 +57,17 @@ static SHORT RepeatCode(UINT button, SHORT hit) {
     return hit + (button == WM_RBUTTONDOWN ? SB_PAGEUP : SB_LINEUP);
 }
 
-static void RectScreenToClient(HWND window, LPRECT rect) {
+// Converts both corners of a rectangle with ScreenToClient or ClientToScreen.
+static void ConvertRect(HWND window, LPRECT rect, void (*convert)(HWND, LPPOINT)) {
     POINT corner;
     corner.x = rect->left;
     corner.y = rect->top;
-    ScreenToClient(window, &corner);
+    convert(window, &corner);
     rect->left = corner.x;
     rect->top = corner.y;
     corner.x = rect->right;
     corner.y = rect->bottom;
-    ScreenToClient(window, &corner);
-    rect->right = corner.x;
-    rect->bottom = corner.y;
-}
-
-static void RectClientToScreen(HWND window, LPRECT rect) {
-    POINT corner;
-    corner.x = rect->left;
-    corner.y = rect->top;
-    ClientToScreen(window, &corner);
-    rect->left = corner.x;
-    rect->top = corner.y;
-    corner.x = rect->right;
-    corner.y = rect->bottom;
-    ClientToScreen(window, &corner);
+    convert(window, &corner);
     rect->right = corner.x;
     rect->bottom = corner.y;
 }
@@ -131,10 +118,10 @@ SHORT ArrowHitTest(void) {
 void ToggleArrowHighlight(HWND control, SHORT half) {
     HighlightedHalf = half ? &LowerHalf : &UpperHalf;
     HDC dc = GetDC(control);
-    RectScreenToClient(control, HighlightedHalf);
+    ConvertRect(control, HighlightedHalf, ScreenToClient);
     InvertRect(dc, HighlightedHalf);
     ValidateRect(control, HighlightedHalf);
-    RectClientToScreen(control, HighlightedHalf);
+    ConvertRect(control, HighlightedHalf, ClientToScreen);
     ReleaseDC(control, dc);
 }
 
@@ -245,7 +232,7 @@ SHORT MakeArrowWidthOdd(HWND control) {
     SHORT remainder = (SHORT)((r.right - r.left) % 2);
     if (remainder) return remainder;
     r.right++;
-    RectScreenToClient(GetParent(control), &r);
+    ConvertRect(GetParent(control), &r, ScreenToClient);
     MoveWindow(control, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     return 0;
 }

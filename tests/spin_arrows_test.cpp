@@ -197,34 +197,47 @@ protected:
 
 using Codes = std::vector<Notification>;
 
-TEST_F(SpinArrowsTest, APressSendsItsCodeAtOnceThenAfter200MsThenEvery50MsAndTheReleaseEnds) {
+TEST_F(SpinArrowsTest, EachActionSendsItsCodesWithTheirTimingAndHighlightsItsArrowUntilTheRelease) {
+    // Without Shift the code comes at once, 200 ms later, then every 50 ms,
+    // and the end code at the release; with Shift the code and the end come
+    // at once, nothing repeats and the release sends nothing.
     struct Case {
         const char* what;
+        bool shift;
         int button;
         bool lower;
         WPARAM code;
     } cases[] = {
-        {"left on the upper arrow", kLeft, false, SB_LINEUP},
-        {"left on the lower arrow", kLeft, true, SB_LINEDOWN},
-        {"right on the upper arrow", kRight, false, SB_PAGEUP},
-        {"right on the lower arrow", kRight, true, SB_PAGEDOWN},
+        {"left on the upper arrow", false, kLeft, false, SB_LINEUP},
+        {"left on the lower arrow", false, kLeft, true, SB_LINEDOWN},
+        {"right on the upper arrow", false, kRight, false, SB_PAGEUP},
+        {"right on the lower arrow", false, kRight, true, SB_PAGEDOWN},
+        {"Shift, left on the upper arrow", true, kLeft, false, SB_TOP},
+        {"Shift, left on the lower arrow", true, kLeft, true, SB_BOTTOM},
+        {"Shift, right on the upper arrow", true, kRight, false, SB_THUMBPOSITION},
+        {"Shift, right on the lower arrow", true, kRight, true, SB_THUMBTRACK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FreshInstance();
         const int y = c.lower ? LowerY() : UpperY();
-        RunDialog(600, [&] {
-            Press(0, y, c.button);
+        RunDialog(700, [&] {
+            if (c.shift) Shift(0, true);
+            Press(10, y, c.button);
             LookAt(100);
-            Release(480, y, c.button);
-            LookAt(480);
+            Release(490, y, c.button);
+            if (c.shift) Shift(495, false);
+            LookAt(500);
         });
         const WPARAM k = c.code;
-        EXPECT_EQ(g.codes, (Codes{{k, 0}, {k, 200}, {k, 250}, {k, 300}, {k, 350}, {k, 400}, {k, 450},
-                                  {SB_ENDSCROLL, 480}}));
+        const Codes expected = c.shift ? Codes{{k, 10}, {SB_ENDSCROLL, 10}}
+                                       : Codes{{k, 10}, {k, 210}, {k, 260}, {k, 310}, {k, 360}, {k, 410},
+                                               {k, 460}, {SB_ENDSCROLL, 490}};
+        EXPECT_EQ(g.codes, expected);
         EXPECT_EQ(highlights_, (std::vector<std::string>{c.lower ? "lower" : "upper", "none"}));
         // The control's id and handle come with every code.
         for (LPARAM l : g.lParams) EXPECT_EQ(l, MAKELONG(kArrows, arrows_));
+        EXPECT_EQ(TrackingButton, 0u);
         EXPECT_EQ(GetCapture(), 0);
     }
 }
@@ -244,36 +257,6 @@ TEST_F(SpinArrowsTest, WhileTheButtonIsHeldTheHighlightAndTheCodesFollowThePoint
     EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0}, {SB_LINEDOWN, 200}, {SB_LINEDOWN, 250}, {SB_LINEDOWN, 300},
                               {SB_LINEUP, 450}, {SB_ENDSCROLL, 480}}));
     EXPECT_EQ(highlights_, (std::vector<std::string>{"lower", "none", "upper", "none"}));
-}
-
-TEST_F(SpinArrowsTest, ShiftSendsTheEndAtOnceStartsNoRepeatAndItsReleaseSendsNothing) {
-    struct Case {
-        const char* what;
-        int button;
-        bool lower;
-        WPARAM code;
-    } cases[] = {
-        {"left on the upper arrow", kLeft, false, SB_TOP},
-        {"left on the lower arrow", kLeft, true, SB_BOTTOM},
-        {"right on the upper arrow", kRight, false, SB_THUMBPOSITION},
-        {"right on the lower arrow", kRight, true, SB_THUMBTRACK},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FreshInstance();
-        const int y = c.lower ? LowerY() : UpperY();
-        RunDialog(700, [&] {
-            Shift(0, true);
-            Press(10, y, c.button);
-            LookAt(300);
-            Release(500, y, c.button);
-            Shift(510, false);
-            LookAt(520);
-        });
-        EXPECT_EQ(g.codes, (Codes{{c.code, 10}, {SB_ENDSCROLL, 10}}));
-        EXPECT_EQ(highlights_, (std::vector<std::string>{c.lower ? "lower" : "upper", "none"}));
-        EXPECT_EQ(TrackingButton, 0u);
-    }
 }
 
 TEST_F(SpinArrowsTest, OtherButtonsAreIgnoredWhileOneTracks) {
