@@ -2,27 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-namespace {
-
-// "WxH" with both parts between 1 and 16384.
-std::string CheckSize(const std::string& text) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
-        return "expected a size like 640x480, got '" + text + "'";
-    if (w < 1 || h < 1 || w > 16384 || h > 16384)
-        return "a size must be between 1x1 and 16384x16384, got '" + text + "'";
-    return {};
-}
-
-Size ToSize(const std::string& text) {
-    Size s;
-    std::sscanf(text.c_str(), "%dx%d", &s.width, &s.height);
-    if (s.height == 0) std::sscanf(text.c_str(), "%dX%d", &s.width, &s.height);
-    return s;
-}
-
-}  // namespace
+#include "app/option_values.h"
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
@@ -56,7 +36,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
 
     CLI::App app{"Velkaris screen saver", "velkaris"};
     app.set_help_flag("--help", "show the options and exit");
-    std::string windowed, headless, size, fill, windowId;
+    std::string windowed, headless, size, fill, windowId, ticks, clock, repeat;
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
     app.add_flag("--root", o.root, "draw into the window xscreensaver gives (not available yet)");
@@ -64,9 +44,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
-    app.add_option("--ticks", o.ticks, "headless: end after N timer ticks of the saver window (100 unless given)")->check(CLI::PositiveNumber);
-    app.add_option("--clock", o.clock, "calendar seconds at start (fixes the seed)")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--ticks", ticks, "headless: end after N timer ticks of the saver window (100 unless given)");
+    app.add_option("--clock", clock, "calendar seconds at start (fixes the seed)");
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
     app.add_option("--record", o.record, "write the run as an animated picture (not available yet)");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
@@ -75,7 +54,9 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--size", size, "replay: the surface size, WxH");
     app.add_option("--init", o.init, "replay: the starting picture")->check(CLI::ExistingFile);
     app.add_option("--fill", fill, "replay: the starting colour, 0xRRGGBB");
-    app.add_option("--repeat", o.repeat, "replay: how many times")->check(CLI::Range(1, 100000));
+    app.add_option("--dump-dir", o.dumpDir, "replay: the folder for the pictures of the trace's Dump lines")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--repeat", repeat, "replay: how many times");
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
@@ -90,28 +71,42 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         return outcome;
     }
 
-    auto size_of = [&](const std::string& name, const std::string& value,
-                       std::optional<Size>& out) -> bool {
+    // The values, each checked by the one parser of its kind.
+    auto fail = [&](const char* name, const std::string& why) {
+        outcome.message = std::string("velkaris: ") + name + ": " + why;
+        return false;
+    };
+    auto size_of = [&](const char* name, const std::string& value, std::optional<Size>& out) {
         if (value.empty()) return true;
-        std::string err = CheckSize(value);
-        if (!err.empty()) {
-            outcome.message = "velkaris: " + name + ": " + err;
-            return false;
-        }
-        out = ToSize(value);
-        return true;
+        std::string why;
+        out = ParseSize(value, why);
+        return out ? true : fail(name, why);
+    };
+    bool numbersOk = true;
+    auto number_of = [&](const char* name, const std::string& value, int64_t min, int64_t max) {
+        std::optional<int64_t> parsed;
+        if (value.empty() || !numbersOk) return parsed;
+        std::string why;
+        parsed = ParseWholeNumber(value, min, max, why);
+        if (!parsed) numbersOk = fail(name, why);
+        return parsed;
     };
     if (!size_of("--windowed", windowed, o.windowed) || !size_of("--headless", headless, o.headless) ||
         !size_of("--size", size, o.size))
         return outcome;
+    // Ticks and repeats as many as an int holds; the clock as the platform's
+    // 32-bit calendar seconds.
+    if (auto v = number_of("--ticks", ticks, 1, INT32_MAX)) o.ticks = *v;
+    if (auto v = number_of("--clock", clock, 0, UINT32_MAX)) o.clock = *v;
+    if (auto v = number_of("--repeat", repeat, 1, 100000)) o.repeat = static_cast<int>(*v);
+    if (!numbersOk) return outcome;
     if (!fill.empty()) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(fill.c_str(), &end, 0);
-        if (*end || v > 0xFFFFFF) {
-            outcome.message = "velkaris: --fill: expected a colour like 0xRRGGBB, got '" + fill + "'";
+        std::string why;
+        o.fill = ParseColour(fill, why);
+        if (!o.fill) {
+            fail("--fill", why);
             return outcome;
         }
-        o.fill = v;
     }
     if (!windowId.empty()) {
         char* end = nullptr;
@@ -135,6 +130,10 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
             outcome.message = "velkaris: give --init or --fill, not both";
             return outcome;
         }
+    }
+    if (!o.dumpDir.empty() && o.replay.empty()) {
+        outcome.message = "velkaris: --dump-dir goes with --replay";
+        return outcome;
     }
     if (o.ticks && !o.headless) {
         outcome.message = "velkaris: --ticks goes with --headless";

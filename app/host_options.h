@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
+#include "app/option_values.h"
+
 
 struct HostOptions {
     std::string configDir;
@@ -26,6 +24,7 @@ struct HostOptions {
     std::string replay;
     std::optional<Size> size;
     std::string init;
+    std::string dumpDir;
     std::optional<unsigned long> fill;
     int repeat = 1;
     bool moduleInfo = false;

@@ -1,7 +1,6 @@
 #include "app/run_module.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/output_file.h"
 #include "platform/profile/profile_store.h"
 #include "platform/user.h"
 #include "platform/user/message_pump.h"
@@ -33,11 +33,14 @@ bool IsSaverCommand(const std::string& text) {
     return false;
 }
 
-// Whether a file can be written there, tried before the run starts so that
-// a bad path is told at once.
-bool Writable(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(out);
+// An output the run cannot write is told at once, before the run starts,
+// and creates nothing.
+bool CheckOutput(const char* option, const std::string& path) {
+    if (path.empty()) return true;
+    std::string why = platform::CheckOutputTarget(path);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "velkaris: %s: %s\n", option, why.c_str());
+    return false;
 }
 
 std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
@@ -74,20 +77,11 @@ int RunModule(const HostOptions& options) {
         std::fprintf(stderr, "velkaris: recording a run as an animated picture is not available yet\n");
         return 1;
     }
-    if (!options.trace.empty() && !Writable(options.trace)) {
-        std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
+    if (!options.frame.empty() && !options.headless) {
+        std::fprintf(stderr, "velkaris: --frame goes with --headless\n");
         return 2;
     }
-    if (!options.frame.empty()) {
-        if (!options.headless) {
-            std::fprintf(stderr, "velkaris: --frame goes with --headless\n");
-            return 2;
-        }
-        if (!Writable(options.frame)) {
-            std::fprintf(stderr, "velkaris: cannot write the picture %s\n", options.frame.c_str());
-            return 2;
-        }
-    }
+    if (!CheckOutput("--trace", options.trace) || !CheckOutput("--frame", options.frame)) return 2;
     if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
 
     std::string error;
@@ -130,13 +124,15 @@ int RunModule(const HostOptions& options) {
 
     std::string commandLine = options.commandLine;
     const SHORT exitCode = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
-    desktop.trace().stop();
 
-    if (headless && !options.frame.empty()) {
-        if (!platform::gdi::WriteImage(headless->finalScreen(), options.frame, error)) {
-            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
-            return 2;
-        }
+    // What the run was to write is written whole or not at all.
+    bool written = desktop.trace().stop();
+    if (!written) std::fprintf(stderr, "velkaris: %s\n", desktop.trace().error().c_str());
+    if (written && headless && !options.frame.empty() &&
+        !platform::gdi::WriteImage(headless->finalScreen(), options.frame, error)) {
+        std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+        written = false;
     }
+    if (!written) return 1;
     return static_cast<unsigned short>(exitCode) & 0xFF;
 }

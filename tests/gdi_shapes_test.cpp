@@ -278,6 +278,41 @@ TEST(Shapes, FarBoxesAreClippedAndNoteOnlyWhatChanged) {
     EXPECT_EQ(Painted(t, kFill).size(), 256u);
 }
 
+// A wide pen's ellipse depends on the clip only where it is cut: drawn on a
+// small surface it is the corner of the same ellipse on a large one, pens
+// and boxes far larger than both included.
+TEST(Ellipse, WidePensFarLargerThanTheSurfaceArePaintedAsWithin) {
+    const struct {
+        int width;
+        Box box;
+    } cases[] = {
+        {32767, {-32768, -32768, 32767, 32767}}, {32767, {10, 10, 30, 30}}, {20001, {-30000, -12, 30000, 9}},
+        {999, {-2000, 5, 1900, 700}},           {300, {-700, -700, 700, 700}}, {41, {-60, -10, 50, 44}},
+        {7000, {200, -9000, 260, 9000}},        {6, {-32768, 20, 32767, 21}},
+        // Outlines that cross the small surface's edges, dot by dot.
+        {2, {-30, -30, 35, 25}},                {3, {-5, -40, 45, 28}},       {5, {-61, 3, 39, 29}},
+        {9, {-20, -7, 52, 41}},
+    };
+    for (const auto& c : cases) {
+        for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+            SCOPED_TRACE(testing::Message() << c.width << " " << style << " " << c.box.left << "," << c.box.top);
+            // The small clip lies in the middle of the large one, so all four
+            // of its edges cut the shape.
+            constexpr int kDx = 180, kDy = 135;
+            Surface small(400, 300, kWhite), large(400, 300, kWhite);
+            const Box window{kDx, kDy, kDx + 40, kDy + 30};
+            Canvas a(small, window), b(large, Box{0, 0, 400, 300});
+            const PenSpec pen{style, c.width, kInk};
+            const Box moved{c.box.left + kDx, c.box.top + kDy, c.box.right + kDx, c.box.bottom + kDy};
+            platform::gdi::DrawEllipse(a, pen, kSolid, moved);
+            platform::gdi::DrawEllipse(b, pen, kSolid, moved);
+            for (int y = window.top; y < window.bottom; ++y)
+                for (int x = window.left; x < window.right; ++x)
+                    ASSERT_EQ(small.at(x, y), large.at(x, y)) << x << "," << y;
+        }
+    }
+}
+
 PixelSet DrawPolygon(std::vector<Point32> points, PenSpec pen, const BrushSpec& brush = kSolid) {
     Surface s(24, 24, kWhite);
     Canvas canvas(s, Box{0, 0, 24, 24});

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/gdi/objects.h"
 #include "platform/kernel.h"
+#include "platform/kernel/faults.h"
 #include "platform/user.h"
 #include "platform/user/cursor.h"
 #include "resources/resource_ids.h"
@@ -272,6 +275,26 @@ TEST_F(TransitionTest, SmallAreasNeverDivideByZeroOrDrawOutside) {
     auto r = Calls("Rectangle");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].substr(0, 12), "Rectangle 0 ");
+}
+
+// A step whose objects or device context fail still counts as a step: every
+// effect ends after the same number of ticks.
+TEST_F(TransitionTest, FailedObjectsLeaveTheNumberOfSteps) {
+    using platform::Fault;
+    for (int type = 0; type <= 12; ++type) {
+        auto ticks = [&](std::optional<Fault> fault) {
+            SetUp();
+            SetIntroType(std::to_string(type));
+            HWND w = MakeWindow(320, 200, 0x336699);
+            if (fault) platform::TheDesktop().faults().arm(*fault);
+            int n = TicksUntilFigures(w);
+            EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
+            return n;
+        };
+        const int expected = ticks(std::nullopt);
+        for (Fault fault : {Fault::CreatePen, Fault::CreateSolidBrush, Fault::CreateBrushIndirect, Fault::GetDC})
+            EXPECT_EQ(ticks(fault), expected) << "type " << type << ", fault " << static_cast<int>(fault);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/folder.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/profile/ini_document.h"
 #include "platform/profile/profile_files.h"
 
@@ -124,9 +126,10 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
             if (error) return false;
         }
 
+        RemoveLeftovers(target);
         FileText file = ReadWholeFile(target, kMaxFileSize);
-        if (file.status == FileText::Status::Unreadable) return false;
         const bool exists = file.status == FileText::Status::Read;
+        if (!exists && file.status != FileText::Status::Missing) return false;
         if (!exists && (!key || !value)) return true;  // nothing to remove
 
         std::string changed = !key     ? ini::RemoveSection(file.text, section)
@@ -134,7 +137,7 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
                                        : ini::SetValue(file.text, section, key, value);
         if (exists && changed == file.text) return true;
         if (changed.size() > kMaxFileSize) return false;
-        return ReplaceFile(target, changed, exists ? file.mode : 0600);
+        return ReplaceFile(target, changed);
     } catch (const std::exception&) {
         return false;
     }
