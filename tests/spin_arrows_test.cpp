@@ -326,8 +326,9 @@ TEST_F(SpinArrowsTest, DoubleClicksReachTheControlOnlyAsTwoPressesButItsProcedur
         const std::pair<int, UINT> sent[] = {{LowerY(), WM_LBUTTONDBLCLK}, {UpperY(), WM_RBUTTONDBLCLK},
                                              {110, WM_LBUTTONDBLCLK}};
         uint32_t at = 200;
-        for (auto [y, message] : sent) {
-            Move(at, X(), y);
+        for (const auto& s : sent) {
+            const UINT message = s.second;
+            Move(at, X(), s.first);
             At(at, [this, message] { SendMessage(arrows_, message, 0, 0); });
             at += 100;
         }
