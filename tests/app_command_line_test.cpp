@@ -290,6 +290,7 @@ TEST(CommandLine, ModuleInfoAndConfigurationMode) {
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_NE(info.output.find("VELKARIS-SCRNSAVE"), std::string::npos);
     EXPECT_NE(info.output.find("SCRNSAVE :Velkaris Varo 1 Facettra"), std::string::npos);
+    EXPECT_NE(info.output.find("@3 ARROWCONTROLPROC"), std::string::npos);
     EXPECT_NE(info.output.find("@7 HELPMESSAGEFILTERHOOKFUNCTION"), std::string::npos);
     testing_support::TempDir dir;
     ProcessResult config = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " /c");
