@@ -43,22 +43,22 @@ struct Point32 {
 };
 
 // Pen and brush as the raster sees them: style, width and colour as pixel.
-struct PenSpec {
+struct RasterPen {
     int style = 0;  // PS_*
     int width = 1;  // in device pixels; 0 means 1
     Pixel color = 0;
 };
 
-struct BrushSpec {
+struct RasterBrush {
     int style = 0;  // BS_SOLID, BS_NULL or BS_HATCHED
     int hatch = 0;  // HS_* for BS_HATCHED
     Pixel color = 0xFFFFFF;
     Pixel background = 0xFFFFFF;  // the gaps of a hatched brush (opaque background)
 };
 
-bool BrushIsHollow(const BrushSpec& brush);
+bool BrushIsHollow(const RasterBrush& brush);
 // The brush's colour at a device pixel (patterns are aligned to the device origin).
-Pixel BrushPixelAt(const BrushSpec& brush, int x, int y);
+Pixel BrushPixelAt(const RasterBrush& brush, int x, int y);
 
 class Canvas {
 public:
@@ -86,7 +86,7 @@ public:
         std::fill(surface_.row(y) + x0, surface_.row(y) + x1, p);
         noteChanged(Box{x0, y, x1, y + 1});
     }
-    void fillSpan(int y, int x0, int x1, const BrushSpec& brush);
+    void fillSpan(int y, int x0, int x1, const RasterBrush& brush);
     void invertSpan(int y, int x0, int x1);
 
 private:

@@ -57,18 +57,18 @@ gdi::Box BoxToSurface(const gdi::DeviceContext& dc, int l, int t, int r, int b) 
     return gdi::Box{a.x, a.y, c.x, c.y};
 }
 
-gdi::PenSpec PenOf(const gdi::DeviceContext& dc) {
+gdi::RasterPen PenOf(const gdi::DeviceContext& dc) {
     auto* o = TheDesktop().gdiObjects().find(dc.pen);
-    if (!o) return gdi::PenSpec{PS_NULL, 1, 0};
-    gdi::PenSpec pen = gdi::ToPenSpec(std::get<gdi::PenObject>(o->data));
+    if (!o) return gdi::RasterPen{PS_NULL, 1, 0};
+    gdi::RasterPen pen = gdi::ToRasterPen(std::get<gdi::PenObject>(o->data));
     pen.width = dc.toDeviceWidth(pen.width);
     return pen;
 }
 
-gdi::BrushSpec BrushOf(HGDIOBJ handle) {
+gdi::RasterBrush BrushOf(HGDIOBJ handle) {
     auto* o = TheDesktop().gdiObjects().find(handle);
-    if (!o || !std::holds_alternative<gdi::BrushObject>(o->data)) return gdi::BrushSpec{BS_NULL};
-    return gdi::ToBrushSpec(std::get<gdi::BrushObject>(o->data));
+    if (!o || !std::holds_alternative<gdi::BrushObject>(o->data)) return gdi::RasterBrush{BS_NULL};
+    return gdi::ToRasterBrush(std::get<gdi::BrushObject>(o->data));
 }
 
 HGDIOBJ CreateObject(gdi::GdiObject object, platform::Fault fault) {

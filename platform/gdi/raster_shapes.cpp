@@ -20,7 +20,7 @@ Box HeldInRange(const Box& box) {
     return Box{hold(box.left), hold(box.top), hold(box.right), hold(box.bottom)};
 }
 
-Outline OutlineOf(const PenSpec& pen) {
+Outline OutlineOf(const RasterPen& pen) {
     Outline out;
     const int style = pen.style & 0x0F;
     out.style = style;
@@ -90,7 +90,7 @@ bool IsEmpty(const Piece& p) { return p.lo > p.hi; }
 
 SpanPainter::SpanPainter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
 
-SpanPainter::SpanPainter(Canvas& canvas, const BrushSpec& brush)
+SpanPainter::SpanPainter(Canvas& canvas, const RasterBrush& brush)
     : canvas_(canvas), clip_(canvas.clip()), color_(brush.color), paints_(!BrushIsHollow(brush)) {
     if (brush.style == BS_HATCHED) pattern_ = &brush;
 }

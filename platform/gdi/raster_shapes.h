@@ -26,7 +26,7 @@ struct Outline {
     int width = 1;        // 1 for cosmetic pens (width 0 or 1)
     Pixel color = 0;
 };
-Outline OutlineOf(const PenSpec& pen);
+Outline OutlineOf(const RasterPen& pen);
 bool Dashed(const Outline& outline);
 
 // The gaps of a dashed outline are painted in the background colour, which
@@ -71,7 +71,7 @@ class SpanPainter {
 public:
     SpanPainter(Canvas& canvas, Pixel color);
     // A hollow brush paints nothing; the brush must outlive the painter.
-    SpanPainter(Canvas& canvas, const BrushSpec& brush);
+    SpanPainter(Canvas& canvas, const RasterBrush& brush);
     ~SpanPainter();
     SpanPainter(const SpanPainter&) = delete;
     SpanPainter& operator=(const SpanPainter&) = delete;
@@ -88,7 +88,7 @@ private:
     Canvas& canvas_;
     const Box clip_;
     Pixel color_ = 0;
-    const BrushSpec* pattern_ = nullptr;  // a hatched brush, painted by the canvas
+    const RasterBrush* pattern_ = nullptr;  // a hatched brush, painted by the canvas
     bool paints_ = true;
     Box changed_;
 };
@@ -137,13 +137,13 @@ private:
 };
 
 // Fills [left, right) x [top, bottom) with the brush, clipped.
-void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area);
+void FillInside(Canvas& canvas, const RasterBrush& brush, const Box& area);
 
 // Rectangle's drawing once its box is settled: the inside one pixel in from
 // the corners (left, top) and (right - 1, bottom - 1) filled with the brush,
 // then the closed outline through those corners with the pen. The corners
 // may be out of order (see InsideFrame).
-void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path);
+void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brush, const Box& path);
 
 // The reference walks an ellipse inscribed in the pixels x0..x1, y0..y1
 // (inclusive, x0 <= x1, y0 <= y1) from its left and right ends towards its

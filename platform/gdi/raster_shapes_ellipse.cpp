@@ -32,7 +32,7 @@ std::pair<int, int> ClippedRows(const Canvas& canvas, int64_t from, int64_t to) 
 }
 
 // The inside: on each row, from the leftmost point of the walk to the rightmost.
-void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
+void FillEllipseInside(Canvas& canvas, const RasterBrush& brush, const Box& box) {
     if (BrushIsHollow(brush)) return;
     const auto [first, last] = ClippedRows(canvas, box.top, box.bottom);
     if (first >= last) return;
@@ -119,7 +119,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
 
 }  // namespace
 
-void DrawEllipse(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+void DrawEllipse(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, Box box) {
     const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     const int64_t width = int64_t{ordered.right} - ordered.left;

@@ -29,7 +29,7 @@ struct Edge {
 // Rows through pixel centres; each edge counts on rows [top, bottom); on a
 // row the crossings pair up in order and each pair fills the pixels from the
 // first crossing up to, not including, the second.
-void FillAlternate(Canvas& canvas, const BrushSpec& brush, const Point32* points, int count) {
+void FillAlternate(Canvas& canvas, const RasterBrush& brush, const Point32* points, int count) {
     std::vector<Edge> edges;
     edges.reserve(static_cast<size_t>(count));
     int64_t top = INT64_MAX, bottom = INT64_MIN;
@@ -59,7 +59,7 @@ void FillAlternate(Canvas& canvas, const BrushSpec& brush, const Point32* points
 
 }  // namespace
 
-void DrawPolygon(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, const Point32* points, int count) {
+void DrawPolygon(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, const Point32* points, int count) {
     if (!points || count < 2) return;
     if (!BrushIsHollow(brush)) FillAlternate(canvas, brush, points, count);
     std::vector<Point32> closed(points, points + count);
