@@ -2,6 +2,7 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/int_math.h"
 #include "platform/kernel/handle_allocator.h"
 
 namespace platform {
@@ -9,13 +10,8 @@ namespace platform {
 namespace gdi {
 
 namespace {
-int Scale(int v, int num, int den) {
-    if (den == 0) return v;
-    long long p = static_cast<long long>(v) * num;
-    // round half away from zero, as coordinates are mapped
-    long long q = (p >= 0 ? p + std::abs(den) / 2 : p - std::abs(den) / 2) / den;
-    return static_cast<int>(q);
-}
+// A coordinate scaled by viewport / window extent; a zero extent leaves it.
+int Scale(int v, int num, int den) { return den == 0 ? v : MulDiv(v, num, den); }
 }  // namespace
 
 Point32 DeviceContext::toDevice(int x, int y) const {

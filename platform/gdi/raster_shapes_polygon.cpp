@@ -6,16 +6,11 @@
 
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_shapes.h"
+#include "platform/kernel/int_math.h"
 
 namespace platform::gdi {
 
 namespace {
-
-int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
-    __int128 q = a / b;
-    if (q * b < a) ++q;
-    return static_cast<int64_t>(q);
-}
 
 // An edge that rows [top, bottom) cross, at x = ceil of the exact crossing.
 struct Edge {

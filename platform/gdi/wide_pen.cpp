@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/kernel/int_math.h"
+
 namespace platform::gdi {
 
 namespace {
@@ -16,18 +18,6 @@ int64_t IntSqrt(int64_t n) {
     while (t > 0 && t * t > n) --t;
     while ((t + 1) * (t + 1) <= n) ++t;
     return t;
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-    int64_t q = a / b;
-    if (q * b > a) --q;
-    return q;
-}
-
-int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
-    __int128 q = a / b;
-    if (q * b < a) ++q;
-    return static_cast<int64_t>(q);
 }
 
 // One side of the body: |c| * width / (2 * sqrt(length2)) as an integer
