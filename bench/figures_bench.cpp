@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
 #include "platform/gdi/trace_replay.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
 #include "saver/figures.h"

@@ -1,8 +1,8 @@
 // Sending, posting, retrieving and dispatching messages.
 #include <string>
 
-#include "platform/gdi/trace.h"
 #include "platform/kernel/proc_instances.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/cursor.h"

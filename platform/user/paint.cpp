@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/geometry.h"
