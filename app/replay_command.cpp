@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/gdi/image_file.h"
-#include "platform/gdi/trace_replay.h"
+#include "app/trace_replay.h"
 
 using platform::gdi::Surface;
 
@@ -39,11 +39,11 @@ int RunReplay(const HostOptions& options) {
 
     Surface surface;
     double best = 1e30;
-    platform::gdi::ReplayResult result;
+    ReplayResult result;
     for (int i = 0; i < options.repeat; ++i) {
         surface = start;
         auto t0 = std::chrono::steady_clock::now();
-        result = platform::gdi::ReplayTrace(text.str(), surface);
+        result = ReplayTrace(text.str(), surface);
         auto t1 = std::chrono::steady_clock::now();
         if (!result.ok) {
             std::fprintf(stderr, "velkaris: %s: %s\n", options.replay.c_str(), result.error.c_str());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace_replay.h"
+#include "app/trace_replay.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
@@ -49,7 +49,7 @@ void BM_ReplayFiguresTrace(benchmark::State& state) {
     platform::gdi::Surface start(1920, 1080, 0);
     for (auto _ : state) {
         platform::gdi::Surface surface = start;
-        benchmark::DoNotOptimize(platform::gdi::ReplayTrace(trace, surface));
+        benchmark::DoNotOptimize(ReplayTrace(trace, surface));
     }
 }
 BENCHMARK(BM_ReplayFiguresTrace)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,6 @@
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_stretch_axis.h"
-#include "platform/gdi/trace_replay.h"
 #include "tests/support/test_support.h"
 
 namespace {

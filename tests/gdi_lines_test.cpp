@@ -14,7 +14,6 @@
 #include "platform/gdi.h"
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/raster.h"
-#include "platform/gdi/trace_replay.h"
 #include "platform/gdi/wide_pen.h"
 #include "tests/support/test_support.h"
 

@@ -57,6 +57,7 @@ struct TraceOpInfo {
     std::string_view name;  // as the platform spells the call
     std::string_view args;  // one letter of trace_arg per argument
     char result;            // the letter of what follows "->", or 0 for none
+    bool replayed;          // painted by replayers; the others are skipped
 };
 
 const TraceOpInfo& InfoOf(TraceOp op);

@@ -6,16 +6,12 @@
 
 #include "platform/gdi/surface.h"
 
-namespace platform::gdi {
-
 struct ReplayResult {
     bool ok = true;
     std::string error;  // "line N: ..." when not ok
     long calls = 0;     // lines replayed
-    long unknown = 0;   // lines of calls the replayer does not know
+    long unknown = 0;   // lines of calls the replayer does not paint
 };
 
 // Replays the trace text onto the surface.
-ReplayResult ReplayTrace(const std::string& trace, Surface& surface);
-
-}  // namespace platform::gdi
+ReplayResult ReplayTrace(const std::string& trace, platform::gdi::Surface& surface);
