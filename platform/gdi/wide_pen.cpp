@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/kernel/int_math.h"
+#include "platform/gdi/edge_walk.h"
 
 namespace platform::gdi {
 
@@ -41,42 +41,6 @@ int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     }
     return c > 0 ? m : -m;
 }
-
-// An edge of a polygon for the scanline rule: rows [top, bottom) cross it, at
-// x = ceil(N / D) kept as x * D - N = r in [0, D).
-class EdgeWalk {
-public:
-    EdgeWalk() = default;
-    EdgeWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-        if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
-        top_ = y0, bottom_ = y1, x0_ = x0, y0_ = y0;
-        d_ = y1 - y0;
-        const int64_t dx = x1 - x0;
-        if (d_ > 0) {
-            stepQ_ = FloorDiv(dx, d_);
-            stepR_ = dx - stepQ_ * d_;
-            dx_ = dx;
-        }
-    }
-    bool crosses(int64_t y) const { return y >= top_ && y < bottom_; }
-    int64_t top() const { return top_; }
-    int64_t bottom() const { return bottom_; }
-    void startAt(int64_t y) {
-        const __int128 n = static_cast<__int128>(x0_) * d_ + static_cast<__int128>(y - y0_) * dx_;
-        x_ = CeilDiv(n, d_);
-        r_ = static_cast<int64_t>(static_cast<__int128>(x_) * d_ - n);
-    }
-    void next() {
-        x_ += stepQ_;
-        r_ -= stepR_;
-        if (r_ < 0) ++x_, r_ += d_;
-    }
-    int64_t x() const { return x_; }
-
-private:
-    int64_t top_ = 0, bottom_ = 0, x0_ = 0, y0_ = 0, d_ = 0, dx_ = 0;
-    int64_t stepQ_ = 0, stepR_ = 0, x_ = 0, r_ = 0;
-};
 
 }  // namespace
 
@@ -119,45 +83,18 @@ private:
 
 namespace {
 
-// Fills the quadrilateral by the scanline rule: rows through pixel centres,
-// each crossed edge counted on rows [top, bottom), pixels from ceil(left) up
-// to but excluding ceil(right), pairs of crossings by parity.
+// Fills the quadrilateral by the scanline rule.
 template <typename Painter>
 void FillQuad(Painter& painter, const std::array<int64_t, 8>& xy) {
     std::array<EdgeWalk, 4> edges;
-    int n = 0;
-    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    size_t n = 0;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         if (xy[2 * i + 1] == xy[2 * j + 1]) continue;
-        edges[n] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
-        top = std::min(top, edges[n].top());
-        bottom = std::max(bottom, edges[n].bottom());
-        ++n;
+        edges[n++] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
     }
-    const Box& clip = painter.clip();
-    top = std::max<int64_t>(top, clip.top);
-    bottom = std::min<int64_t>(bottom, clip.bottom);
-    if (top >= bottom) return;
-    std::array<bool, 4> started{};
-    for (int64_t y = top; y < bottom; ++y) {
-        std::array<int64_t, 4> xs;
-        int k = 0;
-        for (int e = 0; e < n; ++e) {
-            if (!edges[e].crosses(y)) continue;
-            if (!started[e]) edges[e].startAt(y), started[e] = true;
-            xs[k++] = edges[e].x();
-            edges[e].next();
-        }
-        if (k == 2) {  // the usual case: a parallelogram crosses a row twice
-            painter.fill(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
-            continue;
-        }
-        for (int i = 1; i < k; ++i)
-            for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
-        for (int p = 0; p + 1 < k; p += 2)
-            painter.fill(y, xs[p], xs[p + 1]);
-    }
+    std::array<int64_t, 4> crossings;
+    FillBetweenEdges(painter, std::span(edges.data(), n), std::span(crossings));
 }
 
 }  // namespace
