@@ -42,6 +42,14 @@ struct Point32 {
     int y = 0;
 };
 
+// The background colour of every device context, which fills the gaps of
+// styled pens and hatched brushes: always opaque white, as the platform
+// offers no call that changes it.
+inline constexpr Pixel kBackground = 0xFFFFFF;
+
+// The widest pen honoured; wider ones are drawn this wide.
+inline constexpr int kMaxPenWidth = 1 << 16;
+
 // Pen and brush as the raster sees them: style, width and colour as pixel.
 struct RasterPen {
     int style = 0;  // PS_*
@@ -49,11 +57,18 @@ struct RasterPen {
     Pixel color = 0;
 };
 
+// The width a pen draws with: a negative width counts as its size, and any
+// is held to kMaxPenWidth. Widths 0 and 1 draw cosmetic lines.
+inline int PenWidth(const RasterPen& pen) {
+    if (pen.width < -kMaxPenWidth || pen.width > kMaxPenWidth) return kMaxPenWidth;
+    return pen.width < 0 ? -pen.width : pen.width;
+}
+
 struct RasterBrush {
     int style = 0;  // BS_SOLID, BS_NULL or BS_HATCHED
     int hatch = 0;  // HS_* for BS_HATCHED
     Pixel color = 0xFFFFFF;
-    Pixel background = 0xFFFFFF;  // the gaps of a hatched brush (opaque background)
+    Pixel background = kBackground;  // the gaps of a hatched brush
 };
 
 bool BrushIsHollow(const RasterBrush& brush);

@@ -16,7 +16,7 @@ RasterBrush ToRasterBrush(const BrushObject& brush) {
     raster.style = static_cast<int>(brush.style);
     raster.hatch = brush.hatch;
     raster.color = PixelFromColorref(brush.color & 0x00FFFFFF);
-    raster.background = 0xFFFFFF;
+    raster.background = kBackground;
     return raster;
 }
 

@@ -25,9 +25,7 @@ Outline OutlineOf(const RasterPen& pen) {
     const int style = pen.style & 0x0F;
     out.style = style;
     out.none = style == PS_NULL;
-    int width = pen.width < 0 ? -pen.width : pen.width;
-    width = std::min(width, RoundPen::kMaxWidth);
-    out.width = std::max(width, 1);
+    out.width = std::max(PenWidth(pen), 1);
     out.inside = style == PS_INSIDEFRAME && out.width > 1;
     out.color = pen.color;
     return out;

@@ -29,10 +29,6 @@ struct Outline {
 Outline OutlineOf(const RasterPen& pen);
 bool Dashed(const Outline& outline);
 
-// The gaps of a dashed outline are painted in the background colour, which
-// is always opaque white here: the platform offers no call that changes it.
-constexpr Pixel kDashGap = 0xFFFFFF;
-
 // The box an inside-frame pen of this width traces: moved in by width / 2 on
 // the left and top and (width - 1) / 2 on the right and bottom. It is not
 // ordered again, so a box narrower than the pen turns inside out.

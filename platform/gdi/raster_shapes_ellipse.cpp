@@ -62,7 +62,7 @@ void DrawDashedEllipseOutline(Canvas& canvas, const shapes::Outline& outline, co
     const LineDashes dashes = LineDashes::ForStyle(outline.style);
     int64_t position = 0;
     for (const Point32& p : path)
-        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : shapes::kDashGap);
+        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : kBackground);
 }
 
 void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {

@@ -49,7 +49,7 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brus
                                     {path.right - 1, path.bottom - 1}, {path.right - 1, path.top}};
         int64_t position = 0;
         for (int i = 0; i < 4; ++i)
-            DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kDashGap, dashes, position);
+            DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kBackground, dashes, position);
         return;
     }
     SpanPainter painter(canvas, outline.color);

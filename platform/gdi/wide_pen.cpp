@@ -99,7 +99,7 @@ void FillQuad(Painter& painter, const std::array<int64_t, 8>& xy) {
 
 }  // namespace
 
-RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxWidth)) {
+RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxPenWidth)) {
     const int w = width_;
     dotRows_.resize(static_cast<size_t>(w));
     const int left = -(w / 2);

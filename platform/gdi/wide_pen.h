@@ -11,9 +11,6 @@ namespace platform::gdi {
 
 class RoundPen {
 public:
-    // The widest pen honoured; wider ones are drawn this wide.
-    static constexpr int kMaxWidth = 1 << 16;
-
     explicit RoundPen(int width);
 
     int width() const { return width_; }
