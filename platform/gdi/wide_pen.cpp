@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/gdi/edge_walk.h"
+#include "platform/gdi/raster_shapes.h"
 
 namespace platform::gdi {
 
@@ -42,50 +42,8 @@ int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     return c > 0 ? m : -m;
 }
 
-}  // namespace
-
-// Paints spans of one colour on rows already clipped to the canvas, clipping
-// their columns, and notes the changed bounds once at the end.
-class RoundPen::Painter {
-public:
-    Painter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
-    ~Painter() {
-        if (right_ > left_) canvas_.noteChanged(Box{left_, top_, right_, bottom_});
-    }
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
-
-    const Box& clip() const { return clip_; }
-
-    // Columns [x0, x1) of row y.
-    void fill(int64_t y, int64_t x0, int64_t x1) {
-        assert(y >= clip_.top && y < clip_.bottom);
-        const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
-        const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
-        if (from >= to) return;
-        const int row = static_cast<int>(y);
-        Pixel* p = canvas_.surface().row(row);
-        for (int x = from; x < to; ++x) p[x] = color_;
-        if (right_ <= left_) {
-            left_ = from, right_ = to, top_ = row, bottom_ = row + 1;
-        } else {
-            left_ = std::min(left_, from), right_ = std::max(right_, to);
-            top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
-        }
-    }
-
-private:
-    Canvas& canvas_;
-    const Box clip_;
-    const Pixel color_;
-    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
-};
-
-namespace {
-
 // Fills the quadrilateral by the scanline rule.
-template <typename Painter>
-void FillQuad(Painter& painter, const std::array<int64_t, 8>& xy) {
+void FillQuad(shapes::SpanPainter& painter, const std::array<int64_t, 8>& xy) {
     std::array<EdgeWalk, 4> edges;
     size_t n = 0;
     for (int i = 0; i < 4; ++i) {
@@ -134,11 +92,11 @@ RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxPenWidth)) {
 }
 
 void RoundPen::stampDot(Canvas& canvas, Point32 centre, Pixel color) const {
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     dot(painter, centre);
 }
 
-void RoundPen::dot(Painter& painter, Point32 centre) const {
+void RoundPen::dot(shapes::SpanPainter& painter, Point32 centre) const {
     const Box& clip = painter.clip();
     const int64_t top = static_cast<int64_t>(centre.y) + dotTop();
     const int64_t left = static_cast<int64_t>(centre.x) + dotTop();
@@ -149,7 +107,8 @@ void RoundPen::dot(Painter& painter, Point32 centre) const {
     const int64_t last = std::min<int64_t>(width_, clip.bottom - top);
     for (int64_t i = first; i < last; ++i) {
         const Span& s = dotRows_[static_cast<size_t>(i)];
-        painter.fill(top + i, centre.x + static_cast<int64_t>(s.left), centre.x + static_cast<int64_t>(s.right));
+        painter.fill(static_cast<int>(top + i), centre.x + static_cast<int64_t>(s.left),
+                     centre.x + static_cast<int64_t>(s.right));
     }
 }
 
@@ -163,11 +122,11 @@ RoundPen::Offsets RoundPen::BodyOffsets(int width, int64_t dx, int64_t dy) {
 }
 
 void RoundPen::fillSegmentBody(Canvas& canvas, Point32 a, Point32 b, Pixel color) const {
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     body(painter, a, b);
 }
 
-void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
+void RoundPen::body(shapes::SpanPainter& painter, Point32 a, Point32 b) const {
     if (a.x == b.x && a.y == b.y) return;
     const Box& clip = painter.clip();
     const int half = width_ / 2;
@@ -176,14 +135,14 @@ void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
         const int64_t first = std::max<int64_t>(top, clip.top);
         const int64_t last = std::min<int64_t>(top + width_, clip.bottom);
         for (int64_t y = first; y < last; ++y)
-            painter.fill(y, std::min(a.x, b.x), static_cast<int64_t>(std::max(a.x, b.x)) + 1);
+            painter.fill(static_cast<int>(y), std::min(a.x, b.x), static_cast<int64_t>(std::max(a.x, b.x)) + 1);
         return;
     }
     if (a.x == b.x) {  // vertical: a band of whole columns
         const int64_t left = static_cast<int64_t>(a.x) - half;
         const int64_t first = std::max<int64_t>(std::min(a.y, b.y), clip.top);
         const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::max(a.y, b.y)) + 1, clip.bottom);
-        for (int64_t y = first; y < last; ++y) painter.fill(y, left, left + width_);
+        for (int64_t y = first; y < last; ++y) painter.fill(static_cast<int>(y), left, left + width_);
         return;
     }
     const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
@@ -195,7 +154,7 @@ void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
 
 void RoundPen::stroke(Canvas& canvas, const Point32* points, int count, Pixel color) const {
     if (count < 2) return;
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     for (int i = 0; i + 1 < count; ++i) body(painter, points[i], points[i + 1]);
     for (int i = 0; i < count; ++i) dot(painter, points[i]);
 }

@@ -9,6 +9,10 @@
 
 namespace platform::gdi {
 
+namespace shapes {
+class SpanPainter;
+}
+
 class RoundPen {
 public:
     explicit RoundPen(int width);
@@ -42,9 +46,8 @@ public:
     static Offsets BodyOffsets(int width, int64_t dx, int64_t dy);
 
 private:
-    class Painter;
-    void dot(Painter& painter, Point32 centre) const;
-    void body(Painter& painter, Point32 a, Point32 b) const;
+    void dot(shapes::SpanPainter& painter, Point32 centre) const;
+    void body(shapes::SpanPainter& painter, Point32 a, Point32 b) const;
 
     int width_;
     std::vector<Span> dotRows_;
