@@ -91,34 +91,39 @@ TEST(InvertRect, InvertsTheBoxFillRectWouldFill) {
     EXPECT_EQ(Painted(s, 0x00FF00).size(), 256u);
 }
 
-TEST(HatchedBrush, PatternsAreAlignedToTheDeviceOrigin) {
-    const RasterBrush base{BS_HATCHED, 0, kInk, kWhite};
-    auto at = [&](int hatch, int x, int y) {
-        RasterBrush b = base;
-        b.hatch = hatch;
-        return platform::gdi::BrushPixelAt(b, x, y) == kInk;
-    };
-    for (int y = -8; y < 16; ++y) {
-        for (int x = -8; x < 16; ++x) {
-            const int cx = x & 7, cy = y & 7;
-            EXPECT_EQ(at(HS_HORIZONTAL, x, y), cy == 3);
-            EXPECT_EQ(at(HS_VERTICAL, x, y), cx == 4);
-            EXPECT_EQ(at(HS_FDIAGONAL, x, y), ((x - y) & 7) == 0);
-            EXPECT_EQ(at(HS_BDIAGONAL, x, y), ((x + y) & 7) == 7);
-            EXPECT_EQ(at(HS_CROSS, x, y), cy == 3 || cx == 4);
-            EXPECT_EQ(at(HS_DIAGCROSS, x, y), ((x - y) & 7) == 0 || ((x + y) & 7) == 7);
-            EXPECT_TRUE(at(7, x, y)) << "hatch numbers past the patterns paint solid";
-        }
+// The six hatch patterns as the reference replayer paints them (a FillRect
+// of a CreateBrushIndirect 2 COLOR HATCH brush from (3, 3)): '#' the brush's
+// colour, '.' the background. Each is laid from the device origin, so pixel
+// (x, y) shows the tile's (x & 7, y & 7).
+const char* const kHatchTiles[6][8] = {
+    {"........", "........", "........", "########", "........", "........", "........", "........"},
+    {"....#...", "....#...", "....#...", "....#...", "....#...", "....#...", "....#...", "....#..."},
+    {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"},
+    {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."},
+    {"....#...", "....#...", "....#...", "########", "....#...", "....#...", "....#...", "....#..."},
+    {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.", "#......#"},
+};
+
+TEST(HatchedBrush, FillsAndPatternCopiesLayTheReferenceTilesFromTheDeviceOrigin) {
+    constexpr Pixel kUntouched = 0x000000;
+    const Box area{3, 3, 21, 19};
+    // Hatch numbers past the six patterns paint solid, as on the reference.
+    for (int hatch = HS_HORIZONTAL; hatch <= 7; ++hatch) {
+        SCOPED_TRACE(testing::Message() << "hatch " << hatch);
+        const RasterBrush brush{BS_HATCHED, hatch, kInk, kWhite};
+        Surface filled(24, 24, kUntouched), copied(24, 24, kUntouched);
+        Canvas fillCanvas(filled, Box{0, 0, 24, 24}), copyCanvas(copied, Box{0, 0, 24, 24});
+        platform::gdi::FillBox(fillCanvas, brush, area);
+        platform::gdi::BlitWithin(copyCanvas, area.left, area.top, area.width(), area.height(), 0, 0,
+                                  0x00F00021, brush);  // PATCOPY
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool line = hatch > HS_DIAGCROSS || kHatchTiles[hatch][y & 7][x & 7] == '#';
+                const Pixel want = !area.contains(x, y) ? kUntouched : line ? kInk : kWhite;
+                ASSERT_EQ(filled.at(x, y), want) << "FillRect at " << x << "," << y;
+                ASSERT_EQ(copied.at(x, y), want) << "PATCOPY at " << x << "," << y;
+            }
     }
-    // A span paints the same pixels as the pixel rule, from any start column.
-    Surface s(20, 3, 0);
-    Canvas canvas(s, Box{0, 0, 20, 3});
-    RasterBrush cross = base;
-    cross.hatch = HS_DIAGCROSS;
-    canvas.fillSpan(1, 3, 17, cross);
-    for (int x = 3; x < 17; ++x) EXPECT_EQ(s.at(x, 1), platform::gdi::BrushPixelAt(cross, x, 1));
-    EXPECT_EQ(s.at(2, 1), 0u);
-    EXPECT_EQ(s.at(17, 1), 0u);
 }
 
 TEST(Rectangle, CosmeticOutlineCoversColumnsLeftToRightMinusOne) {

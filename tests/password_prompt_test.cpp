@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "password/password_prompt.h"
+#include "resources/resource_ids.h"
 #include "tests/support/saver_run.h"
 
 namespace {
@@ -69,12 +70,14 @@ TEST_F(PasswordPromptTest, Outcomes) {
         {nullptr, "x", VK_RETURN, false, true},
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + c.typed +
+                     (c.finish == VK_ESCAPE ? " / Escape" : ""));
+        FreshInstance();
         Protect(c.stored ? c.stored : "");
         Outcome o = TryPassword(c.typed, c.finish, c.stored ? c.stored : "");
-        EXPECT_EQ(o.promptsShown, 1) << c.typed;
-        EXPECT_EQ(o.closed, c.closes) << c.stored << " / " << c.typed;
-        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0) << c.stored << " / " << c.typed;
+        EXPECT_EQ(o.promptsShown, 1);
+        EXPECT_EQ(o.closed, c.closes);
+        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0);
         EXPECT_EQ(WrongPasswordBoxUp, 0);
     }
 }
@@ -85,7 +88,8 @@ TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
         bool prompt;
     } cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"2", true}};
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(c.value ? c.value : "absent");
+        FreshInstance();
         if (c.value) WriteIni("PWProtected", c.value);
         bool prompted = false;
         host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
@@ -94,13 +98,14 @@ TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
             if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
         });
         EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(prompted, c.prompt) << (c.value ? c.value : "absent");
+        EXPECT_EQ(prompted, c.prompt);
     }
 }
 
 TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
     Protect("12345678901234567890");
     std::string shown;
+    DWORD style = 0;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
     host().when([] { return DialogsUp() == 1; }, [&] {
         host().typeText("12345678901234567890EXTRA");
@@ -110,10 +115,12 @@ TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
         char text[64] = {};
         GetDlgItemText(prompt, IDC_PASSWORD_EDIT, text, sizeof text);
         shown = text;
+        style = static_cast<DWORD>(GetWindowLong(GetDlgItem(prompt, IDC_PASSWORD_EDIT), GWL_STYLE));
         host().pressKey(VK_RETURN);
     });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(shown, "12345678901234567890");
+    EXPECT_NE(style & ES_PASSWORD, 0u);  // shown as stand-in characters
     EXPECT_FALSE(SaverUp());  // the twenty characters were the password
 }
 

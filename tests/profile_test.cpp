@@ -291,6 +291,7 @@ TEST_F(ProfileTest, SomethingOtherThanAFileIsNeitherReadNorReplaced) {
     fs::create_directory(file());
     EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50);
     EXPECT_FALSE(Write(kSaver, "Speed", "60"));
+    EXPECT_TRUE(fs::is_directory(file()));
 }
 
 TEST_F(ProfileTest, OnlyPlainFileNamesInTheFolderAreUsed) {

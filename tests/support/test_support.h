@@ -14,6 +14,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
+    // Removes everything in the folder; the folder stays.
+    void clear();
 
 private:
     std::filesystem::path path_;
