@@ -97,29 +97,6 @@ SpanPainter::~SpanPainter() {
     if (!changed_.empty()) canvas_.noteChanged(changed_);
 }
 
-void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
-    assert(y >= clip_.top && y < clip_.bottom);
-    if (!paints_) return;
-    const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
-    const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
-    if (from >= to) return;
-    if (pattern_) {
-        canvas_.fillSpan(y, from, to, *pattern_);
-    } else {
-        Pixel* row = canvas_.surface().row(y);
-        const Pixel color = color_;  // a local, so that the stores cannot alias it
-        std::fill(row + from, row + to, color);
-    }
-    if (changed_.empty()) {
-        changed_ = Box{from, y, to, y + 1};
-    } else {
-        changed_.left = std::min(changed_.left, from);
-        changed_.right = std::max(changed_.right, to);
-        changed_.top = std::min(changed_.top, y);
-        changed_.bottom = std::max(changed_.bottom, y + 1);
-    }
-}
-
 void SpanPainter::fillUnion(int y, Piece* pieces, int count) {
     for (int i = 1; i < count; ++i)  // a handful of pieces: insertion sort by start
         for (int j = i; j > 0 && pieces[j - 1].lo > pieces[j].lo; --j) std::swap(pieces[j - 1], pieces[j]);

@@ -3,6 +3,8 @@
 // a band of rows, and the walk of an ellipse's outline.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -75,12 +77,38 @@ public:
     const Box& clip() const { return clip_; }
     bool paints() const { return paints_; }
 
-    // Columns [x0, x1) of row y, a row inside the clip.
-    void fill(int y, int64_t x0, int64_t x1);
+    // Columns [x0, x1) of row y, a row inside the clip. Inline: the wide
+    // pens and the shapes paint most of their pixels through here.
+    void fill(int y, int64_t x0, int64_t x1) {
+        assert(y >= clip_.top && y < clip_.bottom);
+        if (!paints_) return;
+        const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
+        const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
+        if (from >= to) return;
+        if (pattern_) {
+            canvas_.fillSpan(y, from, to, *pattern_);
+        } else {
+            Pixel* row = canvas_.surface().row(y);
+            const Pixel color = color_;  // a local, so that the stores cannot alias it
+            std::fill(row + from, row + to, color);
+        }
+        noteFilled(y, from, to);
+    }
     // The union of the pieces of row y; the pieces are reordered.
     void fillUnion(int y, Piece* pieces, int count);
 
 private:
+    void noteFilled(int y, int from, int to) {
+        if (changed_.empty()) {
+            changed_ = Box{from, y, to, y + 1};
+            return;
+        }
+        changed_.left = std::min(changed_.left, from);
+        changed_.right = std::max(changed_.right, to);
+        changed_.top = std::min(changed_.top, y);
+        changed_.bottom = std::max(changed_.bottom, y + 1);
+    }
+
     Canvas& canvas_;
     const Box clip_;
     Pixel color_ = 0;
