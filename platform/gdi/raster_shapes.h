@@ -1,6 +1,7 @@
 // Pieces shared by the rectangle, ellipse and polygon code: the box in the
-// order the shapes use it, the pen as the shapes see it, the column cover of
-// a band of rows, and the walk of an ellipse's outline.
+// order the shapes use it, the pen as the shapes see it, the painter of
+// spans (the wide pens paint with it too), the column cover of a band of
+// rows, and the walk of an ellipse's outline.
 #pragma once
 
 #include <algorithm>
