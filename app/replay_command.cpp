@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/trace_replay.h"
 #include "platform/gdi/image_file.h"
-#include "platform/gdi/trace_replay.h"
 #include "platform/kernel/output_file.h"
 #include "platform/kernel/whole_file.h"
 
@@ -48,11 +48,11 @@ int RunReplay(const HostOptions& options) {
 
     Surface surface;
     double best = 1e30;
-    platform::gdi::ReplayResult result;
+    ReplayResult result;
     for (int i = 0; i < options.repeat; ++i) {
         surface = start;
         auto t0 = std::chrono::steady_clock::now();
-        result = platform::gdi::ReplayTrace(trace.text, surface, options.dumpDir);
+        result = ReplayTrace(trace.text, surface, options.dumpDir);
         auto t1 = std::chrono::steady_clock::now();
         if (!result.ok) {
             std::fprintf(stderr, "velkaris: %s: %s\n", options.replay.c_str(), result.error.c_str());

@@ -2,9 +2,9 @@
 // message-filter hooks.
 #include <gtest/gtest.h>
 
-#include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
+#include "platform/trace/trace_recorder.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;

@@ -5,6 +5,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/int_math.h"
 
 namespace platform {
 

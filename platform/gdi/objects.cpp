@@ -7,17 +7,17 @@ namespace platform {
 
 namespace gdi {
 
-PenSpec ToPenSpec(const PenObject& pen) {
-    return PenSpec{pen.style, pen.width, PixelFromColorref(pen.color & 0x00FFFFFF)};
+RasterPen ToRasterPen(const PenObject& pen) {
+    return RasterPen{pen.style, pen.width, PixelFromColorref(pen.color & 0x00FFFFFF)};
 }
 
-BrushSpec ToBrushSpec(const BrushObject& brush) {
-    BrushSpec spec;
-    spec.style = static_cast<int>(brush.style);
-    spec.hatch = brush.hatch;
-    spec.color = PixelFromColorref(brush.color & 0x00FFFFFF);
-    spec.background = 0xFFFFFF;
-    return spec;
+RasterBrush ToRasterBrush(const BrushObject& brush) {
+    RasterBrush raster;
+    raster.style = static_cast<int>(brush.style);
+    raster.hatch = brush.hatch;
+    raster.color = PixelFromColorref(brush.color & 0x00FFFFFF);
+    raster.background = kBackground;
+    return raster;
 }
 
 }  // namespace gdi

@@ -32,7 +32,7 @@ std::pair<int, int> ClippedRows(const Canvas& canvas, int64_t from, int64_t to) 
 }
 
 // The inside: on each row, from the leftmost point of the walk to the rightmost.
-void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
+void FillEllipseInside(Canvas& canvas, const RasterBrush& brush, const Box& box) {
     if (BrushIsHollow(brush)) return;
     const auto [first, last] = ClippedRows(canvas, box.top, box.bottom);
     if (first >= last) return;
@@ -62,7 +62,7 @@ void DrawDashedEllipseOutline(Canvas& canvas, const shapes::Outline& outline, co
     const LineDashes dashes = LineDashes::ForStyle(outline.style);
     int64_t position = 0;
     for (const Point32& p : path)
-        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : shapes::kDashGap);
+        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : kBackground);
 }
 
 void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
@@ -146,7 +146,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
 
 }  // namespace
 
-void DrawEllipse(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+void DrawEllipse(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, Box box) {
     const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     const int64_t width = int64_t{ordered.right} - ordered.left;

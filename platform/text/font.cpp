@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/int_math.h"
 
 namespace platform::text {
 
@@ -22,13 +23,6 @@ std::string Lower(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
-}
-
-// a * b / c rounded half away from zero, as the desktop's MulDiv does.
-int MulDiv(int a, int b, int c) {
-    long long p = static_cast<long long>(a) * b;
-    long long half = c / 2;
-    return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
 }
 
 // One FreeType library, shared by the faces made from it so that it lives

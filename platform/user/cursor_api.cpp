@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/cursor.h"
@@ -28,7 +28,7 @@ using platform::TheDesktop;
 
 SHORT ShowCursor(BOOL show) {
     auto& desktop = TheDesktop();
-    if (desktop.trace().active()) desktop.trace().line(std::string("ShowCursor ") + (show ? "1" : "0"));
+    if (desktop.trace().active()) desktop.trace().record(platform::TraceOp::ShowCursor, {show ? 1 : 0});
     SHORT count = desktop.cursor().show(show != 0);
     platform::user::ShowPointerAsCursorIs();
     return count;

@@ -5,6 +5,7 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
+#include "platform/kernel/int_math.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/text/layout.h"
@@ -21,11 +22,6 @@
 namespace platform::user {
 
 namespace {
-
-int MulDiv(int a, int b, int c) {
-    long long p = static_cast<long long>(a) * b;
-    return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
-}
 
 bool IsPushButton(HWND control) {
     LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);

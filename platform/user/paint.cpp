@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/geometry.h"
@@ -183,7 +183,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     // In the trace painting starts and ends as any use of a fresh context
     // does, so that a replay starts from the default attributes too.
     auto& trace = platform::TheDesktop().trace();
-    if (paint->hdc && trace.traces(window)) trace.line("GetDC");
+    if (paint->hdc && trace.traces(window)) trace.record(platform::TraceOp::GetDC);
     return paint->hdc;
 }
 
@@ -192,6 +192,6 @@ void EndPaint(HWND window, const PAINTSTRUCT* paint) {
     auto& desktop = platform::TheDesktop();
     const auto* dc = desktop.dcs().find(paint->hdc);
     if (!dc || dc->target.window != window) return;
-    if (desktop.trace().traces(window)) desktop.trace().line("ReleaseDC");
+    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::ReleaseDC);
     desktop.dcs().close(paint->hdc);
 }

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/user.h"
 #include "platform/user/access.h"

@@ -381,8 +381,8 @@ def run_mode(mode, args, rng, runner, report):
         by_size.setdefault(size, []).append(make(rng, *size).lines)
     results = []
     for (w, h), cases in oracle_cases.in_batches(by_size):
-        results += runner.batch("%s-%dx%d" % (mode, w, h), w, h, ["GetStockObject 0 -> hwhite"], cases,
-                                ["FillRect 0 0 %d %d hwhite" % (w, h)])
+        results += runner.batch("%s-%dx%d" % (mode, w, h), w, h, ["GetStockObject 0 -> owhite"], cases,
+                                ["FillRect 0 0 %d %d owhite" % (w, h)])
     oracle_cases.summarise(mode, results, args.keep, report, oracle_cases.diff_line, 8)
 
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"

@@ -7,13 +7,11 @@
 
 #include "platform/gdi/surface.h"
 
-namespace platform::gdi {
-
 struct ReplayResult {
     bool ok = true;
     std::string error;  // "line N: ..." when not ok
     long calls = 0;     // lines replayed
-    long unknown = 0;   // lines of calls the replayer does not know
+    long unknown = 0;   // lines of calls the replayer does not paint
     bool writeFailed = false;  // not ok because a picture could not be written
 };
 
@@ -21,7 +19,5 @@ struct ReplayResult {
 // surface as it is then into the folder `dumps`, as the picture NAME (a
 // plain file name); without a folder such a line is an error. A trace
 // therefore never chooses where a file goes.
-ReplayResult ReplayTrace(const std::string& trace, Surface& surface,
+ReplayResult ReplayTrace(const std::string& trace, platform::gdi::Surface& surface,
                          const std::filesystem::path& dumps = {});
-
-}  // namespace platform::gdi

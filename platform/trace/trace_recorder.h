@@ -1,15 +1,26 @@
 // The drawing trace: a text record of the graphics calls made on the device
-// contexts of one window, in the format the reference replayer reads.
+// contexts of one window, with the timer, cursor and profile calls around
+// them, in the format the reference replayer reads.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "platform/kernel/output_file.h"
+#include "platform/trace/trace_ops.h"
 #include "platform/types.h"
 
 namespace platform {
+
+// One argument of a recorded call: a number (decimal, hexadecimal or a
+// handle, as the operation's layout says), a text, or a list of points.
+using TraceValue = std::variant<int64_t, std::string_view, std::span<const POINT>>;
 
 class TraceRecorder {
 public:
@@ -28,14 +39,17 @@ public:
     HWND window() const { return window_; }
     bool traces(HWND window) const { return active_ && window != 0 && window == window_; }
 
-    void line(const std::string& text);
+    // One call's line, its arguments written as the operation's layout says,
+    // and its result after "->" when one is given.
+    void record(TraceOp op, std::initializer_list<TraceValue> args = {},
+                std::optional<int64_t> result = std::nullopt);
     void comment(const std::string& text) { line("# " + text); }
-    static std::string name(HANDLE handle) { return "h" + std::to_string(handle); }
-    static std::string hex(DWORD value);
 
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
+    void line(const std::string& text);
+
     bool active_ = false;
     HWND window_ = 0;
     std::optional<OutputFile> file_;
