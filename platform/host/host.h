@@ -28,6 +28,9 @@ struct InputEvent {
     int x = 0;
     int y = 0;
     int button = 0;
+    // A host that shows each top-level window apart names the one the
+    // event happened in (the platform's handle; 0 when it cannot tell).
+    uint16_t window = 0;
 };
 
 class Host {

@@ -229,11 +229,15 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT: {
+            // A new text is told to the parent as a change, as typing is.
             LRESULT r = DefWindowProc(handle, message, wParam, lParam);
             s->caret = s->anchor = 0;
             s->scroll = 0;
             s->modified = false;
+            Notify(handle, EN_UPDATE);
+            if (!(s = StateOf(handle))) return r;
             Repaint(handle);
+            Notify(handle, EN_CHANGE);
             return r;
         }
         case EM_LIMITTEXT: s->limit = wParam ? wParam : kDefaultLimit; return 0;

@@ -39,6 +39,9 @@ bool Usable(HWND control) {
 }
 
 bool IsStatic(const Window& w) { return w.className == kStaticClass; }
+bool IsGroupBox(const Window& w) { return w.className == kButtonClass && (w.style & 0x0F) == BS_GROUPBOX; }
+// Controls that only name the one after them: a text, a group box.
+bool IsLabel(const Window& w) { return IsStatic(w) || IsGroupBox(w); }
 
 // The character a control's text names it by ("&O" in "&OK"); 0 when none.
 char AcceleratorOf(const Window& w) {
@@ -53,8 +56,9 @@ char AcceleratorOf(const Window& w) {
 }
 
 // Alt+letter, or a letter where the focus takes no characters: the control
-// with that accelerator. A push button is pressed; a static text passes
-// the focus to the control after it.
+// with that accelerator. A push button is pressed, a check box or another
+// button gets the focus and is clicked; a static text or a group box
+// passes the focus to the control after it.
 bool HandleAccelerator(HWND dialog, char typed) {
     Window* d = Find(dialog);
     if (!d || typed == 0) return false;
@@ -71,10 +75,10 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (!w || !w->visibleStyle()) continue;
         char a = AcceleratorOf(*w);
         if (a == 0 || cp1252::ToUpper(static_cast<BYTE>(a)) != wanted) continue;
-        if (IsStatic(*w)) {
+        if (IsLabel(*w)) {
             for (size_t j = index + 1; j < controls.size(); ++j) {
                 Window* next = Find(controls[j]);
-                if (next && !IsStatic(*next) && Usable(controls[j])) {
+                if (next && !IsLabel(*next) && Usable(controls[j])) {
                     SetDialogFocus(dialog, controls[j]);
                     return true;
                 }
@@ -84,8 +88,15 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (w->disabledStyle()) return true;
         HWND button = controls[index];
         const WORD id = w->id;
-        if (!IsPushButton(button)) SetDialogFocus(dialog, button);
-        SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+        if (IsPushButton(button)) {
+            SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+            return true;
+        }
+        // As a click of the mouse would: the button takes the focus, sets
+        // its own check when it is automatic, and tells the dialog.
+        SetDialogFocus(dialog, button);
+        SendMessage(button, WM_LBUTTONDOWN, 0, 0);
+        SendMessage(button, WM_LBUTTONUP, 0, 0);
         return true;
     }
     return false;
@@ -322,6 +333,15 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SETFOCUS: RestoreFocus(dialog); return 0;
+        case WM_NEXTDLGCTL: {
+            // lParam's low word set: wParam is the control; else wParam 0
+            // means the next tab stop and non-zero the previous one.
+            HWND target = LOWORD(static_cast<DWORD>(lParam))
+                              ? static_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(dialog, Sys().focus().focus, wParam != 0);
+            if (target && IsChild(dialog, target)) SetDialogFocus(dialog, target);
+            return 0;
+        }
         case DM_GETDEFID:
             return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
         case DM_SETDEFID:

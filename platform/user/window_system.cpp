@@ -5,6 +5,7 @@
 #include "platform/text/font.h"
 #include "platform/user.h"
 #include "platform/user/controls.h"
+#include "platform/user/system_menu.h"
 
 namespace platform {
 
@@ -45,6 +46,7 @@ void WindowSystem::registerSystemClasses() {
     add(kEditClass, user::EditProc, CS_DBLCLKS, 0);
     add(kStaticClass, user::StaticProc, 0, 0);
     add(kDialogClass, user::DialogWindowProc, CS_SAVEBITS, user::kDialogWindowExtra);
+    add(kMenuClass, user::MenuPopupProc, CS_SAVEBITS, 0);
 }
 
 void WindowSystem::reset() {
