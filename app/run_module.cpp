@@ -1,10 +1,12 @@
 #include "app/run_module.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/instance_lock.h"
 #include "framework/startup.h"
@@ -63,6 +65,17 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
     return host;
 }
 
+// The help file lies beside the program in the build, and in the data
+// folder once installed.
+std::vector<std::filesystem::path> HelpFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back(program.parent_path());
+    folders.emplace_back(VELKARIS_DATA_DIR);
+    return folders;
+}
+
 }  // namespace
 
 int RunModule(const HostOptions& options) {
@@ -90,6 +103,7 @@ int RunModule(const HostOptions& options) {
         }
     }
     if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
+    desktop.windowSystem().help().setFolders(HelpFolders());
 
     std::string error;
     platform::HeadlessHost* headless = nullptr;
