@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.h"
 #include "app/instance_lock.h"
 #include "framework/startup.h"
 #include "platform/desktop.h"
@@ -106,12 +107,22 @@ int RunModule(const HostOptions& options) {
     desktop.windowSystem().help().setFolders(HelpFolders());
 
     std::string error;
+    std::vector<ScriptedInput> script;
+    if (!options.input.empty()) {
+        auto read = ReadInputScript(options.input, error);
+        if (!read) {
+            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*read);
+    }
     platform::HeadlessHost* headless = nullptr;
     auto host = MakeHost(options, headless, error);
     if (!host) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return options.headless ? 2 : 1;
     }
+    for (const ScriptedInput& input : script) headless->schedule(input.at, input.event);
     desktop.setHost(std::move(host));
 
     // A saver that runs holds the lock; any instance that finds it taken
