@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/host/headless_host.h"
-#include "platform/text/cp1252.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/user.h"
 
 namespace {
@@ -123,7 +123,7 @@ std::optional<std::vector<InputEvent>> EventsOf(std::string_view line, std::stri
     if (what == "type") {
         // The rest of the line after one blank, as it stands.
         const size_t start = line.find("type") + 5;
-        const auto text = platform::text::Utf8ToCp1252(start <= line.size() ? line.substr(start) : "", '\0');
+        const auto text = platform::cp1252::FromUtf8(start <= line.size() ? line.substr(start) : "", '\0');
         if (!text) why = "type: the text is not UTF-8";
         else if (text->empty()) why = "type needs a text";
         else if (text->find('\0') != std::string::npos) why = "type: a character outside code page 1252";

@@ -29,7 +29,6 @@ namespace {
 
 // A headless run without --ticks ends after this many ticks.
 constexpr long kDefaultHeadlessTicks = 100;
-constexpr const char* kSaverClass = "WindowsScreenSaverClass";
 
 bool IsSaverCommand(const std::string& text) {
     for (const char* word : {"/s", "-s", "s"})
@@ -142,7 +141,7 @@ int RunModule(const HostOptions& options) {
     auto& observers = desktop.windowSystem().observers();
     observers.topLevelCreated = [&](HWND window) {
         const platform::Window* w = desktop.windows().find(window);
-        if (saver || !w || lstrcmpi(w->className.c_str(), kSaverClass) != 0) return;
+        if (saver || !w || lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) != 0) return;
         saver = window;
         if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
             desktop.trace().setWindow(window);

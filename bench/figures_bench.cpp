@@ -3,28 +3,18 @@
 
 #include <string>
 
+#include "bench/bench_window.h"
 #include "platform/desktop.h"
 #include "platform/gdi/trace.h"
 #include "platform/gdi/trace_replay.h"
-#include "platform/user/window_table.h"
-#include "resources/module_resources.h"
 #include "saver/figures.h"
 #include "saver/random.h"
 #include "settings/settings_store.h"
 
 namespace {
 
-HWND FreshWindow(int width, int height) {
-    auto& desktop = platform::TheDesktop();
-    InstallModuleResources();
-    desktop.StartFreshInstance();
-    platform::Window record;
-    record.rect = RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)};
-    return desktop.windows().create(std::move(record), 0);
-}
-
 void BM_FigureBatch(benchmark::State& state) {
-    HWND w = FreshWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    HWND w = FreshBenchWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     UsedObjectsSetting = 1000;
     SeedRandom(1);
     for (auto _ : state) {
@@ -36,7 +26,7 @@ BENCHMARK(BM_FigureBatch)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmar
 
 // The trace of 300 batches at 1920x1080, replayed onto a fresh surface.
 void BM_ReplayFiguresTrace(benchmark::State& state) {
-    HWND w = FreshWindow(1920, 1080);
+    HWND w = FreshBenchWindow(1920, 1080);
     auto& desktop = platform::TheDesktop();
     desktop.trace().start(1920, 1080);
     desktop.trace().setWindow(w);

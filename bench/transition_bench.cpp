@@ -5,11 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/desktop.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "platform/user/window_table.h"
-#include "resources/module_resources.h"
+#include "bench/bench_window.h"
 #include "saver/random.h"
 #include "saver/transition.h"
 
@@ -19,12 +17,7 @@ void BM_TransitionStep(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const WORD type = static_cast<WORD>(state.range(2));
-    auto& desktop = platform::TheDesktop();
-    InstallModuleResources();
-    desktop.StartFreshInstance();
-    platform::Window record;
-    record.rect = RECT{0, 0, static_cast<SHORT>(width), static_cast<SHORT>(height)};
-    HWND window = desktop.windows().create(std::move(record), 0x336699);
+    HWND window = FreshBenchWindow(width, height, 0x336699);
     RECT client;
     GetClientRect(window, &client);
     HDC dc = GetDC(window);

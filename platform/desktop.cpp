@@ -1,9 +1,12 @@
 #include "platform/desktop.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/trace.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/host.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/instance_data.h"
@@ -30,8 +33,7 @@ Desktop::Desktop()
       trace_(std::make_unique<TraceRecorder>()),
       windows_(std::make_unique<WindowTable>(*handles_)),
       cursor_(std::make_unique<Cursor>()),
-      windowSystem_(std::make_unique<WindowSystem>(*handles_)),
-      host_(std::make_unique<HeadlessHost>(640, 480)) {}
+      windowSystem_(std::make_unique<WindowSystem>(*handles_)) {}
 
 Desktop::~Desktop() = default;
 
@@ -52,6 +54,16 @@ void Desktop::StartFreshInstance() {
 void Desktop::setHost(std::unique_ptr<Host> host) {
     if (host) host_ = std::move(host);
     windowSystem_->screen().reset();
+}
+
+Host& Desktop::host() {
+    if (!host_) {
+        // A programming error of the caller: app/ (or a test) chooses the
+        // host before anything reaches the screen, the clock or the input.
+        std::fputs("velkaris: the platform was used before a host was set\n", stderr);
+        std::abort();
+    }
+    return *host_;
 }
 
 Desktop& TheDesktop() {

@@ -42,8 +42,11 @@ public:
     WindowTable& windows() { return *windows_; }
     Cursor& cursor() { return *cursor_; }
     WindowSystem& windowSystem() { return *windowSystem_; }
-    // Where pixels and input go; a headless screen of 640 x 480 until one is set.
-    Host& host() { return *host_; }
+    // Where pixels and input go, chosen by the program's entry (or a test)
+    // and handed in before the first window; using the platform before a
+    // host is set is a programming error.
+    Host& host();
+    bool hasHost() const { return host_ != nullptr; }
     void setHost(std::unique_ptr<Host> host);
 
     // Forget every window, object and device context and give the system's

@@ -3,7 +3,14 @@
 #pragma once
 
 #include "platform/types.h"
-#include "platform/kernel/instance_data.h"
+
+namespace platform {
+using InstanceDataInit = void (*)();
+// Registers an initialiser of the module's globals before main() runs.
+struct InstanceDataRegistration {
+    explicit InstanceDataRegistration(InstanceDataInit init);
+};
+}  // namespace platform
 
 // Gives the globals of one source file of the system their initial values
 // at every fresh instance of the module.

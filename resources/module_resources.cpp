@@ -3,4 +3,5 @@
 void InstallModuleResources() {
     InstallStringTable();
     InstallPasswordDialogs();
+    InstallSaverIcon();
 }

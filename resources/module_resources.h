@@ -10,3 +10,6 @@ void InstallStringTable();
 
 // Dialogs 2001 and 2002: the password prompt and the wrong-password box.
 void InstallPasswordDialogs();
+
+// Icon 100, the saver's own.
+void InstallSaverIcon();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "password/password_prompt.h"
+#include "resources/resource_ids.h"
 #include "tests/support/saver_run.h"
 
 namespace {

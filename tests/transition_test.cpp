@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/user/cursor.h"
+#include "resources/resource_ids.h"
 #include "saver/random.h"
 #include "saver/transition.h"
 #include "settings/settings_store.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/kernel/module_resources.h"
+#include "platform/resource.h"
 #include "platform/user/look.h"
 #include "platform/user/window_class.h"
 #include "tests/support/user_fixture.h"
@@ -28,28 +28,19 @@ constexpr SHORT kGroup = 104;
 
 const KeyModifiers kAlt{false, false, true};
 
-platform::DialogTemplate FormTemplate() {
-    platform::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE;
-    t.x = 8;
-    t.y = 16;
-    t.cx = 184;
-    t.cy = 94;
-    t.caption = "Formular";
-    t.fontName = "Arial";
-    t.pointSize = 8;
-    const DWORD v = WS_VISIBLE;
-    t.items = {
-        {kNumberLabel, "STATIC", v | SS_LEFT, 4, 6, 70, 8, "&Zahl:"},
-        {kNumber, "EDIT", v | WS_BORDER | WS_TABSTOP, 76, 4, 26, 12, ""},
-        {IDOK, "BUTTON", v | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 132, 6, 48, 14, "&OK"},
-        {IDCANCEL, "BUTTON", v | BS_PUSHBUTTON | WS_TABSTOP, 132, 24, 48, 14, "&Abbruch"},
-        {kGroup, "BUTTON", v | BS_GROUPBOX, 4, 60, 176, 32, "Gruppe"},
-        {kSwitch, "BUTTON", v | BS_AUTOCHECKBOX | WS_TABSTOP, 10, 74, 84, 10, "&Schalter"},
-        {kSet, "BUTTON", v | BS_PUSHBUTTON | WS_TABSTOP, 104, 72, 72, 14, "S&etzen..."},
-    };
-    return t;
-}
+const DLGITEMRESOURCE kFormItems[] = {
+    CONTROL("&Zahl:", kNumberLabel, "STATIC", SS_LEFT, 4, 6, 70, 8),
+    EDITTEXT(kNumber, 76, 4, 26, 12, 0),
+    DEFPUSHBUTTON("&OK", IDOK, 132, 6, 48, 14, WS_GROUP),
+    PUSHBUTTON("&Abbruch", IDCANCEL, 132, 24, 48, 14, 0),
+    GROUPBOX("Gruppe", kGroup, 4, 60, 176, 32, 0),
+    AUTOCHECKBOX("&Schalter", kSwitch, 10, 74, 84, 10, 0),
+    PUSHBUTTON("S&etzen...", kSet, 104, 72, 72, 14, 0),
+};
+const DIALOGRESOURCE kForm = {
+    8, 16, 184, 94, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
+    "Formular", 8, "Arial", DIALOG_ITEMS(kFormItems),
+};
 
 // What the form's procedure saw, and what it does on a command.
 struct Record {
@@ -71,7 +62,7 @@ protected:
     void SetUp() override {
         UserFixture::SetUp();
         g = Record{};
-        platform::TheDesktop().resources().setDialog(kFormId, FormTemplate());
+        RegisterDialogResource(kFormId, &kForm);
         system().observers().dialogCreated = [this](HWND dialog, UINT) { form_ = dialog; };
     }
 

@@ -5,17 +5,11 @@
 
 #include "platform/host/builtin_picture.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
 namespace {
-
-constexpr uint16_t kShift = 0x10;
-constexpr uint16_t kBack = 0x08;
-constexpr uint16_t kTab = 0x09;
-constexpr uint16_t kReturn = 0x0D;
-constexpr uint16_t kEscape = 0x1B;
-constexpr uint16_t kSpace = 0x20;
 
 // Whether clock time `now` is at or after `when`, across the 32-bit wrap.
 bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
@@ -27,16 +21,16 @@ uint16_t VirtualKeyForCharacter(char character) {
     if (c >= 'a' && c <= 'z') return static_cast<uint16_t>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-        case ' ': return kSpace;
-        case '\b': return kBack;
-        case '\t': return kTab;
+        case ' ': return VK_SPACE;
+        case '\b': return VK_BACK;
+        case '\t': return VK_TAB;
         case '\r':
-        case '\n': return kReturn;
-        case 0x1B: return kEscape;
+        case '\n': return VK_RETURN;
+        case 0x1B: return VK_ESCAPE;
         default: break;
     }
-    // Other characters: a key the platform has no name for (an OEM key).
-    return 0xBA;
+    // Other characters: an OEM key, one of the punctuation keys.
+    return VK_OEM_1;
 }
 
 HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
@@ -91,10 +85,10 @@ std::vector<InputEvent> HeadlessHost::KeyPressEvents(uint16_t virtualKey, KeyMod
         // The characters of the keys that type one by themselves.
         if (virtualKey >= 'A' && virtualKey <= 'Z')
             character = static_cast<char>(mods.shift ? virtualKey : virtualKey - 'A' + 'a');
-        else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == kSpace)
+        else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE)
             character = static_cast<char>(virtualKey);
-        else if (virtualKey == kBack || virtualKey == kTab || virtualKey == kReturn ||
-                 virtualKey == kEscape)
+        else if (virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+                 virtualKey == VK_ESCAPE)
             character = static_cast<char>(virtualKey);
     }
     return {KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods),
@@ -108,10 +102,10 @@ std::vector<InputEvent> HeadlessHost::TypingEvents(std::string_view text) {
         KeyModifiers mods;
         // Capitals are typed with Shift.
         mods.shift = cp1252::ToLower(b) != b;
-        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyDown, kShift, 0, mods));
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VK_SHIFT, 0, mods));
         events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VirtualKeyForCharacter(c), c, mods));
         events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VirtualKeyForCharacter(c), 0, mods));
-        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyUp, kShift, 0, KeyModifiers{}));
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VK_SHIFT, 0, KeyModifiers{}));
     }
     return events;
 }

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-namespace platform {
+#include "platform/kernel.h"
 
-using InstanceDataInit = void (*)();
+namespace platform {
 
 class InstanceData {
 public:
@@ -18,12 +18,6 @@ public:
 
 private:
     std::vector<InstanceDataInit> inits_;
-};
-
-// Registers an initialiser before main() runs; the system's files use it
-// through the INSTANCE_DATA macro of platform/kernel.h.
-struct InstanceDataRegistration {
-    explicit InstanceDataRegistration(InstanceDataInit init);
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/text/cp1252.h"
+#include "platform/kernel/cp1252.h"
 
 namespace platform::text {
 
@@ -225,7 +225,7 @@ Glyph Font::Render(unsigned char byte) {
     const bool mono = request_.rendering == Rendering::Mono;
     const FT_Int32 loadFlags = mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     Glyph g;
-    const FT_UInt index = FT_Get_Char_Index(f, Cp1252ToUnicode(byte));
+    const FT_UInt index = FT_Get_Char_Index(f, cp1252::ToUnicode(byte));
     if (FT_Load_Glyph(f, index, loadFlags) != 0) return PlaceholderGlyph(byte);
     FT_GlyphSlot slot = f->glyph;
     if (face_->embolden()) FT_GlyphSlot_Embolden(slot);

@@ -359,10 +359,11 @@ SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC di
                      LPARAM initParam) {
     auto& desktop = platform::TheDesktop();
     if (desktop.faults().shouldFail(platform::Fault::DialogBox)) return -1;
-    const platform::DialogTemplate* t = desktop.resources().findDialog(templateId);
-    if (!t || !desktop.procInstances().find<DLGPROC>(dialogProc)) return -1;
+    const DIALOGRESOURCE* resource = desktop.resources().findDialog(templateId);
+    if (!resource || !desktop.procInstances().find<DLGPROC>(dialogProc)) return -1;
     owner = Find(owner) ? Windows().root(owner) : 0;
-    HWND dialog = CreateDialogWindow(*t, templateId, instance, owner, dialogProc, initParam);
+    HWND dialog = CreateDialogWindow(platform::DialogTemplateFrom(*resource), templateId, instance,
+                                     owner, dialogProc, initParam);
     if (!dialog) return -1;
     return RunModalLoop(dialog, owner, MSGF_DIALOGBOX);
 }

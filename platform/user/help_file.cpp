@@ -4,7 +4,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/text/cp1252.h"
+#include "platform/kernel/cp1252.h"
 
 namespace platform::user {
 
@@ -40,7 +40,7 @@ const HelpTopic* HelpFile::find(DWORD context) const {
 }
 
 std::optional<HelpFile> ParseHelpFile(std::string_view utf8, std::string& error) {
-    const auto text = text::Utf8ToCp1252(utf8);
+    const auto text = cp1252::FromUtf8(utf8);
     if (!text) {
         error = "the file is not UTF-8 text";
         return std::nullopt;

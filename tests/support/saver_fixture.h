@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/trace.h"
+#include "platform/host/headless_host.h"
 #include "platform/profile/profile_store.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
@@ -20,6 +22,7 @@ class SaverFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& desktop = platform::TheDesktop();
+        desktop.setHost(std::make_unique<platform::HeadlessHost>(640, 480));
         InstallModuleResources();
         desktop.StartFreshInstance();
         desktop.profiles().setFolder(dir_.path());

@@ -1,0 +1,29 @@
+#include "platform/kernel/cp1252.h"
+
+namespace platform::cp1252 {
+
+std::optional<std::string> FromUtf8(std::string_view utf8, char missing) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        // The number of bytes, and the smallest character each length may hold.
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x06 ? 2 : (lead >> 4) == 0x0E ? 3
+                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (length == 0 || i + length > utf8.size()) return std::nullopt;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+        const auto byte = FromUnicode(c);
+        out.push_back(byte ? static_cast<char>(*byte) : missing);
+        i += length;
+    }
+    return out;
+}
+
+}  // namespace platform::cp1252

@@ -1,0 +1,2 @@
+// Must not build: the system's code cannot reach SDL.
+#include <SDL.h>
