@@ -213,8 +213,14 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     int left = cx - in.left, top = cy - in.top;
     const int width = X(t.cx) + in.left + in.right;
     const int height = Y(t.cy) + in.top + in.bottom;
-    // Dialogs are kept on the screen.
     const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    // A dialog without an owner has nothing to be placed by: it comes up in
+    // the middle of the screen, as a program's first window does.
+    if (!(t.style & DS_ABSALIGN) && !owner) {
+        left = (sw - width) / 2;
+        top = (sh - height) / 2;
+    }
+    // Dialogs are kept on the screen.
     left = std::max(0, std::min(left, sw - width));
     top = std::max(0, std::min(top, sh - height));
 
