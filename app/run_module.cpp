@@ -15,6 +15,7 @@
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/sdl_desktop_host.h"
 #include "platform/host/sdl_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
@@ -61,8 +62,11 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
     if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
     sdl.desktopImage = options.desktopImage;
     if (options.clock) sdl.calendarStart = *options.clock;
-    auto host = platform::SdlHost::Create(sdl, error);
-    return host;
+    // The dialogs of configuration mode are windows of the desktop, each of
+    // its own; the saver, or a run in one window, is one screen.
+    if (!IsSaverCommand(options.commandLine) && !options.windowed)
+        return platform::SdlDesktopHost::Create(sdl, error);
+    return platform::SdlHost::Create(sdl, error);
 }
 
 // The help file lies beside the program in the build, and in the data
@@ -124,11 +128,11 @@ int RunModule(const HostOptions& options) {
     for (const ScriptedInput& input : script) headless->schedule(input.at, input.event);
     desktop.setHost(std::move(host));
 
-    // A saver that runs holds the lock; any instance that finds it taken
-    // has a previous instance.
+    // A running instance holds the lock, in either mode; any instance that
+    // finds it taken has a previous instance (a saver then ends at once,
+    // the configuration dialog opens all the same).
     std::optional<InstanceLock> lock = InstanceLock::Acquire(desktop.profiles().folder());
     const bool previousRuns = !lock.has_value();
-    if (!IsSaverCommand(options.commandLine)) lock.reset();
 
     InstallModuleResources();
     desktop.StartFreshInstance();

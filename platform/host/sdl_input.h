@@ -2,10 +2,14 @@
 // characters in code page 1252.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
+
+#include "platform/host/host.h"
 
 namespace platform::sdl {
 
@@ -22,5 +26,10 @@ std::string Cp1252FromUtf8(const char* utf8);
 // control characters of Enter, Backspace, Tab and Escape, Ctrl with a letter
 // (Ctrl+A is 1), and Alt with a printable key (Alt+A is 'a'). 0 when none.
 char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
+
+// The platform's key events of an SDL key or text event, added to `out`;
+// false for an event that is neither. A key-down takes the text that SDL
+// queued right behind it as its character.
+bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out);
 
 }  // namespace platform::sdl

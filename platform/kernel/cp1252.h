@@ -73,5 +73,7 @@ constexpr BYTE ToLower(BYTE c) { return detail::kLower[c]; }
 // page lacks becomes `missing`. Nothing when the text is not valid UTF-8
 // (a stray or missing continuation byte, an overlong or surrogate form).
 std::optional<std::string> FromUtf8(std::string_view utf8, char missing = '?');
+// Text of the code page as UTF-8.
+std::string ToUtf8(std::string_view text);
 
 }  // namespace platform::cp1252

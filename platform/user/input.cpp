@@ -177,6 +177,42 @@ void DeliverButton(const InputEvent& e) {
     }
 }
 
+// The top-level window an event of a host that shows windows apart names.
+HWND TopLevelNamed(const InputEvent& e) {
+    Window* w = Find(e.window);
+    return w && !w->parent ? e.window : 0;
+}
+
+// The desktop gave the keyboard to one of our windows: that one becomes the
+// active window, or the dialog it waits for when it is disabled.
+void DeliverFocus(const InputEvent& e) {
+    ReactivateApp();
+    HWND top = TopLevelNamed(e);
+    if (!top) return;
+    if (!ReallyEnabled(top)) top = EnabledPopupOf(top);
+    if (top && Sys().focus().active != top) Activate(top, ActivateHow::Normal);
+}
+
+void DeliverMoved(const InputEvent& e) {
+    HWND top = TopLevelNamed(e);
+    Window* w = Find(top);
+    if (!w || (w->rect.left == e.x && w->rect.top == e.y)) return;
+    MoveWindow(top, static_cast<SHORT>(e.x), static_cast<SHORT>(e.y), static_cast<SHORT>(w->width()),
+               static_cast<SHORT>(w->height()), FALSE);
+}
+
+// The desktop's close button or keys: as the system menu's "Schließen",
+// unless the window waits for a dialog of its own.
+void DeliverClose(const InputEvent& e) {
+    HWND top = TopLevelNamed(e);
+    if (!top) return;
+    if (!ReallyEnabled(top)) {
+        if (HWND popup = EnabledPopupOf(top)) Activate(popup, ActivateHow::Normal);
+        return;
+    }
+    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 }  // namespace
 
 void DeliverInput(const InputEvent& e) {
@@ -187,7 +223,9 @@ void DeliverInput(const InputEvent& e) {
         case InputEvent::Kind::ButtonDown:
         case InputEvent::Kind::ButtonUp: DeliverButton(e); break;
         case InputEvent::Kind::FocusLost: DeactivateApp(); break;
-        case InputEvent::Kind::FocusGained: ReactivateApp(); break;
+        case InputEvent::Kind::FocusGained: DeliverFocus(e); break;
+        case InputEvent::Kind::WindowMoved: DeliverMoved(e); break;
+        case InputEvent::Kind::CloseRequested: DeliverClose(e); break;
         case InputEvent::Kind::Quit: EndSession(); break;
     }
 }
