@@ -169,7 +169,9 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
         auto& native = windows_[w.id];
         if (!native) {
             Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-            if (w.menu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+            // A menu is left alone by the window manager and takes no
+            // keyboard: the dialog it belongs to keeps it.
+            if (w.menu) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
             SDL_Window* window = SDL_CreateWindow(cp1252::ToUtf8(w.title).c_str(), originX_ + w.rect.left,
                                                   originY_ + w.rect.top, std::max(1, w.rect.width()),
                                                   std::max(1, w.rect.height()), flags);

@@ -9,6 +9,7 @@
 #include "platform/user/focus_activation.h"
 #include "platform/user/geometry.h"
 #include "platform/user/hit_test.h"
+#include "platform/user/window_class.h"
 #include "platform/user/message_pump.h"
 
 namespace platform {
@@ -188,7 +189,7 @@ HWND TopLevelNamed(const InputEvent& e) {
 void DeliverFocus(const InputEvent& e) {
     ReactivateApp();
     HWND top = TopLevelNamed(e);
-    if (!top) return;
+    if (!top || Find(top)->className == kMenuClass) return;  // a menu is never active
     if (!ReallyEnabled(top)) top = EnabledPopupOf(top);
     if (top && Sys().focus().active != top) Activate(top, ActivateHow::Normal);
 }
