@@ -100,4 +100,19 @@ void BM_LargeFilledEllipse(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeFilledEllipse)->Arg(1)->Arg(5)->Arg(40)->Unit(benchmark::kMicrosecond);
 
+// A pen and a box far larger than a 640 x 480 surface: the work is bounded
+// by the surface, not by the pen or the box.
+void BM_HugePenEllipse(benchmark::State& state) {
+    Surface surface(640, 480, 0xFFFFFF);
+    const PenSpec pen{PS_SOLID, static_cast<int>(state.range(0)), 0};
+    const BrushSpec hollow{BS_NULL};
+    for (auto _ : state) {
+        Canvas canvas(surface, Box{0, 0, surface.width(), surface.height()});
+        platform::gdi::DrawEllipse(canvas, pen, hollow, Box{-32768, -32768, 32767, 32767});
+        platform::gdi::DrawEllipse(canvas, pen, hollow, Box{-10000, -10000, 10000, 10000});
+        benchmark::DoNotOptimize(surface.pixels().data());
+    }
+}
+BENCHMARK(BM_HugePenEllipse)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
+
 }  // namespace

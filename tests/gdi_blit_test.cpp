@@ -213,15 +213,19 @@ TEST(StretchBlt, OperationsInPassesMatchTheReference) {
     }
 }
 
-TEST(BitBlt, FarCoordinatesEndQuickly) {
+// As on the reference: transfers from far off the surface change nothing,
+// and a far pattern fill covers just the surface.
+TEST(BitBlt, FarAreasChangeOnlyWhatLiesOnTheSurface) {
     Surface s = Ramp(16, 16);
+    const Surface before = s;
     Canvas c(s, Box{0, 0, 16, 16});
     BlitWithin(c, -32768, -32768, 32767, 32767, 32767, 32767, kSrcCopy, kWhiteBrush);
     BlitWithin(c, 32767, 32767, -32768, -32768, -32768, -32768, 0x00660046, kWhiteBrush);
-    BlitWithin(c, -100, -100, 32767, 32767, 0, 0, kPatCopy, kWhiteBrush);
-    EXPECT_EQ(s.at(15, 15), 0xFFFFFFu);
     StretchBlitWithin(c, -32768, 32767, 32767, -32768, 32767, -32768, -32768, 32767, kSrcCopy, BLACKONWHITE,
                       kWhiteBrush);
+    EXPECT_EQ(s.pixels(), before.pixels());
+    BlitWithin(c, -100, -100, 32767, 32767, 0, 0, kPatCopy, kWhiteBrush);
+    EXPECT_EQ(s.pixels(), Surface(16, 16, 0xFFFFFF).pixels());
 }
 
 // ---- StretchBlt ------------------------------------------------------------

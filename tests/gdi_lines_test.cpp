@@ -240,6 +240,18 @@ TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
         EXPECT_TRUE(Draw(width, {{lo, hi}, {lo, lo}}).empty());
         const auto top = Draw(width, {{lo, 0}, {hi, 0}});
         EXPECT_EQ(top.count({0, 0}) + top.count({31, 0}), 2u);
+        // With the clip inside the surface, nothing around it changes.
+        for (const std::vector<Point32>& points : {std::vector<Point32>{{lo, lo}, {hi, hi}},
+                                                  std::vector<Point32>{{hi, 32 - hi}, {32 - hi, hi}},
+                                                  std::vector<Point32>{{lo, 16}, {hi, 16}}}) {
+            Surface s(32, 32, kWhite);
+            const Box clip{4, 4, 28, 28};
+            Canvas canvas(s, clip);
+            DrawPolyline(canvas, PenSpec{PS_SOLID, width, kInk}, points.data(), static_cast<int>(points.size()));
+            EXPECT_FALSE(Inked(s).empty());
+            for (const auto& [x, y] : Inked(s)) ASSERT_TRUE(clip.contains(x, y)) << x << "," << y;
+            EXPECT_EQ(Intersect(canvas.changed(), clip), canvas.changed());
+        }
     }
 }
 

@@ -91,34 +91,39 @@ TEST(InvertRect, InvertsTheBoxFillRectWouldFill) {
     EXPECT_EQ(Painted(s, 0x00FF00).size(), 256u);
 }
 
-TEST(HatchedBrush, PatternsAreAlignedToTheDeviceOrigin) {
-    const BrushSpec base{BS_HATCHED, 0, kInk, kWhite};
-    auto at = [&](int hatch, int x, int y) {
-        BrushSpec b = base;
-        b.hatch = hatch;
-        return platform::gdi::BrushPixelAt(b, x, y) == kInk;
-    };
-    for (int y = -8; y < 16; ++y) {
-        for (int x = -8; x < 16; ++x) {
-            const int cx = x & 7, cy = y & 7;
-            EXPECT_EQ(at(HS_HORIZONTAL, x, y), cy == 3);
-            EXPECT_EQ(at(HS_VERTICAL, x, y), cx == 4);
-            EXPECT_EQ(at(HS_FDIAGONAL, x, y), ((x - y) & 7) == 0);
-            EXPECT_EQ(at(HS_BDIAGONAL, x, y), ((x + y) & 7) == 7);
-            EXPECT_EQ(at(HS_CROSS, x, y), cy == 3 || cx == 4);
-            EXPECT_EQ(at(HS_DIAGCROSS, x, y), ((x - y) & 7) == 0 || ((x + y) & 7) == 7);
-            EXPECT_TRUE(at(7, x, y)) << "hatch numbers past the patterns paint solid";
-        }
+// The six hatch patterns as the reference replayer paints them (a FillRect
+// of a CreateBrushIndirect 2 COLOR HATCH brush from (3, 3)): '#' the brush's
+// colour, '.' the background. Each is laid from the device origin, so pixel
+// (x, y) shows the tile's (x & 7, y & 7).
+const char* const kHatchTiles[6][8] = {
+    {"........", "........", "........", "########", "........", "........", "........", "........"},
+    {"....#...", "....#...", "....#...", "....#...", "....#...", "....#...", "....#...", "....#..."},
+    {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"},
+    {".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......", "#......."},
+    {"....#...", "....#...", "....#...", "########", "....#...", "....#...", "....#...", "....#..."},
+    {"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..", ".#....#.", "#......#"},
+};
+
+TEST(HatchedBrush, FillsAndPatternCopiesLayTheReferenceTilesFromTheDeviceOrigin) {
+    constexpr Pixel kUntouched = 0x000000;
+    const Box area{3, 3, 21, 19};
+    // Hatch numbers past the six patterns paint solid, as on the reference.
+    for (int hatch = HS_HORIZONTAL; hatch <= 7; ++hatch) {
+        SCOPED_TRACE(testing::Message() << "hatch " << hatch);
+        const BrushSpec brush{BS_HATCHED, hatch, kInk, kWhite};
+        Surface filled(24, 24, kUntouched), copied(24, 24, kUntouched);
+        Canvas fillCanvas(filled, Box{0, 0, 24, 24}), copyCanvas(copied, Box{0, 0, 24, 24});
+        platform::gdi::FillBox(fillCanvas, brush, area);
+        platform::gdi::BlitWithin(copyCanvas, area.left, area.top, area.width(), area.height(), 0, 0,
+                                  0x00F00021, brush);  // PATCOPY
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const bool line = hatch > HS_DIAGCROSS || kHatchTiles[hatch][y & 7][x & 7] == '#';
+                const Pixel want = !area.contains(x, y) ? kUntouched : line ? kInk : kWhite;
+                ASSERT_EQ(filled.at(x, y), want) << "FillRect at " << x << "," << y;
+                ASSERT_EQ(copied.at(x, y), want) << "PATCOPY at " << x << "," << y;
+            }
     }
-    // A span paints the same pixels as the pixel rule, from any start column.
-    Surface s(20, 3, 0);
-    Canvas canvas(s, Box{0, 0, 20, 3});
-    BrushSpec cross = base;
-    cross.hatch = HS_DIAGCROSS;
-    canvas.fillSpan(1, 3, 17, cross);
-    for (int x = 3; x < 17; ++x) EXPECT_EQ(s.at(x, 1), platform::gdi::BrushPixelAt(cross, x, 1));
-    EXPECT_EQ(s.at(2, 1), 0u);
-    EXPECT_EQ(s.at(17, 1), 0u);
 }
 
 TEST(Rectangle, CosmeticOutlineCoversColumnsLeftToRightMinusOne) {
@@ -271,6 +276,41 @@ TEST(Shapes, FarBoxesAreClippedAndNoteOnlyWhatChanged) {
     EXPECT_EQ(Painted(t, kFill).size(), 16u * 15u);
     platform::gdi::FillBox(whole, kSolid, Box{kMin, 0, kMax, 16});
     EXPECT_EQ(Painted(t, kFill).size(), 256u);
+}
+
+// A wide pen's ellipse depends on the clip only where it is cut: drawn on a
+// small surface it is the corner of the same ellipse on a large one, pens
+// and boxes far larger than both included.
+TEST(Ellipse, WidePensFarLargerThanTheSurfaceArePaintedAsWithin) {
+    const struct {
+        int width;
+        Box box;
+    } cases[] = {
+        {32767, {-32768, -32768, 32767, 32767}}, {32767, {10, 10, 30, 30}}, {20001, {-30000, -12, 30000, 9}},
+        {999, {-2000, 5, 1900, 700}},           {300, {-700, -700, 700, 700}}, {41, {-60, -10, 50, 44}},
+        {7000, {200, -9000, 260, 9000}},        {6, {-32768, 20, 32767, 21}},
+        // Outlines that cross the small surface's edges, dot by dot.
+        {2, {-30, -30, 35, 25}},                {3, {-5, -40, 45, 28}},       {5, {-61, 3, 39, 29}},
+        {9, {-20, -7, 52, 41}},
+    };
+    for (const auto& c : cases) {
+        for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+            SCOPED_TRACE(testing::Message() << c.width << " " << style << " " << c.box.left << "," << c.box.top);
+            // The small clip lies in the middle of the large one, so all four
+            // of its edges cut the shape.
+            constexpr int kDx = 180, kDy = 135;
+            Surface small(400, 300, kWhite), large(400, 300, kWhite);
+            const Box window{kDx, kDy, kDx + 40, kDy + 30};
+            Canvas a(small, window), b(large, Box{0, 0, 400, 300});
+            const PenSpec pen{style, c.width, kInk};
+            const Box moved{c.box.left + kDx, c.box.top + kDy, c.box.right + kDx, c.box.bottom + kDy};
+            platform::gdi::DrawEllipse(a, pen, kSolid, moved);
+            platform::gdi::DrawEllipse(b, pen, kSolid, moved);
+            for (int y = window.top; y < window.bottom; ++y)
+                for (int x = window.left; x < window.right; ++x)
+                    ASSERT_EQ(small.at(x, y), large.at(x, y)) << x << "," << y;
+        }
+    }
 }
 
 PixelSet DrawPolygon(std::vector<Point32> points, PenSpec pen, const BrushSpec& brush = kSolid) {

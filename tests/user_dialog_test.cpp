@@ -115,6 +115,7 @@ protected:
         g = Record{};
         g_offered.clear();
         g_templateOf.clear();
+        dialogs_.clear();
         RegisterDialogResource(kFormId, &kForm);
         RegisterDialogResource(kInnerId, &kInner);
         system().observers().dialogCreated = [this](HWND dialog, UINT id) {
@@ -253,9 +254,7 @@ TEST_F(DialogTest, KeyboardNavigation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        Start(640, 480, 1);
-        Prepare();
+        FreshInstance();
         host().when(Shown(kFormId), [&] { c.keys(host()); });
         EXPECT_EQ(RunForm(), c.result);
         EXPECT_EQ(g.password, c.password);

@@ -7,28 +7,29 @@ namespace platform {
 bool TraceRecorder::start(int width, int height, const std::string& path) {
     lines_.clear();
     file_.reset();
+    error_.clear();
     if (!path.empty()) {
-        file_ = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-        if (!*file_) {
-            file_.reset();
-            return false;
-        }
+        file_ = OutputFile::create(path, error_);
+        if (!file_) return false;
     }
     active_ = true;
     comment("surface " + std::to_string(width) + " " + std::to_string(height));
     return true;
 }
 
-void TraceRecorder::stop() {
-    if (file_) file_->flush();
-    file_.reset();
+bool TraceRecorder::stop() {
     active_ = false;
+    if (!file_) return error_.empty();
+    const bool written = file_->commit(error_);
+    file_.reset();
+    return written;
 }
 
 void TraceRecorder::line(const std::string& text) {
     if (!active_) return;
     if (file_) {
-        *file_ << text << '\n';
+        file_->write(text);
+        file_->write("\n");
     } else {
         lines_.push_back(text);
     }

@@ -2,21 +2,26 @@
 // contexts of one window, in the format the reference replayer reads.
 #pragma once
 
-#include <fstream>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/output_file.h"
 #include "platform/types.h"
 
 namespace platform {
 
 class TraceRecorder {
 public:
-    // Records into memory (see lines()) and, when a path is given, into that file.
+    // Records into memory (see lines()) and, when a path is given, into that
+    // file; the file appears only once stop() has written it completely.
+    // False when the file cannot be written (the reason in error()).
     bool start(int width, int height, const std::string& path = {});
-    void stop();
+    // False when the file could not be written (the reason in error()); an
+    // older file of that name is then kept.
+    bool stop();
     bool active() const { return active_; }
+    const std::string& error() const { return error_; }
 
     // The window whose device contexts are recorded.
     void setWindow(HWND window) { window_ = window; }
@@ -33,7 +38,8 @@ public:
 private:
     bool active_ = false;
     HWND window_ = 0;
-    std::unique_ptr<std::ofstream> file_;
+    std::optional<OutputFile> file_;
+    std::string error_;
     std::vector<std::string> lines_;
 };
 

@@ -16,7 +16,9 @@ namespace {
 
 class Replayer {
 public:
-    explicit Replayer(Surface& surface) : surface_(surface) { openDc(); }
+    Replayer(Surface& surface, std::filesystem::path dumps) : surface_(surface), dumps_(std::move(dumps)) {
+        openDc();
+    }
     ~Replayer() {
         TheDesktop().dcs().close(dc_);
         for (HGDIOBJ h : created_) DeleteObject(h);
@@ -187,9 +189,7 @@ private:
             else if (op == "SetWindowOrg") SetWindowOrg(dc_, s(0), s(1));
             else SetWindowExt(dc_, s(0), s(1));
         } else if (op == "Dump") {
-            if (tokens_.size() < 2) return fail("Dump needs a path");
-            std::string err;
-            if (!WriteImage(surface_, tokens_[1], err)) return fail(err);
+            return dump();
         } else {
             --result_.calls;
             ++result_.unknown;
@@ -197,7 +197,22 @@ private:
         return true;
     }
 
+    bool dump() {
+        if (tokens_.size() != 2) return fail("Dump needs one file name");
+        const std::string& name = tokens_[1];
+        if (dumps_.empty()) return fail("Dump needs a folder for its pictures (--dump-dir)");
+        if (name.front() == '.' || name.find_first_of("/\\") != std::string::npos)
+            return fail("Dump takes a plain file name, not " + name);
+        std::string err;
+        if (!WriteImage(surface_, (dumps_ / name).string(), err)) {
+            result_.writeFailed = true;
+            return fail(err);
+        }
+        return true;
+    }
+
     Surface& surface_;
+    std::filesystem::path dumps_;
     HDC dc_ = 0;
     std::vector<std::string> tokens_;
     std::string result_name_;
@@ -209,8 +224,8 @@ private:
 
 }  // namespace
 
-ReplayResult ReplayTrace(const std::string& trace, Surface& surface) {
-    Replayer replayer(surface);
+ReplayResult ReplayTrace(const std::string& trace, Surface& surface, const std::filesystem::path& dumps) {
+    Replayer replayer(surface, dumps);
     return replayer.run(trace);
 }
 

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <set>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
@@ -124,21 +123,18 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
     auto display = sdl::OpenDisplay(error);
     if (!display) return nullptr;
     host->videoStarted_ = true;
-    host->originX_ = display->bounds.x;
-    host->originY_ = display->bounds.y;
-    host->width_ = display->bounds.w;
-    host->height_ = display->bounds.h;
+    // The dialogs come up on the first display; they may be moved to others.
+    host->originX_ = display->primary.x;
+    host->originY_ = display->primary.y;
+    host->width_ = display->primary.w;
+    host->height_ = display->primary.h;
     host->dialogScale_ = display->dialogScale;
     // What lies under the windows is never shown; a picture is only asked
     // for with --desktop.
     host->desktop_ = gdi::Surface(host->width_, host->height_, 0);
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
     }
     // The X server's own events, for the pointer's place on the screen.

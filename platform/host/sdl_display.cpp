@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,10 +24,16 @@ std::optional<Display> OpenDisplay(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return std::nullopt;
     }
-    if (SDL_GetDisplayBounds(0, &display.bounds) != 0) {
-        error = std::string("cannot find the size of the screen: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return std::nullopt;
+    display.count = std::max(1, SDL_GetNumVideoDisplays());
+    for (int i = 0; i < display.count; ++i) {
+        SDL_Rect one{};
+        if (SDL_GetDisplayBounds(i, &one) != 0) {
+            error = std::string("cannot find the size of the screen: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return std::nullopt;
+        }
+        if (i == 0) display.primary = display.all = one;
+        else SDL_UnionRect(&display.all, &one, &display.all);
     }
     float ddpi = 0, hdpi = 0, vdpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;

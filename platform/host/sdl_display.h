@@ -11,7 +11,10 @@
 namespace platform::sdl {
 
 struct Display {
-    SDL_Rect bounds{};  // the screen in desktop coordinates
+    // In desktop coordinates: the first display, and all of them together.
+    SDL_Rect primary{};
+    SDL_Rect all{};
+    int count = 1;
     int dialogScale = 1;
 };
 

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
@@ -188,7 +187,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     auto display = sdl::OpenDisplay(error);
     if (!display) return nullptr;
     video.initialised = true;
-    video.bounds = display->bounds;
+    // The screen is all displays together: the saver covers every monitor.
+    video.bounds = display->all;
+    const int displays = display->count;
     host->dialogScale_ = display->dialogScale;
     if (options.windowedSize) {
         host->width_ = options.windowedSize->first;
@@ -204,12 +205,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
 
     // The desktop picture, read before any window of ours is on the screen.
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");
@@ -229,7 +226,11 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     if (host->fullScreen_) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        // Full screen is one monitor's; over several, a window that the
+        // window manager leaves where it is put (override-redirect, as
+        // screen savers' windows are) covers them all.
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= displays > 1 ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
         x = video.bounds.x;
         y = video.bounds.y;
     }

@@ -3,11 +3,15 @@
 //   velkaris-x11probe set-root IMAGE     the picture as the desktop background
 //   velkaris-x11probe wait-window MS     waits for a window to show; prints
 //                                        the milliseconds it took, exit 1 on timeout
+//   velkaris-x11probe window WxH+X+Y RGB  shows a window of that colour (hex
+//                                        0xRRGGBB), prints its id, keeps it
+//                                        until ended (a window of another program)
 // The display is $DISPLAY.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/gdi/image_file.h"
@@ -36,6 +40,16 @@ int main(int argc, char** argv) {
             e2e::SetRootPicture(display, *picture);
             return 0;
         }
+        if (command == "window" && argc == 4) {
+            int w = 0, h = 0, x = 0, y = 0;
+            if (std::sscanf(argv[2], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) throw std::runtime_error("bad geometry");
+            e2e::ShowWindow(display, e2e::Box{x, y, x + w, y + h}, std::strtoul(argv[3], nullptr, 16),
+                            [](unsigned long id) {
+                                std::printf("window 0x%lx\n", id);
+                                std::fflush(stdout);
+                            });
+            return 0;
+        }
         if (command == "wait-window" && argc == 3) {
             const auto start = std::chrono::steady_clock::now();
             if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
@@ -48,6 +62,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaris-x11probe: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS\n");
+    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | window WxH+X+Y RGB\n");
     return 2;
 }
