@@ -208,25 +208,7 @@ SdlDesktopHost::NativeWindow* SdlDesktopHost::nativeFor(uint32_t sdlWindowId) {
 }
 
 std::optional<InputEvent> SdlDesktopHost::waitForInput(uint32_t deadline) {
-    for (;;) {
-        if (!pending_.empty()) {
-            InputEvent next = pending_.front();
-            pending_.pop_front();
-            return next;
-        }
-        SDL_Event event;
-        if (deadline == kNoDeadline) {
-            if (SDL_WaitEvent(&event)) translate(event);
-            continue;
-        }
-        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
-        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
-        if (!got) {
-            if (remaining <= 0) return std::nullopt;
-            continue;
-        }
-        translate(event);
-    }
+    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
 
 void SdlDesktopHost::translate(const SDL_Event& event) {

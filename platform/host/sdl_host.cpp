@@ -260,25 +260,7 @@ void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENA
 void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window.get(), x, y); }
 
 std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
-    for (;;) {
-        if (!pending_.empty()) {
-            InputEvent next = pending_.front();
-            pending_.pop_front();
-            return next;
-        }
-        SDL_Event event;
-        if (deadline == kNoDeadline) {
-            if (SDL_WaitEvent(&event)) translate(event);
-            continue;
-        }
-        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
-        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
-        if (!got) {
-            if (remaining <= 0) return std::nullopt;
-            continue;
-        }
-        translate(event);
-    }
+    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
 
 void SdlHost::translate(const SDL_Event& event) {

@@ -1,5 +1,7 @@
 #include "platform/host/sdl_input.h"
 
+#include <SDL_timer.h>
+
 #include <optional>
 #include <utility>
 
@@ -194,6 +196,29 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
             return true;
         }
         default: return false;
+    }
+}
+
+std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const SDL_Event&)>& translate) {
+    for (;;) {
+        if (!pending.empty()) {
+            InputEvent next = pending.front();
+            pending.pop_front();
+            return next;
+        }
+        SDL_Event event;
+        if (deadline == Host::kNoDeadline) {
+            if (SDL_WaitEvent(&event)) translate(event);
+            continue;
+        }
+        const auto remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
+        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        if (!got) {
+            if (remaining <= 0) return std::nullopt;
+            continue;
+        }
+        translate(event);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/host/host.h"
@@ -31,5 +33,12 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
 // false for an event that is neither. A key-down takes the text that SDL
 // queued right behind it as its character.
 bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out);
+
+// The next input: the first of `pending`, else SDL's events are waited for
+// until SDL's clock reads `deadline` (Host::kNoDeadline: as long as it
+// takes), each handed to `translate`, which adds what input it makes of it
+// to `pending`. Nothing when the deadline passes first.
+std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const SDL_Event&)>& translate);
 
 }  // namespace platform::sdl

@@ -263,6 +263,16 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     return Find(dialog) ? dialog : 0;
 }
 
+bool NextModalMessage(MSG& msg, SHORT filterCode) {
+    for (;;) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(&msg, filterCode)) return true;
+    }
+}
+
 SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
     const bool disabledOwner = owner && Find(owner) && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
@@ -284,12 +294,7 @@ SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
         }
         shownOnce = shownOnce || IsWindowVisible(dialog);
         MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            // The quit message is for the loop outside.
-            PostQuitMessage(static_cast<SHORT>(msg.wParam));
-            break;
-        }
-        if (CallMsgFilter(&msg, filterCode)) continue;
+        if (!NextModalMessage(msg, filterCode)) break;
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);

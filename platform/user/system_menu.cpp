@@ -10,6 +10,7 @@
 #include "platform/text/layout.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/fonts.h"
 #include "platform/user/geometry.h"
 #include "platform/user/look.h"
@@ -214,11 +215,7 @@ void TrackSystemMenu(HWND window, bool byMouse) {
     };
     while (!done && Find(popup) && Find(window) && GetCapture() == popup) {
         MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            PostQuitMessage(static_cast<SHORT>(msg.wParam));  // for the loop outside
-            break;
-        }
-        if (CallMsgFilter(&msg, MSGF_MENU)) continue;
+        if (!NextModalMessage(msg, MSGF_MENU)) break;
         if (!(state = StateOf(popup))) break;
         switch (msg.message) {
             case WM_MOUSEMOVE: {

@@ -2,6 +2,7 @@
 
 #include "platform/user.h"
 #include "platform/user/access.h"
+#include "platform/user/dialog_manager.h"
 #include "platform/user/geometry.h"
 #include "platform/user/nonclient.h"
 
@@ -40,11 +41,7 @@ void RunMoveLoop(HWND handle, bool byMouse, POINT grab) {
     bool done = false;
     while (!done && Find(handle) && GetCapture() == handle) {
         MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            PostQuitMessage(static_cast<SHORT>(msg.wParam));  // for the loop outside
-            break;
-        }
-        if (CallMsgFilter(&msg, MSGF_MOVE)) continue;
+        if (!NextModalMessage(msg, MSGF_MOVE)) break;
         switch (msg.message) {
             case WM_MOUSEMOVE: follow(msg.pt); break;
             case WM_LBUTTONUP:

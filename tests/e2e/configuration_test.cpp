@@ -34,27 +34,11 @@ struct Geometry {
 
 class ConfigurationTest : public e2e::DisplayTest {
 protected:
-    void SetUp() override {
-        DisplayTest::SetUp();
-        if (IsSkipped()) return;
-        config_ = output_ / "config";
-        std::filesystem::create_directories(config_);
-    }
     void TearDown() override {
         if (velkaris_ && velkaris_->running()) velkaris_->stop();
         if (windowManager_) windowManager_->stop();
     }
 
-    void writeSettings(const std::string& text) {
-        std::ofstream out(config_ / "control.ini", std::ios::binary);
-        out << text;
-    }
-    std::string settings() {
-        std::ifstream in(config_ / "control.ini", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     static std::string Stored(const std::string& password) {
         char buffer[21] = {};
         password.copy(buffer, 20);
@@ -152,7 +136,6 @@ protected:
         platform::gdi::WriteImage(s, (std::filesystem::path(VELKARIS_TEST_OUTPUT) / name).string(), error);
     }
 
-    std::filesystem::path config_;
     std::unique_ptr<ChildProcess> velkaris_;
     std::unique_ptr<ChildProcess> windowManager_;
 };

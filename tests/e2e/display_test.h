@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,7 +37,22 @@ protected:
                   (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(output_);
         std::filesystem::create_directories(output_);
+        config_ = output_ / "config";
         server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
+    }
+
+    // control.ini in the settings folder of the programs the test starts
+    // (`config_`, made when first written).
+    void writeSettings(const std::string& text) {
+        std::filesystem::create_directories(config_);
+        std::ofstream out(config_ / "control.ini", std::ios::binary);
+        out << text;
+    }
+    std::string settings() const {
+        std::ifstream in(config_ / "control.ini", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
     }
 
     const std::string& display() const { return server_->display(); }
@@ -80,6 +96,7 @@ protected:
     }
 
     std::filesystem::path output_;
+    std::filesystem::path config_;
     std::unique_ptr<e2e::XvfbServer> server_;
 };
 

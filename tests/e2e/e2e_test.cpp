@@ -196,15 +196,8 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         if (IsSkipped()) return;
-        config_ = output_ / "config";
-        std::filesystem::create_directories(config_);
         desktop_ = e2e::TestPattern(kWidth, kHeight);
         e2e::SetRootPicture(display(), desktop_);
-    }
-
-    void writeSettings(const std::string& text) {
-        std::ofstream out(config_ / "control.ini", std::ios::binary);
-        out << text;
     }
 
     // The stored password line for `password`.
@@ -244,7 +237,6 @@ protected:
         EXPECT_EQ(*ended, code) << saver_->output();
     }
 
-    std::filesystem::path config_;
     Surface desktop_;
     std::unique_ptr<ChildProcess> saver_;
 };
@@ -445,7 +437,6 @@ protected:
         DisplayTest::SetUp();
         if (IsSkipped()) return;
         e2e::SetRootPicture(display(), DesktopPattern());
-        config_ = output_ / "config";
     }
 
     // Another program's window on `box`, painted in kWindowColour.
@@ -484,7 +475,6 @@ protected:
     }
 
     static constexpr uint32_t kWindowColour = 0x336699;
-    std::filesystem::path config_;
     std::unique_ptr<ChildProcess> owner_;
     std::unique_ptr<ChildProcess> hack_;
     std::string id_;
