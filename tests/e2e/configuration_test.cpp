@@ -274,11 +274,23 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     writeSettings(std::string(kSection) + "\nPWProtected=1\n");
     startConfiguration("/c");
     if (HasFatalFailure()) return;
-    const Geometry configure = geometry(kConfigure);
+    Geometry configure = geometry(kConfigure);
     EXPECT_NEAR(configure.x + configure.width / 2, e2e::kWidth / 2, 2) << "the first dialog is centred";
     EXPECT_NEAR(configure.y + configure.height / 2, e2e::kHeight / 2, 2);
+    if (GetParam()) {
+        // The window manager moves it (Alt and a drag): the platform learns where it is.
+        const int x = configure.x + 100, y = configure.y + 60;
+        xdotool({"keydown", "alt", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
+        xdotool({"mousemove", std::to_string(x + 25), std::to_string(y + 20)});
+        xdotool({"mousemove", std::to_string(x + 50), std::to_string(y + 40), "mouseup", "1", "keyup", "alt"});
+        EXPECT_TRUE(Eventually([&] { return geometry(kConfigure).x == configure.x + 50; }));
+        configure = geometry(kConfigure);
+    }
     xdotool({"key", "alt+s"});
     ASSERT_TRUE(focusOn(kChange));
+    // 8,16 dialog units from its owner's client area.
+    EXPECT_EQ(geometry(kChange).x, configure.x + 12);
+    EXPECT_EQ(geometry(kChange).y, configure.y + 24);
 
     // A click on the owner's title bar, which the dialog does not cover.
     xdotool({"mousemove", std::to_string(configure.x + 100), std::to_string(configure.y + 10), "click", "1"});
