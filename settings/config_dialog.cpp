@@ -47,8 +47,10 @@ static void SaveConfiguration(HWND dialog) {
     EndDialog(dialog, 1);
 }
 
+// The switch turns over; a value other than 0 and 1 read from the file (any
+// non-zero value protects) counts as on, so that the box can be cleared.
 static void ToggleProtection(HWND dialog) {
-    ProtectedSetting ^= 1;
+    ProtectedSetting = ProtectedSetting ? 0 : 1;
     CheckDlgButton(dialog, IDC_PROTECT_CHECK, (UINT)ProtectedSetting);
     EnableWindow(SetPasswordButton, ProtectedSetting);
 }

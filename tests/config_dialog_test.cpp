@@ -64,12 +64,14 @@ TEST_F(ConfigDialogTest, TheSwitchFollowsClickSpaceAndLetterAndOkStoresWhatItSho
              host().pressKey(VK_SPACE);
          }, 2},
         {"the letter, once more", "1", [this] { host().pressKey('K', kAlt); }, 1},
+        // Any non-zero value protects; the box still clears at the first click.
+        {"a click on a switch stored as 2", "2", [this] { host().pressKey('K', kAlt); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         WriteIni("PWProtected", c.before);
-        const bool on = std::string(c.before) == "1";
+        const bool on = std::string(c.before) != "0";
         const bool after = on != (c.toggles % 2 == 1);
         host().when(Up(IDD_CONFIGURE), [&] {
             EXPECT_EQ(IsDlgButtonChecked(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), on ? 1u : 0u);

@@ -197,6 +197,8 @@ TEST_F(ControlsTest, ACheckBoxTogglesByClickSpaceAndItsLetterThroughItsGroupBox)
             EXPECT_EQ(IsDlgButtonChecked(form_, kSwitch), 0u);
             CheckDlgButton(form_, kSwitch, 1);
             EXPECT_EQ(IsDlgButtonChecked(form_, kSwitch), 1u);
+            CheckDlgButton(form_, kSwitch, 2);  // no third state but for a three-state box
+            EXPECT_EQ(IsDlgButtonChecked(form_, kSwitch), 1u);
             host().pressKey(VK_ESCAPE);
         });
     });

@@ -255,7 +255,10 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case BM_GETCHECK: return state->check;
         case BM_SETCHECK:
-            state->check = wParam;
+            // Only a three-state box has a third state; any other check is on or off.
+            state->check = (Kind(*w) == BS_3STATE || Kind(*w) == BS_AUTO3STATE)
+                               ? static_cast<WORD>(std::min<WPARAM>(wParam, 2))
+                               : static_cast<WORD>(wParam ? 1 : 0);
             Repaint(handle);
             return 0;
         default: return DefWindowProc(handle, message, wParam, lParam);
