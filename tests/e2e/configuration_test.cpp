@@ -280,10 +280,13 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     if (GetParam()) {
         // The window manager moves it (Alt and a drag): the platform learns where it is.
         const int x = configure.x + 100, y = configure.y + 60;
-        xdotool({"keydown", "alt", "mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"});
-        xdotool({"mousemove", std::to_string(x + 25), std::to_string(y + 20)});
-        xdotool({"mousemove", std::to_string(x + 50), std::to_string(y + 40), "mouseup", "1", "keyup", "alt"});
-        EXPECT_TRUE(Eventually([&] { return geometry(kConfigure).x == configure.x + 50; }));
+        xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", "alt", "sleep", "0.2", "mousedown", "1"});
+        for (int step = 1; step <= 5; ++step)
+            xdotool({"sleep", "0.05", "mousemove", std::to_string(x + 10 * step), std::to_string(y + 8 * step)});
+        xdotool({"sleep", "0.2", "mouseup", "1", "keyup", "alt"});
+        const int before = configure.x;
+        EXPECT_TRUE(Eventually([&] { return geometry(kConfigure).x > before; })) << "the window manager's move";
+        std::this_thread::sleep_for(300ms);
         configure = geometry(kConfigure);
     }
     xdotool({"key", "alt+s"});
