@@ -68,6 +68,8 @@ typedef WORD ATOM;
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -93,6 +95,17 @@ typedef WORD ATOM;
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
+
+// Scroll codes in wParam of WM_HSCROLL and WM_VSCROLL
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
 
 // Hit-test codes (WM_NCHITTEST, WM_SETCURSOR)
 #define HTERROR (-2)
@@ -374,6 +387,38 @@ typedef WORD ATOM;
 #define IDC_ARROW 32512
 #define IDC_IBEAM 32513
 #define IDC_WAIT 32514
+#define IDC_CROSS 32515
+#define IDC_UPARROW 32516
+#define IDC_SIZE 32640
+#define IDC_ICON 32641
+#define IDC_SIZENWSE 32642
+#define IDC_SIZENESW 32643
+#define IDC_SIZEWE 32644
+#define IDC_SIZENS 32645
+
+// ---------------------------------------------------------- system colours
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_ENDCOLORS COLOR_BTNHIGHLIGHT
 
 // ---------------------------------------------------------- menus
 #define MF_BYCOMMAND 0x0000
@@ -481,6 +526,8 @@ SHORT GetKeyState(SHORT virtualKey);
 
 // ---------------------------------------------------------- timers
 // Intervals below the platform's minimum of 10 ms (0 included) run at 10 ms.
+// With a procedure instance of a TIMERPROC, the procedure is called when
+// the timer is due instead of a WM_TIMER being sent to the window.
 UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc);
 BOOL KillTimer(HWND window, UINT id);
 
@@ -503,9 +550,23 @@ HWND SetCapture(HWND window);
 void ReleaseCapture(void);
 HWND GetCapture(void);
 
+// ---------------------------------------------------------- rectangles
+// Whether the point lies in the rectangle: left and top edges inside,
+// right and bottom edges outside.
+BOOL PtInRect(const RECT* rect, POINT point);
+void CopyRect(LPRECT dest, const RECT* source);
+
+// ---------------------------------------------------------- system colours
+// The colour of a display element (COLOR_*) in the default colour scheme;
+// 0 for an index the platform does not know. A class's background brush
+// may be given as COLOR_* + 1: the window is then erased in that colour.
+COLORREF GetSysColor(SHORT index);
+
 // ---------------------------------------------------------- cursor
 SHORT ShowCursor(BOOL show);
 HCURSOR SetCursor(HCURSOR cursor);
+// With no instance, one of the platform's cursors (IDC_*); the module has
+// no cursors of its own, so 0 for any other.
 HCURSOR LoadCursor(HINSTANCE instance, UINT id);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(SHORT x, SHORT y);

@@ -292,6 +292,7 @@ TEST(CommandLine, ModuleInfo) {
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_NE(info.output.find("VELKARIS-SCRNSAVE"), std::string::npos);
     EXPECT_NE(info.output.find("SCRNSAVE :Velkaris Varo 1 Facettra"), std::string::npos);
+    EXPECT_NE(info.output.find("@3 ARROWCONTROLPROC"), std::string::npos);
     EXPECT_NE(info.output.find("@7 HELPMESSAGEFILTERHOOKFUNCTION"), std::string::npos);
 }
 

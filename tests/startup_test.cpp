@@ -139,7 +139,8 @@ TEST_F(StartupTest, WithoutATimerNothingIsDrawnAndTheSaverStillWakes) {
     // The first erase was skipped and no tick came: the desktop picture stays.
     EXPECT_TRUE(seen.pixels() == host().desktopPicture().pixels());
     const auto& lines = platform::TheDesktop().trace().lines();
-    EXPECT_EQ(lines, (std::vector<std::string>{"# surface 640 480", "SetTimer 200 50 -> 0"}));
+    // Only the window's first painting, which draws nothing.
+    EXPECT_EQ(lines, (std::vector<std::string>{"# surface 640 480", "SetTimer 200 50 -> 0", "GetDC", "ReleaseDC"}));
 }
 
 // A hook in front of the help hook that notes what the modal loops offer.

@@ -293,9 +293,7 @@ SHORT SetMapMode(HDC dcHandle, SHORT mode) {
     auto* dc = FindDc(dcHandle);
     if (!dc) return 0;
     if (Traced(dc)) Record("SetMapMode " + std::to_string(mode));
-    SHORT previous = dc->mapMode;
-    if (mode >= MM_TEXT && mode <= MM_ANISOTROPIC) dc->mapMode = mode;
-    return previous;
+    return dc->setMapMode(mode);
 }
 
 namespace {
@@ -307,7 +305,11 @@ DWORD SetPair(HDC dcHandle, const char* call, gdi::Point32 gdi::DeviceContext::*
     gdi::Point32& p = dc->*member;
     DWORD previous =
         static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-    p = gdi::Point32{x, y};
+    if (member == &gdi::DeviceContext::viewportExt || member == &gdi::DeviceContext::windowExt) {
+        if (!dc->setExtent(member, x, y)) return 0;
+    } else {
+        p = gdi::Point32{x, y};
+    }
     return previous;
 }
 }  // namespace

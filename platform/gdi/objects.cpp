@@ -36,9 +36,9 @@ void GdiObjectTable::makeStockObjects() {
         {DKGRAY_BRUSH, {gdi::BrushObject{BS_SOLID, RGB(64, 64, 64), 0}, true}},
         {BLACK_BRUSH, {gdi::BrushObject{BS_SOLID, RGB(0, 0, 0), 0}, true}},
         {NULL_BRUSH, {gdi::BrushObject{BS_NULL, 0, 0}, true}},
-        {WHITE_PEN, {gdi::PenObject{PS_SOLID, 1, RGB(255, 255, 255)}, true}},
-        {BLACK_PEN, {gdi::PenObject{PS_SOLID, 1, RGB(0, 0, 0)}, true}},
-        {NULL_PEN, {gdi::PenObject{PS_NULL, 1, 0}, true}},
+        {WHITE_PEN, {gdi::PenObject{PS_SOLID, 0, RGB(255, 255, 255)}, true}},
+        {BLACK_PEN, {gdi::PenObject{PS_SOLID, 0, RGB(0, 0, 0)}, true}},
+        {NULL_PEN, {gdi::PenObject{PS_NULL, 0, 0}, true}},
     };
     for (const auto& e : entries) stock_[e.index] = create(e.object);
 }

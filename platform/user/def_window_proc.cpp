@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/system_colors.h"
 #include "platform/user/system_menu.h"
 #include "platform/user/window_move.h"
 
@@ -77,6 +78,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             const platform::WindowClass* wc = Sys().classes().find(w->className);
             if (!wc || !wc->background) return 0;
+            if (IsSystemColorBrush(wc->background)) {
+                FillWithSystemColor(wParam, wc->background - 1);
+                return 1;
+            }
             RECT client;
             GetClientRect(handle, &client);
             FillRect(wParam, &client, wc->background);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/gdi/dc.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_resources.h"
@@ -15,8 +14,8 @@
 #include "platform/user/far_pointers.h"
 #include "platform/user/fonts.h"
 #include "platform/user/geometry.h"
-#include "platform/user/look.h"
 #include "platform/user/message_pump.h"
+#include "platform/user/system_colors.h"
 #include "platform/user/window_class.h"
 
 namespace platform::user {
@@ -124,16 +123,6 @@ bool ResultIsProcedures(UINT message) {
     return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0037 /* WM_QUERYDRAGICON */ ||
            message == 0x0039 /* WM_COMPAREITEM */ || message == 0x002E /* WM_VKEYTOITEM */ ||
            message == 0x002F /* WM_CHARTOITEM */;
-}
-
-// Fills what the device context may draw on with the face colour.
-void EraseWithFace(HDC dcHandle) {
-    auto* dc = TheDesktop().dcs().find(dcHandle);
-    if (!dc || !dc->target.surface) return;
-    gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
-    const gdi::Box clip = canvas.clip();
-    for (int y = clip.top; y < clip.bottom; ++y) canvas.fillSpan(y, clip.left, clip.right, look::kFace);
-    if (dc->target.changed) dc->target.changed->add(canvas.changed());
 }
 
 void RestoreFocus(HWND dialog) {
@@ -328,7 +317,7 @@ using namespace platform::user;
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogState* state = DialogStateOf(dialog);
     switch (message) {
-        case WM_ERASEBKGND: EraseWithFace(wParam); return 1;
+        case WM_ERASEBKGND: FillWithSystemColor(wParam, COLOR_BTNFACE); return 1;
         case WM_CLOSE: {
             HWND cancel = GetDlgItem(dialog, IDCANCEL);
             if (!cancel || IsWindowEnabled(cancel))

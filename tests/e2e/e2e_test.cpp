@@ -431,6 +431,9 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(home / ".config" / "velkaris" / ".velkaris-saver.lock"));
 }
 
+// The colour another program paints its window in (the probe takes it as RRGGBB).
+constexpr uint32_t kWindowColour = 0x336699;
+
 class WindowIdTest : public DisplayTest {
 protected:
     void SetUp() override {
@@ -474,7 +477,6 @@ protected:
         return s;
     }
 
-    static constexpr uint32_t kWindowColour = 0x336699;
     std::unique_ptr<ChildProcess> owner_;
     std::unique_ptr<ChildProcess> hack_;
     std::string id_;
@@ -484,7 +486,7 @@ protected:
 long OwnerPixels(const Surface& s, const Box& box) {
     long n = 0;
     for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x) n += s.at(x, y) == 0x336699;
+        for (int x = box.left; x < box.right; ++x) n += s.at(x, y) == kWindowColour;
     return n;
 }
 
