@@ -59,6 +59,7 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
     app.add_option("--record", o.record, "write the run as an animated lossless WebP, FILE.webp");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
+    app.add_option("--input", o.input, "headless: input events at given times (keys, text, mouse) from a script");
     app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
         ->check(CLI::ExistingFile);
     app.add_option("--size", size, "replay: the surface size, WxH");
@@ -149,6 +150,10 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     }
     if (o.ticks && !o.headless) {
         outcome.message = "velkaris: --ticks goes with --headless";
+        return outcome;
+    }
+    if (!o.input.empty() && !o.headless) {
+        outcome.message = "velkaris: --input goes with --headless";
         return outcome;
     }
     if ((o.root || o.windowId) && (o.headless || o.windowed)) {

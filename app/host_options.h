@@ -21,6 +21,7 @@ struct HostOptions {
     std::string frame;
     std::string record;
     std::string trace;
+    std::string input;
     std::string replay;
     std::optional<Size> size;
     std::string init;

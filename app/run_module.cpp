@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/hack_mode.h"
+#include "app/input_script.h"
 #include "app/instance_lock.h"
 #include "app/record_progress.h"
 #include "app/run_settings.h"
@@ -17,6 +20,7 @@
 #include "platform/gdi/image_file.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/recording_host.h"
+#include "platform/host/sdl_desktop_host.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/x11_window_host.h"
 #include "platform/kernel.h"
@@ -91,7 +95,22 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
     if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
     sdl.desktopImage = options.desktopImage;
     if (options.clock) sdl.calendarStart = *options.clock;
+    // The dialogs of configuration mode are windows of the desktop, each of
+    // its own; the saver, a run in one window or one recorded, is one screen.
+    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty())
+        return platform::SdlDesktopHost::Create(sdl, error);
     return platform::SdlHost::Create(sdl, error);
+}
+
+// The help file lies beside the program in the build, and in the data
+// folder once installed.
+std::vector<std::filesystem::path> HelpFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back(program.parent_path());
+    folders.emplace_back(VELKARIS_DATA_DIR);
+    return folders;
 }
 
 // The recording of a run: frames as the host presents them, progress on the
@@ -173,14 +192,25 @@ int RunModule(const HostOptions& options) {
         !CheckOutput("--record", options.record))
         return 2;
     if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
+    desktop.windowSystem().help().setFolders(HelpFolders());
 
     std::string error;
+    std::vector<ScriptedInput> script;
+    if (!options.input.empty()) {
+        auto read = ReadInputScript(options.input, error);
+        if (!read) {
+            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*read);
+    }
     Hosts hosts;
     auto host = MakeHost(options, hack, hosts, error);
     if (!host) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return options.headless ? 2 : 1;
     }
+    for (const ScriptedInput& input : script) hosts.headless->schedule(input.at, input.event);
     const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
     std::optional<RunRecording> recording;
     if (!options.record.empty()) {
@@ -192,13 +222,14 @@ int RunModule(const HostOptions& options) {
     }
     desktop.setHost(std::move(host));
 
-    // A saver that runs holds the lock; any instance that finds it taken
-    // has a previous instance. A hack is one of the many that xscreensaver
-    // runs (one on each monitor, one in its preview): it takes no lock.
+    // A running instance holds the lock, in either mode; any instance that
+    // finds it taken has a previous instance (a saver then ends at once, the
+    // configuration dialog opens all the same). A hack is one of the many
+    // that xscreensaver runs (one on each monitor, one in its preview): it
+    // takes no lock.
     std::optional<InstanceLock> lock =
         hack.hack ? std::nullopt : InstanceLock::Acquire(desktop.profiles().folder());
     const bool previousRuns = !hack.hack && !lock.has_value();
-    if (!IsSaverCommand(commandLine)) lock.reset();
 
     InstallModuleResources();
     ApplyRunSettings(options);

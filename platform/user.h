@@ -35,13 +35,25 @@ typedef WORD ATOM;
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define WM_NEXTDLGCTL 0x0028
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
 #define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -95,12 +107,14 @@ typedef WORD ATOM;
 #define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
 
-// Hit-test codes (WM_SETCURSOR)
+// Hit-test codes (WM_NCHITTEST, WM_SETCURSOR)
 #define HTERROR (-2)
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTBORDER 18
 
 // ------------------------------------------------------- system commands
 #define SC_SIZE 0xF000
@@ -585,12 +599,32 @@ SHORT GetDlgItemText(HWND dialog, SHORT id, LPSTR buffer, SHORT capacity);
 void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The number a control's text shows: signed or unsigned decimal text, the
+// way the dialog manager writes and reads it. GetDlgItemInt gives 0 (and
+// FALSE in `translated`) for a text that is no such number in range.
+void SetDlgItemInt(HWND dialog, SHORT id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned);
+// The check of a check box: 0 clear, 1 checked, 2 indeterminate.
+void CheckDlgButton(HWND dialog, SHORT id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, SHORT id);
 SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
 // ---------------------------------------------------------- icons
 HICON LoadIcon(HINSTANCE instance, UINT id);
 BOOL DrawIcon(HDC dc, SHORT x, SHORT y, HICON icon);
+
+// ---------------------------------------------------------- help
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+// The platform's help engine: HELP_CONTEXT shows the topic numbered `data`
+// of the help file in the help window, HELP_CONTENTS its first topic, and
+// HELP_QUIT closes the window. FALSE when the file or the topic cannot be
+// had.
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---------------------------------------------------------- system menu
 HMENU GetSystemMenu(HWND window, BOOL revert);

@@ -3,5 +3,6 @@
 void InstallModuleResources() {
     InstallStringTable();
     InstallPasswordDialogs();
+    InstallConfigurationDialogs();
     InstallSaverIcon();
 }

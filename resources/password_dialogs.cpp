@@ -1,5 +1,6 @@
-// The password prompt and the wrong-password box: modal pop-ups at 8,16 in
-// 8-point Arial, with the template caption that initialisation replaces.
+// The password prompt, the wrong-password box and the change-password
+// dialog: modal pop-ups at 8,16 in 8-point Arial. The first two carry a
+// template caption that initialisation replaces.
 #include "platform/resource.h"
 #include "platform/user.h"
 #include "resources/module_resources.h"
@@ -35,7 +36,24 @@ static const DIALOGRESOURCE WrongPasswordDialog = {
     DIALOG_ITEMS(WrongPasswordItems),
 };
 
+static const DLGITEMRESOURCE ChangePasswordItems[] = {
+    LTEXT("Altes &Kennwort:", IDC_OLD_PASSWORD_LABEL, 4, 4, 80, 8, 0),
+    EDITTEXT(IDC_OLD_PASSWORD, 88, 2, 82, 12, ES_PASSWORD),
+    LTEXT("&Neues Kennwort:", IDC_NEW_PASSWORD_LABEL, 4, 18, 80, 8, 0),
+    EDITTEXT(IDC_NEW_PASSWORD, 88, 16, 82, 12, ES_PASSWORD),
+    LTEXT("Kontroll&eingabe:", IDC_CONFIRM_PASSWORD_LABEL, 4, 32, 80, 8, 0),
+    EDITTEXT(IDC_CONFIRM_PASSWORD, 88, 30, 82, 12, ES_PASSWORD),
+    DEFPUSHBUTTON("&OK", IDOK, 44, 60, 40, 14, 0),
+    PUSHBUTTON("&Abbruch", IDCANCEL, 90, 60, 40, 14, 0),
+};
+
+static const DIALOGRESOURCE ChangePasswordDialog = {
+    8, 16, 174, 78, SAVER_DIALOG_STYLE, "\xC4" "ndere Kennwort...", 8, "Arial",
+    DIALOG_ITEMS(ChangePasswordItems),
+};
+
 void InstallPasswordDialogs() {
     RegisterDialogResource(IDD_GETPASSWORD, &PromptDialog);
     RegisterDialogResource(IDD_INVALIDPASSWORD, &WrongPasswordDialog);
+    RegisterDialogResource(IDD_CHANGEPASSWORD, &ChangePasswordDialog);
 }

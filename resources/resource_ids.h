@@ -20,6 +20,21 @@
 #define IDC_PASSWORD_EDIT 107
 #define IDC_PASSWORD_ICON 108
 
+// Dialog 2003: the configuration dialog
+#define IDC_SPEED_EDIT 101
+#define IDC_PROTECT_CHECK 102
+#define IDC_SET_PASSWORD 103
+#define IDC_INFO 105
+#define IDC_OBJECTS_EDIT 106
+
+// Dialog 2000: the change-password dialog
+#define IDC_OLD_PASSWORD_LABEL 100
+#define IDC_NEW_PASSWORD_LABEL 101
+#define IDC_CONFIRM_PASSWORD_LABEL 102
+#define IDC_OLD_PASSWORD 104
+#define IDC_NEW_PASSWORD 105
+#define IDC_CONFIRM_PASSWORD 106
+
 // String table
 #define IDS_PROTECTED_KEY 1000
 #define IDS_INI_FILE 1001

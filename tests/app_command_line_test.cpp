@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input_script.h"
+#include "platform/user.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -285,17 +287,97 @@ TEST(CommandLine, XscreensaverWindowChoosesHackModeUnlessAnotherHostIsAsked) {
     EXPECT_EQ(headless.exitCode, 0) << headless.output;
 }
 
-TEST(CommandLine, ModuleInfoAndConfigurationMode) {
+TEST(CommandLine, ModuleInfo) {
     ProcessResult info = RunVelkaris("--module-info");
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_NE(info.output.find("VELKARIS-SCRNSAVE"), std::string::npos);
     EXPECT_NE(info.output.find("SCRNSAVE :Velkaris Varo 1 Facettra"), std::string::npos);
     EXPECT_NE(info.output.find("@3 ARROWCONTROLPROC"), std::string::npos);
     EXPECT_NE(info.output.find("@7 HELPMESSAGEFILTERHOOKFUNCTION"), std::string::npos);
+}
+
+TEST(CommandLine, AHeadlessConfigurationRunPlaysItsInputScript) {
     testing_support::TempDir dir;
-    ProcessResult config = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " /c");
-    EXPECT_EQ(config.exitCode, 1);
-    EXPECT_EQ(Lines(config.output).size(), 1u) << config.output;
+    const auto script = dir.path() / "input.txt";
+    const auto frame = dir.path() / "dialog.png";
+    // The interval field has the focus: 120, then 8 figures (stored as 8), OK.
+    testing_support::WriteFile(script, "# the settings\n100 type 120\n+50 key Tab\n+50 type 8\n+50 key Return\n");
+    ProcessResult r = RunVelkaris("--headless 640x480 --config-dir " + dir.path().string() + " --input " +
+                                  script.string() + " --frame " + frame.string() + " /c");
+    EXPECT_EQ(r.exitCode, 1) << "configuration mode ends with 1";
+    EXPECT_EQ(r.output, "");
+    const std::string ini = testing_support::ReadFile(dir.path() / "control.ini");
+    EXPECT_NE(ini.find("Speed=120"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("usedObjects=8"), std::string::npos) << ini;
+    EXPECT_TRUE(std::filesystem::is_regular_file(frame));
+}
+
+TEST(InputScript, TimesAndEvents) {
+    using Kind = platform::InputEvent::Kind;
+    std::string error;
+    auto script = ParseInputScript("  # comment\r\n\n200 key shift+Tab\n+100 click 10 20 right\n300 move 5 6\n"
+                                   "+0 type \xC3\xA4" "B\n+5 down 1 2 middle\n+5 up 1 2\n",
+                                   "s", error);
+    ASSERT_TRUE(script) << error;
+    struct Expected {
+        uint32_t at;
+        Kind kind;
+        uint16_t key;
+        char character;
+        int button;
+    } expected[] = {
+        {200, Kind::KeyDown, VK_TAB, '\t', 0},   {200, Kind::KeyUp, VK_TAB, 0, 0},
+        {300, Kind::ButtonDown, 0, 0, 1},         {300, Kind::ButtonUp, 0, 0, 1},
+        {300, Kind::MouseMove, 0, 0, 0},          {300, Kind::KeyDown, 0xBA, '\xE4', 0},
+        {300, Kind::KeyUp, 0xBA, 0, 0},           {300, Kind::KeyDown, VK_SHIFT, 0, 0},
+        {300, Kind::KeyDown, 'B', 'B', 0},        {300, Kind::KeyUp, 'B', 0, 0},
+        {300, Kind::KeyUp, VK_SHIFT, 0, 0},       {305, Kind::ButtonDown, 0, 0, 2},
+        {310, Kind::ButtonUp, 0, 0, 0},
+    };
+    ASSERT_EQ(script->size(), std::size(expected));
+    for (size_t i = 0; i < script->size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& got = (*script)[i];
+        EXPECT_EQ(got.at, expected[i].at);
+        EXPECT_EQ(got.event.kind, expected[i].kind);
+        EXPECT_EQ(got.event.virtualKey, expected[i].key);
+        EXPECT_EQ(got.event.character, expected[i].character);
+        EXPECT_EQ(got.event.button, expected[i].button);
+    }
+    EXPECT_TRUE((*script)[0].event.shift);
+    EXPECT_EQ((*script)[2].event.x, 10);
+    EXPECT_EQ((*script)[2].event.y, 20);
+}
+
+TEST(CommandLine, BadInputScriptsAreToldWithTheirLine) {
+    testing_support::TempDir dir;
+    const auto script = dir.path() / "s.txt";
+    const std::pair<const char*, const char*> cases[] = {
+        {"100 key Tab\nx key Tab\n", ":2: a line starts with its time in milliseconds"},
+        {"100 key Tab\n50 key Tab\n", ":2: the time 50 comes before the line before's 100"},
+        {"100 key Hyper\n", ":1: unknown key \"Hyper\""},
+        {"100 key meta+a\n", ":1: unknown modifier \"meta\" (shift, ctrl or alt)"},
+        {"100 press a\n", ":1: unknown event \"press\" (key, type, move, click, down or up)"},
+        {"100 click 10\n", ":1: click takes X Y and a button (left, right, middle)"},
+        {"100 click 10 20 thumb\n", ":1: unknown button \"thumb\" (left, right or middle)"},
+        {"100 type\n", ":1: type needs a text"},
+        {"100 type \xE2\x98\x83\n", ":1: type: a character outside code page 1252"},
+        {"100\n", ":1: an event is missing after the time"},
+    };
+    for (const auto& [text, expected] : cases) {
+        testing_support::WriteFile(script, text);
+        ProcessResult r = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " --input " +
+                                      script.string() + " /c");
+        EXPECT_EQ(r.exitCode, 2) << text;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_NE(r.output.find(script.string() + expected), std::string::npos) << r.output;
+    }
+    ProcessResult folder = RunVelkaris("--headless 64x48 --input " + dir.path().string() + " /c");
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.output.find("it is not a file"), std::string::npos) << folder.output;
+    ProcessResult windowed = RunVelkaris("--input " + script.string() + " /c");
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.output.find("--input goes with --headless"), std::string::npos) << windowed.output;
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ const std::set<std::string> kInstalled = {
     "share/icons/hicolor/64x64/apps/velkaris.png",
     "share/icons/hicolor/128x128/apps/velkaris.png",
     "share/icons/hicolor/256x256/apps/velkaris.png",
+    "share/velkaris/velkaris.help",
 };
 
 TEST(Install, StagingFolderHoldsTheProgramAndWhatTheDesktopNeeds) {

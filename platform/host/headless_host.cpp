@@ -57,28 +57,30 @@ void HeadlessHost::schedule(uint32_t at, const InputEvent& event) {
     events_.insert(it, Scheduled{at, event});
 }
 
-void HeadlessHost::keyDown(uint16_t virtualKey, char character, KeyModifiers mods) {
+namespace {
+
+InputEvent KeyEvent(InputEvent::Kind kind, uint16_t virtualKey, char character, KeyModifiers mods) {
     InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
+    e.kind = kind;
     e.virtualKey = virtualKey;
     e.character = character;
     e.shift = mods.shift;
     e.control = mods.control;
     e.alt = mods.alt;
-    post(e);
+    return e;
+}
+
+}  // namespace
+
+void HeadlessHost::keyDown(uint16_t virtualKey, char character, KeyModifiers mods) {
+    post(KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods));
 }
 
 void HeadlessHost::keyUp(uint16_t virtualKey, KeyModifiers mods) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.virtualKey = virtualKey;
-    e.shift = mods.shift;
-    e.control = mods.control;
-    e.alt = mods.alt;
-    post(e);
+    post(KeyEvent(InputEvent::Kind::KeyUp, virtualKey, 0, mods));
 }
 
-void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char character) {
+std::vector<InputEvent> HeadlessHost::KeyPressEvents(uint16_t virtualKey, KeyModifiers mods, char character) {
     if (character == 0 && !mods.control) {
         // The characters of the keys that type one by themselves.
         if (virtualKey >= 'A' && virtualKey <= 'Z')
@@ -89,38 +91,46 @@ void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char charact
                  virtualKey == VK_ESCAPE)
             character = static_cast<char>(virtualKey);
     }
-    keyDown(virtualKey, character, mods);
-    keyUp(virtualKey, mods);
+    return {KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods),
+            KeyEvent(InputEvent::Kind::KeyUp, virtualKey, 0, mods)};
 }
 
-void HeadlessHost::typeText(std::string_view text) {
+std::vector<InputEvent> HeadlessHost::TypingEvents(std::string_view text) {
+    std::vector<InputEvent> events;
     for (char c : text) {
         const BYTE b = static_cast<BYTE>(c);
         KeyModifiers mods;
         // Capitals are typed with Shift.
         mods.shift = cp1252::ToLower(b) != b;
-        if (mods.shift) keyDown(VK_SHIFT, 0, mods);
-        keyDown(VirtualKeyForCharacter(c), c, mods);
-        keyUp(VirtualKeyForCharacter(c), mods);
-        if (mods.shift) keyUp(VK_SHIFT, KeyModifiers{});
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VK_SHIFT, 0, mods));
+        events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VirtualKeyForCharacter(c), c, mods));
+        events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VirtualKeyForCharacter(c), 0, mods));
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VK_SHIFT, 0, KeyModifiers{}));
     }
+    return events;
 }
 
-void HeadlessHost::moveMouse(int x, int y) {
+InputEvent HeadlessHost::MouseEvent(InputEvent::Kind kind, int x, int y, int button) {
     InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
-    post(e);
-}
-
-void HeadlessHost::mouseButton(int x, int y, int button, bool down) {
-    InputEvent e;
-    e.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
-    post(e);
+    return e;
+}
+
+void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char character) {
+    for (const InputEvent& e : KeyPressEvents(virtualKey, mods, character)) post(e);
+}
+
+void HeadlessHost::typeText(std::string_view text) {
+    for (const InputEvent& e : TypingEvents(text)) post(e);
+}
+
+void HeadlessHost::moveMouse(int x, int y) { post(MouseEvent(InputEvent::Kind::MouseMove, x, y)); }
+
+void HeadlessHost::mouseButton(int x, int y, int button, bool down) {
+    post(MouseEvent(down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp, x, y, button));
 }
 
 void HeadlessHost::click(int x, int y, int button) {

@@ -1,5 +1,7 @@
 #include "platform/host/sdl_input.h"
 
+#include <SDL_timer.h>
+
 #include <optional>
 #include <utility>
 
@@ -137,6 +139,87 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod) {
         return static_cast<char>(key);
     }
     return 0;
+}
+
+bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
+    InputEvent in;
+    const auto setModifiers = [&in](Uint16 mod) {
+        in.shift = mod & KMOD_SHIFT;
+        in.control = mod & KMOD_CTRL;
+        in.alt = mod & KMOD_ALT;
+    };
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keysym& key = event.key.keysym;
+            in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            in.virtualKey = VirtualKeyFromSdl(key.sym, key.scancode);
+            in.repeat = event.key.repeat != 0;
+            setModifiers(key.mod);
+            std::string text;
+            if (event.type == SDL_KEYDOWN) {
+                // The text of a key-down follows it at once; take it only if
+                // no other key came in between.
+                SDL_Event next[8];
+                const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+                for (int i = 0; i < n; ++i) {
+                    if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
+                    if (next[i].type == SDL_TEXTINPUT) {
+                        SDL_Event taken;
+                        SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                        text = Cp1252FromUtf8(taken.text.text);
+                        break;
+                    }
+                }
+                in.character = text.empty() ? CharacterWithoutText(key.sym, key.mod) : text[0];
+            }
+            // A key the platform has no code for still counts as a key.
+            out.push_back(in);
+            for (size_t i = 1; i < text.size(); ++i) {
+                InputEvent more;
+                more.kind = InputEvent::Kind::KeyDown;
+                more.character = text[i];
+                out.push_back(more);
+            }
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            // Text without a key of its own (an input method's): each
+            // character comes as a key-down without a virtual key.
+            setModifiers(static_cast<Uint16>(SDL_GetModState()));
+            in.kind = InputEvent::Kind::KeyDown;
+            // One outside the code page still counts as a key, with no character.
+            for (char c : Cp1252FromUtf8(event.text.text)) {
+                in.character = c;
+                out.push_back(in);
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const SDL_Event&)>& translate) {
+    for (;;) {
+        if (!pending.empty()) {
+            InputEvent next = pending.front();
+            pending.pop_front();
+            return next;
+        }
+        SDL_Event event;
+        if (deadline == Host::kNoDeadline) {
+            if (SDL_WaitEvent(&event)) translate(event);
+            continue;
+        }
+        const auto remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
+        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        if (!got) {
+            if (remaining <= 0) return std::nullopt;
+            continue;
+        }
+        translate(event);
+    }
 }
 
 }  // namespace platform::sdl

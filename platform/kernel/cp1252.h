@@ -6,6 +6,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/types.h"
 
@@ -66,5 +68,12 @@ constexpr std::optional<BYTE> FromUnicode(char32_t character) {
 
 constexpr BYTE ToUpper(BYTE c) { return detail::kUpper[c]; }
 constexpr BYTE ToLower(BYTE c) { return detail::kLower[c]; }
+
+// UTF-8 text in the code page, one byte a character; a character the code
+// page lacks becomes `missing`. Nothing when the text is not valid UTF-8
+// (a stray or missing continuation byte, an overlong or surrogate form).
+std::optional<std::string> FromUtf8(std::string_view utf8, char missing = '?');
+// Text of the code page as UTF-8.
+std::string ToUtf8(std::string_view text);
 
 }  // namespace platform::cp1252

@@ -34,6 +34,9 @@ bool Usable(HWND control) {
 }
 
 bool IsStatic(const Window& w) { return w.className == kStaticClass; }
+bool IsGroupBox(const Window& w) { return w.className == kButtonClass && (w.style & 0x0F) == BS_GROUPBOX; }
+// Controls that only name the one after them: a text, a group box.
+bool IsLabel(const Window& w) { return IsStatic(w) || IsGroupBox(w); }
 
 // The character a control's text names it by ("&O" in "&OK"); 0 when none.
 char AcceleratorOf(const Window& w) {
@@ -48,8 +51,9 @@ char AcceleratorOf(const Window& w) {
 }
 
 // Alt+letter, or a letter where the focus takes no characters: the control
-// with that accelerator. A push button is pressed; a static text passes
-// the focus to the control after it.
+// with that accelerator. A push button is pressed, a check box or another
+// button gets the focus and is clicked; a static text or a group box
+// passes the focus to the control after it.
 bool HandleAccelerator(HWND dialog, char typed) {
     Window* d = Find(dialog);
     if (!d || typed == 0) return false;
@@ -66,10 +70,10 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (!w || !w->visibleStyle()) continue;
         char a = AcceleratorOf(*w);
         if (a == 0 || cp1252::ToUpper(static_cast<BYTE>(a)) != wanted) continue;
-        if (IsStatic(*w)) {
+        if (IsLabel(*w)) {
             for (size_t j = index + 1; j < controls.size(); ++j) {
                 Window* next = Find(controls[j]);
-                if (next && !IsStatic(*next) && Usable(controls[j])) {
+                if (next && !IsLabel(*next) && Usable(controls[j])) {
                     SetDialogFocus(dialog, controls[j]);
                     return true;
                 }
@@ -79,8 +83,15 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (w->disabledStyle()) return true;
         HWND button = controls[index];
         const WORD id = w->id;
-        if (!IsPushButton(button)) SetDialogFocus(dialog, button);
-        SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+        if (IsPushButton(button)) {
+            SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+            return true;
+        }
+        // As a click of the mouse would: the button takes the focus, sets
+        // its own check when it is automatic, and tells the dialog.
+        SetDialogFocus(dialog, button);
+        SendMessage(button, WM_LBUTTONDOWN, 0, 0);
+        SendMessage(button, WM_LBUTTONUP, 0, 0);
         return true;
     }
     return false;
@@ -187,8 +198,14 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     int left = cx - in.left, top = cy - in.top;
     const int width = X(t.cx) + in.left + in.right;
     const int height = Y(t.cy) + in.top + in.bottom;
-    // Dialogs are kept on the screen.
     const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    // A dialog without an owner has nothing to be placed by: it comes up in
+    // the middle of the screen, as a program's first window does.
+    if (!(t.style & DS_ABSALIGN) && !owner) {
+        left = (sw - width) / 2;
+        top = (sh - height) / 2;
+    }
+    // Dialogs are kept on the screen.
     left = std::max(0, std::min(left, sw - width));
     top = std::max(0, std::min(top, sh - height));
 
@@ -231,6 +248,16 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     return Find(dialog) ? dialog : 0;
 }
 
+bool NextModalMessage(MSG& msg, SHORT filterCode) {
+    for (;;) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(&msg, filterCode)) return true;
+    }
+}
+
 SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
     const bool disabledOwner = owner && Find(owner) && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
@@ -252,12 +279,7 @@ SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
         }
         shownOnce = shownOnce || IsWindowVisible(dialog);
         MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            // The quit message is for the loop outside.
-            PostQuitMessage(static_cast<SHORT>(msg.wParam));
-            break;
-        }
-        if (CallMsgFilter(&msg, filterCode)) continue;
+        if (!NextModalMessage(msg, filterCode)) break;
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -307,6 +329,15 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SETFOCUS: RestoreFocus(dialog); return 0;
+        case WM_NEXTDLGCTL: {
+            // lParam's low word set: wParam is the control; else wParam 0
+            // means the next tab stop and non-zero the previous one.
+            HWND target = LOWORD(static_cast<DWORD>(lParam))
+                              ? static_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(dialog, Sys().focus().focus, wParam != 0);
+            if (target && IsChild(dialog, target)) SetDialogFocus(dialog, target);
+            return 0;
+        }
         case DM_GETDEFID:
             return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
         case DM_SETDEFID:

@@ -61,7 +61,7 @@ std::optional<MSG> Generated(const MessageFilter& filter, bool remove) {
 void Present() {
     auto& screen = Sys().screen();
     screen.ensure(TheHost());
-    screen.present(TheHost(), Windows());
+    screen.present(TheHost(), Windows(), Sys().focus().active);
 }
 
 std::optional<MSG> Retrieve(const MessageFilter& filter, bool remove, bool wait) {

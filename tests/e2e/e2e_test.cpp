@@ -20,6 +20,7 @@
 #include "password/scramble.h"
 #include "platform/gdi/image_file.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
@@ -29,79 +30,11 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::Box;
 using e2e::ChildProcess;
+using e2e::DisplayTest;
+using e2e::kHeight;
+using e2e::kWidth;
 using e2e::Surface;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
-
-class DisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* program : {"Xvfb", "xdotool"})
-            if (!e2e::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(output_);
-        std::filesystem::create_directories(output_);
-        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
-    }
-
-    const std::string& display() const { return server_->display(); }
-    std::vector<std::string> environment() const { return {server_->environment()}; }
-
-    void xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ASSERT_EQ(e2e::Run(argv, environment()), 0) << "xdotool failed";
-    }
-
-    Surface shot(const std::string& keepAs = "") {
-        Surface s = e2e::Screenshot(display());
-        if (!keepAs.empty()) keep(s, keepAs);
-        return s;
-    }
-
-    void keep(const Surface& s, const std::string& name) {
-        std::string error;
-        EXPECT_TRUE(platform::gdi::WriteImage(s, (output_ / name).string(), error)) << error;
-    }
-
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv, const std::string& log) {
-        return std::make_unique<ChildProcess>(argv, environment(), output_ / log);
-    }
-
-    // Waits until the screen differs from `before`, then a little for the
-    // drawing to finish; the new screen.
-    Surface waitForChange(const Surface& before, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            Surface now = shot();
-            if (!e2e::DifferenceBounds(before, now).empty()) {
-                std::this_thread::sleep_for(300ms);
-                return shot();
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        ADD_FAILURE() << "the screen did not change";
-        return shot();
-    }
-
-    std::filesystem::path output_;
-    std::unique_ptr<e2e::XvfbServer> server_;
-};
-
-bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        std::istringstream in(child.output());
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
+using e2e::WaitForLine;
 
 // ---- The SDL host alone ---------------------------------------------------
 
@@ -263,15 +196,8 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         if (IsSkipped()) return;
-        config_ = output_ / "config";
-        std::filesystem::create_directories(config_);
         desktop_ = e2e::TestPattern(kWidth, kHeight);
         e2e::SetRootPicture(display(), desktop_);
-    }
-
-    void writeSettings(const std::string& text) {
-        std::ofstream out(config_ / "control.ini", std::ios::binary);
-        out << text;
     }
 
     // The stored password line for `password`.
@@ -311,7 +237,6 @@ protected:
         EXPECT_EQ(*ended, code) << saver_->output();
     }
 
-    std::filesystem::path config_;
     Surface desktop_;
     std::unique_ptr<ChildProcess> saver_;
 };
@@ -515,7 +440,6 @@ protected:
         DisplayTest::SetUp();
         if (IsSkipped()) return;
         e2e::SetRootPicture(display(), DesktopPattern());
-        config_ = output_ / "config";
     }
 
     // Another program's window on `box`, painted in kWindowColour.
@@ -553,7 +477,6 @@ protected:
         return s;
     }
 
-    std::filesystem::path config_;
     std::unique_ptr<ChildProcess> owner_;
     std::unique_ptr<ChildProcess> hack_;
     std::string id_;
