@@ -2,27 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
-namespace {
+#include "app/option_values.h"
 
-// "WxH" with both parts between 1 and 16384.
-std::string CheckSize(const std::string& text) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
-        return "expected a size like 640x480, got '" + text + "'";
-    if (w < 1 || h < 1 || w > 16384 || h > 16384)
-        return "a size must be between 1x1 and 16384x16384, got '" + text + "'";
-    return {};
-}
-
-Size ToSize(const std::string& text) {
-    Size s;
-    std::sscanf(text.c_str(), "%dx%d", &s.width, &s.height);
-    if (s.height == 0) std::sscanf(text.c_str(), "%dX%d", &s.width, &s.height);
-    return s;
-}
-
-}  // namespace
+const RunSetting kRunSettings[3] = {
+    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed,
+     "timer interval in milliseconds for this run, over control.ini"},
+    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures,
+     "figures before the screen is cleared, for this run"},
+    {"--intro", -3, 12, true, "introType", &HostOptions::intro,
+     "opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
+};
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
@@ -56,27 +45,32 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
 
     CLI::App app{"Velkaris screen saver", "velkaris"};
     app.set_help_flag("--help", "show the options and exit");
-    std::string windowed, headless, size, fill, windowId;
+    std::string windowed, headless, size, fill, windowId, ticks, clock, repeat;
+    std::string runSettings[std::size(kRunSettings)];
     app.add_option("--config-dir", o.configDir, "folder of control.ini");
     app.add_option("--windowed", windowed, "a normal window of that size, WxH");
-    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (not available yet)");
-    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal (not available yet)");
+    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
+    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
         ->check(CLI::ExistingFile);
     app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
-    app.add_option("--ticks", o.ticks, "headless: end after N timer ticks of the saver window (100 unless given)")->check(CLI::PositiveNumber);
-    app.add_option("--clock", o.clock, "calendar seconds at start (fixes the seed)")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--ticks", ticks, "headless: end after N timer ticks of the saver window (100 unless given)");
+    app.add_option("--clock", clock, "calendar seconds at start (fixes the seed)");
     app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
-    app.add_option("--record", o.record, "write the run as an animated picture (not available yet)");
+    app.add_option("--record", o.record, "write the run as an animated lossless WebP, FILE.webp");
     app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
+    app.add_option("--input", o.input, "headless: input events at given times (keys, text, mouse) from a script");
     app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
         ->check(CLI::ExistingFile);
     app.add_option("--size", size, "replay: the surface size, WxH");
     app.add_option("--init", o.init, "replay: the starting picture")->check(CLI::ExistingFile);
     app.add_option("--fill", fill, "replay: the starting colour, 0xRRGGBB");
-    app.add_option("--repeat", o.repeat, "replay: how many times")->check(CLI::Range(1, 100000));
+    app.add_option("--dump-dir", o.dumpDir, "replay: the folder for the pictures of the trace's Dump lines")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--repeat", repeat, "replay: how many times");
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
+    for (size_t i = 0; i < std::size(kRunSettings); ++i)
+        app.add_option(kRunSettings[i].option, runSettings[i], kRunSettings[i].help);
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {
@@ -90,37 +84,51 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         return outcome;
     }
 
-    auto size_of = [&](const std::string& name, const std::string& value,
-                       std::optional<Size>& out) -> bool {
+    // The values, each checked by the one parser of its kind.
+    auto fail = [&](const char* name, const std::string& why) {
+        outcome.message = std::string("velkaris: ") + name + ": " + why;
+        return false;
+    };
+    auto size_of = [&](const char* name, const std::string& value, std::optional<Size>& out) {
         if (value.empty()) return true;
-        std::string err = CheckSize(value);
-        if (!err.empty()) {
-            outcome.message = "velkaris: " + name + ": " + err;
-            return false;
-        }
-        out = ToSize(value);
-        return true;
+        std::string why;
+        out = ParseSize(value, why);
+        return out ? true : fail(name, why);
+    };
+    bool numbersOk = true;
+    auto number_of = [&](const char* name, const std::string& value, int64_t min, int64_t max) {
+        std::optional<int64_t> parsed;
+        if (value.empty() || !numbersOk) return parsed;
+        std::string why;
+        parsed = ParseWholeNumber(value, min, max, why);
+        if (!parsed) numbersOk = fail(name, why);
+        return parsed;
     };
     if (!size_of("--windowed", windowed, o.windowed) || !size_of("--headless", headless, o.headless) ||
         !size_of("--size", size, o.size))
         return outcome;
-    if (!fill.empty()) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(fill.c_str(), &end, 0);
-        if (*end || v > 0xFFFFFF) {
-            outcome.message = "velkaris: --fill: expected a colour like 0xRRGGBB, got '" + fill + "'";
-            return outcome;
-        }
-        o.fill = v;
+    // Ticks and repeats as many as an int holds; the clock as the platform's
+    // 32-bit calendar seconds.
+    if (auto v = number_of("--ticks", ticks, 1, INT32_MAX)) o.ticks = *v;
+    if (auto v = number_of("--clock", clock, 0, UINT32_MAX)) o.clock = *v;
+    if (auto v = number_of("--repeat", repeat, 1, 100000)) o.repeat = static_cast<int>(*v);
+    for (size_t i = 0; i < std::size(kRunSettings); ++i) {
+        const RunSetting& r = kRunSettings[i];
+        if (auto v = number_of(r.option, runSettings[i], r.low, r.high)) o.*r.value = static_cast<int>(*v);
     }
-    if (!windowId.empty()) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(windowId.c_str(), &end, 0);
-        if (*end || v == 0) {
-            outcome.message = "velkaris: --window-id: expected an X window id, got '" + windowId + "'";
+    if (!windowId.empty() && numbersOk) {
+        std::string why;
+        if (auto v = ParseWindowId(windowId, why)) o.windowId = *v;
+        else numbersOk = fail("--window-id", why);
+    }
+    if (!numbersOk) return outcome;
+    if (!fill.empty()) {
+        std::string why;
+        o.fill = ParseColour(fill, why);
+        if (!o.fill) {
+            fail("--fill", why);
             return outcome;
         }
-        o.windowId = v;
     }
     if (!o.replay.empty()) {
         if (!o.size) {
@@ -136,8 +144,21 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
             return outcome;
         }
     }
+    if (!o.dumpDir.empty() && o.replay.empty()) {
+        outcome.message = "velkaris: --dump-dir goes with --replay";
+        return outcome;
+    }
     if (o.ticks && !o.headless) {
         outcome.message = "velkaris: --ticks goes with --headless";
+        return outcome;
+    }
+    if (!o.input.empty() && !o.headless) {
+        outcome.message = "velkaris: --input goes with --headless";
+        return outcome;
+    }
+    if ((o.root || o.windowId) && (o.headless || o.windowed)) {
+        outcome.message = "velkaris: --root and --window-id draw into an existing X window; "
+                          "leave out --headless and --windowed";
         return outcome;
     }
     if (o.headless && o.windowed) {

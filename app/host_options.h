@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-struct Size {
-    int width = 0;
-    int height = 0;
-};
+#include "app/option_values.h"
+
 
 struct HostOptions {
     std::string configDir;
@@ -23,12 +21,18 @@ struct HostOptions {
     std::string frame;
     std::string record;
     std::string trace;
+    std::string input;
     std::string replay;
     std::optional<Size> size;
     std::string init;
+    std::string dumpDir;
     std::optional<unsigned long> fill;
     int repeat = 1;
     bool moduleInfo = false;
+    // Settings for this run only, over control.ini (see RunSetting).
+    std::optional<int> speed;
+    std::optional<int> figures;
+    std::optional<int> intro;
 
     std::string commandLine;  // everything that is not a host option, joined by single spaces
 };
@@ -41,3 +45,16 @@ struct ParseOutcome {
 };
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args);
+
+// The settings that can be given for one run, with the range each takes:
+// the values the configuration dialog stores and the transitions there are.
+struct RunSetting {
+    const char* option;  // "--speed"
+    int low;
+    int high;
+    bool collectionSection;  // the collection's section of control.ini, else the saver's own
+    const char* key;
+    std::optional<int> HostOptions::*value;
+    const char* help;
+};
+extern const RunSetting kRunSettings[3];

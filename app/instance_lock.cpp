@@ -4,9 +4,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/kernel/folder.h"
+
 std::optional<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    platform::MakeFolder(folder);
     const std::filesystem::path file = folder / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     // Without a folder to lock in, no other instance can be seen either.

@@ -1,5 +1,5 @@
-// The lock that a running saver holds in the platform's folder: a second
-// saver started meanwhile sees it and learns that a previous instance runs.
+// The lock that a running instance holds in the platform's folder: a saver
+// started meanwhile sees it and learns that a previous instance runs.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.message.c_str());
         return 2;
     }
-    if (parsed.options.moduleInfo) return PrintModuleInfo();
-    if (!parsed.options.replay.empty()) return RunReplay(parsed.options);
-    return RunModule(parsed.options);
+    const HostOptions& options = parsed.options;
+    if (options.moduleInfo) return PrintModuleInfo();
+    try {
+        if (!options.replay.empty()) return RunReplay(options);
+        return RunModule(options);
+    } catch (const std::bad_alloc&) {
+        // A screen or surface larger than the memory there is to be had.
+        const std::optional<Size>& size = !options.replay.empty() ? options.size : options.headless;
+        if (size)
+            std::fprintf(stderr, "velkaris: not enough memory for a %dx%d screen\n", size->width, size->height);
+        else
+            std::fprintf(stderr, "velkaris: not enough memory\n");
+        return 1;
+    }
 }

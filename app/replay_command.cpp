@@ -2,22 +2,31 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "app/trace_replay.h"
 #include "platform/gdi/image_file.h"
-#include "platform/gdi/trace_replay.h"
+#include "platform/kernel/output_file.h"
+#include "platform/kernel/whole_file.h"
 
 using platform::gdi::Surface;
 
+namespace {
+
+// Traces longer than this are not replayed.
+constexpr size_t kMaxTraceFile = size_t{1} << 30;
+
+}  // namespace
+
 int RunReplay(const HostOptions& options) {
-    std::ifstream in(options.replay, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "velkaris: cannot open the trace %s\n", options.replay.c_str());
+    platform::FileText trace = platform::ReadWholeFile(options.replay, kMaxTraceFile);
+    if (trace.status != platform::FileText::Status::Read) {
+        std::fprintf(stderr, "velkaris: --replay: %s\n", platform::WhyNotRead(trace, options.replay).c_str());
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    if (std::string why = platform::CheckOutputTarget(options.frame); !why.empty()) {
+        std::fprintf(stderr, "velkaris: --frame: %s\n", why.c_str());
+        return 2;
+    }
 
     const int w = options.size->width;
     const int h = options.size->height;
@@ -26,7 +35,7 @@ int RunReplay(const HostOptions& options) {
         std::string error;
         auto picture = platform::gdi::ReadImage(options.init, error);
         if (!picture) {
-            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+            std::fprintf(stderr, "velkaris: --init: %s\n", error.c_str());
             return 2;
         }
         if (picture->width() != w || picture->height() != h) {
@@ -39,22 +48,22 @@ int RunReplay(const HostOptions& options) {
 
     Surface surface;
     double best = 1e30;
-    platform::gdi::ReplayResult result;
+    ReplayResult result;
     for (int i = 0; i < options.repeat; ++i) {
         surface = start;
         auto t0 = std::chrono::steady_clock::now();
-        result = platform::gdi::ReplayTrace(text.str(), surface);
+        result = ReplayTrace(trace.text, surface, options.dumpDir);
         auto t1 = std::chrono::steady_clock::now();
         if (!result.ok) {
             std::fprintf(stderr, "velkaris: %s: %s\n", options.replay.c_str(), result.error.c_str());
-            return 2;
+            return result.writeFailed ? 1 : 2;
         }
         best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
     }
     std::string error;
     if (!platform::gdi::WriteImage(surface, options.frame, error)) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
-        return 2;
+        return 1;
     }
     std::fprintf(stderr, "velkaris: %ld calls replayed, %ld lines not understood, best replay %.6f s\n",
                  result.calls, result.unknown, best);

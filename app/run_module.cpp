@@ -1,21 +1,33 @@
 #include "app/run_module.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/hack_mode.h"
+#include "app/input_script.h"
 #include "app/instance_lock.h"
+#include "app/record_progress.h"
+#include "app/run_settings.h"
+#include "app/webp_recorder.h"
 #include "framework/startup.h"
 #include "platform/desktop.h"
 #include "platform/gdi/image_file.h"
-#include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
+#include "platform/host/recording_host.h"
+#include "platform/host/sdl_desktop_host.h"
 #include "platform/host/sdl_host.h"
+#include "platform/host/x11_window_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/output_file.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"
@@ -26,7 +38,6 @@ namespace {
 
 // A headless run without --ticks ends after this many ticks.
 constexpr long kDefaultHeadlessTicks = 100;
-constexpr const char* kSaverClass = "WindowsScreenSaverClass";
 
 bool IsSaverCommand(const std::string& text) {
     for (const char* word : {"/s", "-s", "s"})
@@ -34,15 +45,31 @@ bool IsSaverCommand(const std::string& text) {
     return false;
 }
 
-// Whether a file can be written there, tried before the run starts so that
-// a bad path is told at once.
-bool Writable(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    return static_cast<bool>(out);
+bool EndsWith(const std::string& text, const std::string& tail) {
+    if (text.size() < tail.size()) return false;
+    return lstrcmpi(text.c_str() + text.size() - tail.size(), tail.c_str()) == 0;
 }
 
-std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
-                                         platform::HeadlessHost*& headless, std::string& error) {
+// An output the run cannot write is told at once, before the run starts,
+// and creates nothing.
+bool CheckOutput(const char* option, const std::string& path) {
+    if (path.empty()) return true;
+    std::string why = platform::CheckOutputTarget(path);
+    if (why.empty()) return true;
+    std::fprintf(stderr, "velkaris: %s: %s\n", option, why.c_str());
+    return false;
+}
+
+// The hosts a run can have; the desktop owns the one in use, these point
+// into it.
+struct Hosts {
+    platform::HeadlessHost* headless = nullptr;
+    platform::X11WindowHost* window = nullptr;
+    platform::RecordingHost* recording = nullptr;
+};
+
+std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackChoice& hack, Hosts& hosts,
+                                         std::string& error) {
     if (options.headless) {
         auto host = std::make_unique<platform::HeadlessHost>(options.headless->width,
                                                              options.headless->height);
@@ -52,92 +79,211 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options,
             if (!picture) return nullptr;
             host->setDesktopPicture(*picture);
         }
-        headless = host.get();
+        hosts.headless = host.get();
+        return host;
+    }
+    if (hack.hack) {
+        platform::X11WindowHostOptions x;
+        x.window = hack.window;
+        x.desktopImage = options.desktopImage;
+        if (options.clock) x.calendarStart = *options.clock;
+        auto host = platform::X11WindowHost::Create(x, error);
+        hosts.window = host.get();
         return host;
     }
     platform::SdlHostOptions sdl;
     if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
     sdl.desktopImage = options.desktopImage;
     if (options.clock) sdl.calendarStart = *options.clock;
-    auto host = platform::SdlHost::Create(sdl, error);
-    return host;
+    // The dialogs of configuration mode are windows of the desktop, each of
+    // its own; the saver, a run in one window or one recorded, is one screen.
+    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty())
+        return platform::SdlDesktopHost::Create(sdl, error);
+    return platform::SdlHost::Create(sdl, error);
 }
+
+// The help file lies beside the program in the build, and in the data
+// folder once installed.
+std::vector<std::filesystem::path> HelpFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) folders.push_back(program.parent_path());
+    folders.emplace_back(VELKARIS_DATA_DIR);
+    return folders;
+}
+
+// The recording of a run: frames as the host presents them, progress on the
+// terminal, the file written at the end.
+class RunRecording {
+public:
+    // A run on a display is encoded as it goes, fast enough to keep up with
+    // its timer; a headless one has the time to pack its frames tighter.
+    RunRecording(std::string path, long totalTicks, bool headless)
+        : path_(std::move(path)), recorder_(headless ? 1 : 0), progress_(totalTicks) {}
+
+    void frame(const platform::gdi::Surface& screen, uint32_t milliseconds) {
+        if (last_ && milliseconds != *last_) lastDelay_ = milliseconds - *last_;
+        last_ = milliseconds;
+        recorder_.add(screen, milliseconds);
+        progress_.update(ticks_, recorder_.frames());
+    }
+    void tick() { progress_.update(++ticks_, recorder_.frames()); }
+
+    // Writes the file; the last frame lasts as long as the one before it.
+    bool finish(std::string& error) {
+        progress_.clear();
+        auto bytes = recorder_.finish(lastDelay_, error);
+        if (!bytes) return false;
+        auto file = platform::OutputFile::create(path_, error);
+        if (!file) return false;
+        file->write(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (!file->commit(error)) return false;
+        const int frames = WebpFrameCount(*bytes).value_or(recorder_.frames());
+        std::fprintf(stderr, "velkaris: wrote %s: %d %s, %zu bytes\n", path_.c_str(), frames,
+                     frames == 1 ? "frame" : "frames", bytes->size());
+        return true;
+    }
+
+private:
+    std::string path_;
+    WebpRecorder recorder_;
+    RecordProgress progress_;
+    long ticks_ = 0;
+    std::optional<uint32_t> last_;
+    uint32_t lastDelay_ = 100;
+};
 
 }  // namespace
 
 int RunModule(const HostOptions& options) {
     auto& desktop = platform::TheDesktop();
-    if (options.root || options.windowId) {
-        std::fprintf(stderr, "velkaris: drawing into an existing X window is not available yet\n");
-        return 1;
-    }
-    if (!options.record.empty()) {
-        std::fprintf(stderr, "velkaris: recording a run as an animated picture is not available yet\n");
-        return 1;
-    }
-    if (!options.trace.empty() && !Writable(options.trace)) {
-        std::fprintf(stderr, "velkaris: cannot write the trace %s\n", options.trace.c_str());
+    const HackChoice hack = ChooseHackWindow(options, std::getenv("XSCREENSAVER_WINDOW"));
+    if (!hack.error.empty()) {
+        std::fprintf(stderr, "%s\n", hack.error.c_str());
         return 2;
     }
-    if (!options.frame.empty()) {
-        if (!options.headless) {
-            std::fprintf(stderr, "velkaris: --frame goes with --headless\n");
-            return 2;
-        }
-        if (!Writable(options.frame)) {
-            std::fprintf(stderr, "velkaris: cannot write the picture %s\n", options.frame.c_str());
+    std::string commandLine = options.commandLine;
+    if (hack.hack) {
+        std::string error;
+        commandLine = HackCommandLine(options.commandLine, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
     }
+    // The configuration dialog would show them and then save nothing on OK.
+    for (const RunSetting& setting : kRunSettings) {
+        if (!(options.*setting.value) || IsSaverCommand(commandLine)) continue;
+        std::fprintf(stderr, "velkaris: %s is for a run of the saver (/s); the configuration dialog changes "
+                     "control.ini itself\n", setting.option);
+        return 2;
+    }
+    if (!options.frame.empty() && !options.headless) {
+        std::fprintf(stderr, "velkaris: --frame goes with --headless\n");
+        return 2;
+    }
+    if (!options.record.empty() && !EndsWith(options.record, ".webp")) {
+        std::fprintf(stderr, "velkaris: --record writes an animated WebP: give a name ending in .webp, not %s\n",
+                     options.record.c_str());
+        return 2;
+    }
+    if (!CheckOutput("--trace", options.trace) || !CheckOutput("--frame", options.frame) ||
+        !CheckOutput("--record", options.record))
+        return 2;
     if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
+    desktop.windowSystem().help().setFolders(HelpFolders());
 
     std::string error;
-    platform::HeadlessHost* headless = nullptr;
-    auto host = MakeHost(options, headless, error);
+    std::vector<ScriptedInput> script;
+    if (!options.input.empty()) {
+        auto read = ReadInputScript(options.input, error);
+        if (!read) {
+            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::move(*read);
+    }
+    Hosts hosts;
+    auto host = MakeHost(options, hack, hosts, error);
     if (!host) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return options.headless ? 2 : 1;
     }
+    for (const ScriptedInput& input : script) hosts.headless->schedule(input.at, input.event);
+    const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
+    std::optional<RunRecording> recording;
+    if (!options.record.empty()) {
+        recording.emplace(options.record, tickLimit, hosts.headless != nullptr);
+        auto recorder = std::make_unique<platform::RecordingHost>(
+            std::move(host), [&](const platform::gdi::Surface& screen, uint32_t at) { recording->frame(screen, at); });
+        hosts.recording = recorder.get();
+        host = std::move(recorder);
+    }
     desktop.setHost(std::move(host));
 
-    // A saver that runs holds the lock; any instance that finds it taken
-    // has a previous instance.
-    std::optional<InstanceLock> lock = InstanceLock::Acquire(desktop.profiles().folder());
-    const bool previousRuns = !lock.has_value();
-    if (!IsSaverCommand(options.commandLine)) lock.reset();
+    // A running instance holds the lock, in either mode; any instance that
+    // finds it taken has a previous instance (a saver then ends at once, the
+    // configuration dialog opens all the same). A hack is one of the many
+    // that xscreensaver runs (one on each monitor, one in its preview): it
+    // takes no lock.
+    std::optional<InstanceLock> lock =
+        hack.hack ? std::nullopt : InstanceLock::Acquire(desktop.profiles().folder());
+    const bool previousRuns = !hack.hack && !lock.has_value();
 
     InstallModuleResources();
-    desktop.StartFreshInstance();
-    const HINSTANCE instance = desktop.handles().allocate();
-    const HINSTANCE previous = previousRuns ? static_cast<HINSTANCE>(instance + 1) : 0;
+    ApplyRunSettings(options);
+    SHORT exitCode = 0;
+    bool traceWritten = true;
+    // A hack's window that takes a new size gets a fresh run at that size.
+    do {
+        desktop.StartFreshInstance();
+        if (hosts.recording) hosts.recording->resume();
+        const HINSTANCE instance = desktop.handles().allocate();
+        const HINSTANCE previous = previousRuns ? static_cast<HINSTANCE>(instance + 1) : 0;
 
-    HWND saver = 0;
-    long ticks = 0;
-    const long tickLimit = headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
-    auto& observers = desktop.windowSystem().observers();
-    observers.topLevelCreated = [&](HWND window) {
-        const platform::Window* w = desktop.windows().find(window);
-        if (saver || !w || lstrcmpi(w->className.c_str(), kSaverClass) != 0) return;
-        saver = window;
-        if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
-            desktop.trace().setWindow(window);
-    };
-    observers.timerDispatched = [&](HWND window) {
-        if (window != saver || tickLimit <= 0 || ++ticks != tickLimit) return;
-        // The picture of the last tick is shown before the run ends.
-        platform::user::Present();
-        headless->requestQuit();
-    };
+        HWND saver = 0;
+        long ticks = 0;
+        auto& observers = desktop.windowSystem().observers();
+        observers.topLevelCreated = [&](HWND window) {
+            const platform::Window* w = desktop.windows().find(window);
+            if (saver || !w || lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) != 0) return;
+            saver = window;
+            if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
+                desktop.trace().setWindow(window);
+        };
+        observers.timerDispatched = [&](HWND window) {
+            if (window != saver) return;
+            ++ticks;
+            if (recording) recording->tick();
+            if (tickLimit <= 0 || ticks != tickLimit) return;
+            // The picture of the last tick is shown before the run ends.
+            platform::user::Present();
+            hosts.headless->requestQuit();
+        };
 
-    std::string commandLine = options.commandLine;
-    const SHORT exitCode = WinMain(instance, previous, commandLine.data(), SW_SHOWNORMAL);
-    desktop.trace().stop();
+        std::string text = commandLine;
+        exitCode = WinMain(instance, previous, text.data(), SW_SHOWNORMAL);
+        traceWritten = desktop.trace().stop() && traceWritten;
+    } while (hosts.window && hosts.window->takeNewSize());
 
-    if (headless && !options.frame.empty()) {
-        if (!platform::gdi::WriteImage(headless->finalScreen(), options.frame, error)) {
-            std::fprintf(stderr, "velkaris: %s\n", error.c_str());
-            return 2;
-        }
+    if (hosts.window && hosts.window->ended() == platform::X11WindowHost::End::DisplayLost) {
+        std::fprintf(stderr, "velkaris: the connection to the X display was lost\n");
+        return 1;
+    }
+    // What the run was to write is written whole or not at all.
+    if (!traceWritten) {
+        std::fprintf(stderr, "velkaris: %s\n", desktop.trace().error().c_str());
+        return 1;
+    }
+    if (recording && !recording->finish(error)) {
+        std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+        return 1;
+    }
+    if (hosts.headless && !options.frame.empty() &&
+        !platform::gdi::WriteImage(hosts.headless->finalScreen(), options.frame, error)) {
+        std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+        return 1;
     }
     return static_cast<unsigned short>(exitCode) & 0xFF;
 }

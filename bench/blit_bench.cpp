@@ -16,13 +16,13 @@
 namespace {
 
 using platform::gdi::Box;
-using platform::gdi::BrushSpec;
+using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
 using platform::gdi::Pixel;
 using platform::gdi::Surface;
 
 constexpr DWORD kSrcCopy = 0x00CC0020;
-const BrushSpec kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
+const RasterBrush kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
 
 Surface Picture(int w, int h) {
     Surface s(w, h);

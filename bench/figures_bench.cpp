@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "app/trace_replay.h"
 #include "bench/bench_window.h"
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
-#include "platform/gdi/trace_replay.h"
+#include "platform/trace/trace_recorder.h"
 #include "saver/figures.h"
 #include "saver/random.h"
 #include "settings/settings_store.h"
@@ -39,7 +39,7 @@ void BM_ReplayFiguresTrace(benchmark::State& state) {
     platform::gdi::Surface start(1920, 1080, 0);
     for (auto _ : state) {
         platform::gdi::Surface surface = start;
-        benchmark::DoNotOptimize(platform::gdi::ReplayTrace(trace, surface));
+        benchmark::DoNotOptimize(ReplayTrace(trace, surface));
     }
 }
 BENCHMARK(BM_ReplayFiguresTrace)->Unit(benchmark::kMillisecond);

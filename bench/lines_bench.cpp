@@ -13,7 +13,7 @@ namespace {
 
 using platform::gdi::Box;
 using platform::gdi::Canvas;
-using platform::gdi::PenSpec;
+using platform::gdi::RasterPen;
 using platform::gdi::Point32;
 using platform::gdi::Surface;
 
@@ -21,7 +21,7 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 struct Figure {
-    PenSpec pen;
+    RasterPen pen;
     std::vector<Point32> points;  // one image; the other three are mirrored from it
 };
 
@@ -32,7 +32,7 @@ std::vector<Figure> MakeFigures(int width, int count) {
     std::vector<Figure> figures;
     for (int i = 0; i < count; ++i) {
         Figure f;
-        f.pen = PenSpec{PS_SOLID, width ? width : 1 + pick(5), static_cast<uint32_t>(rng() & 0xFFFFFF)};
+        f.pen = RasterPen{PS_SOLID, width ? width : 1 + pick(5), static_cast<uint32_t>(rng() & 0xFFFFFF)};
         const int corners = pick(2) ? 3 : 2;
         for (int k = 0; k < corners; ++k) f.points.push_back({pick(kWidth + 1), pick(kHeight + 1)});
         if (corners == 3) f.points.push_back(f.points.front());
@@ -77,7 +77,7 @@ void BM_FarClippedLines(benchmark::State& state) {
         auto far = [&] { return static_cast<int>(rng() % 65536) - 32768; };
         lines.push_back({{far(), far()}, {far(), far()}});
     }
-    const PenSpec pen{PS_SOLID, static_cast<int>(state.range(0)), 0xFFFFFF};
+    const RasterPen pen{PS_SOLID, static_cast<int>(state.range(0)), 0xFFFFFF};
     Surface surface(kWidth, kHeight, 0);
     for (auto _ : state) {
         Canvas canvas(surface, Box{0, 0, kWidth, kHeight});

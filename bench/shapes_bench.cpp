@@ -14,16 +14,16 @@
 namespace {
 
 using platform::gdi::Box;
-using platform::gdi::BrushSpec;
+using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
-using platform::gdi::PenSpec;
+using platform::gdi::RasterPen;
 using platform::gdi::Surface;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 struct Figure {
-    PenSpec pen;
+    RasterPen pen;
     Box box;  // x1, y1, x2, y2 of the image as drawn
 };
 
@@ -34,7 +34,7 @@ std::vector<Figure> MakeFigures(int width, int count) {
     std::vector<Figure> figures;
     for (int i = 0; i < count; ++i) {
         Figure f;
-        f.pen = PenSpec{PS_SOLID, width ? width : 1 + pick(5), static_cast<uint32_t>(rng() & 0xFFFFFF)};
+        f.pen = RasterPen{PS_SOLID, width ? width : 1 + pick(5), static_cast<uint32_t>(rng() & 0xFFFFFF)};
         f.box.left = pick(kWidth + 1);
         f.box.top = pick(kHeight + 1);
         f.box.right = f.box.left + pick(kWidth - f.box.left + 1);
@@ -46,7 +46,7 @@ std::vector<Figure> MakeFigures(int width, int count) {
 
 template <typename Draw>
 void DrawMirrored(Canvas& canvas, const Figure& f, Draw draw) {
-    const BrushSpec hollow{BS_NULL};
+    const RasterBrush hollow{BS_NULL};
     const Box& b = f.box;
     draw(canvas, f.pen, hollow, b);
     draw(canvas, f.pen, hollow, Box{kWidth - b.right, b.top, kWidth - b.left, b.bottom});
@@ -77,7 +77,7 @@ BENCHMARK(BM_FigureEllipses)->Arg(0)->Arg(1)->Arg(3)->Arg(5)->Unit(benchmark::kM
 // The clear of a 3840 x 2160 window with the black brush.
 void BM_FillWholeSurface(benchmark::State& state) {
     Surface surface(3840, 2160, 0xFFFFFF);
-    const BrushSpec black{BS_SOLID, 0, 0};
+    const RasterBrush black{BS_SOLID, 0, 0};
     for (auto _ : state) {
         Canvas canvas(surface, Box{0, 0, surface.width(), surface.height()});
         platform::gdi::FillBox(canvas, black, Box{0, 0, surface.width(), surface.height()});
@@ -90,8 +90,8 @@ BENCHMARK(BM_FillWholeSurface)->Unit(benchmark::kMicrosecond);
 // A filled ellipse nearly as large as a 3840 x 2160 surface, with a wide pen.
 void BM_LargeFilledEllipse(benchmark::State& state) {
     Surface surface(3840, 2160, 0xFFFFFF);
-    const BrushSpec brush{BS_SOLID, 0, 0x336699};
-    const PenSpec pen{PS_SOLID, static_cast<int>(state.range(0)), 0};
+    const RasterBrush brush{BS_SOLID, 0, 0x336699};
+    const RasterPen pen{PS_SOLID, static_cast<int>(state.range(0)), 0};
     for (auto _ : state) {
         Canvas canvas(surface, Box{0, 0, surface.width(), surface.height()});
         platform::gdi::DrawEllipse(canvas, pen, brush, Box{10, 10, 3830, 2150});
@@ -99,5 +99,20 @@ void BM_LargeFilledEllipse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LargeFilledEllipse)->Arg(1)->Arg(5)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+// A pen and a box far larger than a 640 x 480 surface: the work is bounded
+// by the surface, not by the pen or the box.
+void BM_HugePenEllipse(benchmark::State& state) {
+    Surface surface(640, 480, 0xFFFFFF);
+    const RasterPen pen{PS_SOLID, static_cast<int>(state.range(0)), 0};
+    const RasterBrush hollow{BS_NULL};
+    for (auto _ : state) {
+        Canvas canvas(surface, Box{0, 0, surface.width(), surface.height()});
+        platform::gdi::DrawEllipse(canvas, pen, hollow, Box{-32768, -32768, 32767, 32767});
+        platform::gdi::DrawEllipse(canvas, pen, hollow, Box{-10000, -10000, 10000, 10000});
+        benchmark::DoNotOptimize(surface.pixels().data());
+    }
+}
+BENCHMARK(BM_HugePenEllipse)->Arg(1000)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "saver/saver_window.h"
+#include "settings/config_dialog.h"
 #include "settings/settings_store.h"
 
 HWND SaverWindow;
@@ -90,12 +92,16 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
     return SaverWindow ? 1 : 0;
 }
 
-// The configuration dialog is not part of this version yet: say so.
 BOOL ShowConfiguration(HINSTANCE instance, BOOL owned) {
-    (void)instance;
-    (void)owned;
-    ReportUnavailable("the configuration dialog is not part of this version yet; "
-                      "run the saver with /s");
+    HWND owner;
+    FARPROC proc = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance);
+    if (!proc) return 0;
+    owner = owned ? GetActiveWindow() : 0;
+    if (PrepareConfigControls(instance)) {
+        SaverWindow = 0;
+        DialogBox(instance, IDD_CONFIGURE, owner, proc);
+    }
+    FreeProcInstance(proc);
     return 1;
 }
 

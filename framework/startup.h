@@ -5,8 +5,6 @@
 #include "settings/settings_store.h"
 
 #define SAVER_CLASS_NAME "WindowsScreenSaverClass"
-#define IDI_SAVER_ICON 100
-#define IDD_CONFIGURE 2003
 
 extern HWND SaverWindow;
 extern UINT HelpMessage;

@@ -9,6 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/profile.h"
 #include "platform/user.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 
 WORD WrongPasswordBoxUp;

@@ -3,12 +3,6 @@
 
 #include "platform/types.h"
 
-#define IDD_GETPASSWORD 2001
-#define IDD_INVALIDPASSWORD 2002
-#define IDC_PASSWORD_ICON 108
-#define IDC_PASSWORD_LABEL 103
-#define IDC_PASSWORD_EDIT 107
-
 extern WORD WrongPasswordBoxUp;
 extern WORD WrongPasswordBoxEnded;
 

@@ -5,7 +5,6 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/trace.h"
 #include "platform/host/host.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
@@ -14,6 +13,7 @@
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user/cursor.h"
 #include "platform/user/window_system.h"
 #include "platform/user/window_table.h"

@@ -36,6 +36,7 @@ LPSTR AnsiLower(LPSTR text);
 FARPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance);
 FARPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance);
 FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance);
+FARPROC MakeProcInstance(TIMERPROC proc, HINSTANCE instance);
 void FreeProcInstance(FARPROC proc);
 
 // Looks up an exported entry of a module by name; 0 when there is none.

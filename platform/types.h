@@ -74,6 +74,10 @@ inline constexpr WORD HIWORD(DWORD v) { return static_cast<WORD>(v >> 16); }
 inline constexpr LONG MAKELONG(WORD lo, WORD hi) {
     return static_cast<LONG>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
 }
+// A point packed into 32 bits (x in the low word), as GetMessagePos gives it.
+inline constexpr POINT MAKEPOINT(DWORD v) {
+    return POINT{static_cast<SHORT>(LOWORD(v)), static_cast<SHORT>(HIWORD(v))};
+}
 
 // The message record of the queue.
 struct MSG {
@@ -91,3 +95,6 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef BOOL (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // A message-filter hook gets the message record by far pointer.
 typedef LRESULT (*HOOKPROC)(SHORT code, WPARAM wParam, LPMSG message);
+// A timer's own procedure: called with WM_TIMER, the timer's id and the
+// system time in milliseconds instead of a WM_TIMER to the window.
+typedef LRESULT (*TIMERPROC)(HWND window, UINT message, UINT id, DWORD time);

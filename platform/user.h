@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/virtual_keys.h"
 
 typedef WORD ATOM;
 
@@ -34,13 +35,25 @@ typedef WORD ATOM;
 #define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+#define WM_NEXTDLGCTL 0x0028
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
 #define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
+#define WM_NCMOUSEMOVE 0x00A0
+#define WM_NCLBUTTONDOWN 0x00A1
+#define WM_NCLBUTTONUP 0x00A2
+#define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
+#define WM_NCMBUTTONDOWN 0x00A7
+#define WM_NCMBUTTONUP 0x00A8
+#define WM_NCMBUTTONDBLCLK 0x00A9
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
@@ -55,6 +68,8 @@ typedef WORD ATOM;
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_HSCROLL 0x0114
+#define WM_VSCROLL 0x0115
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
@@ -81,12 +96,25 @@ typedef WORD ATOM;
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
 
-// Hit-test codes (WM_SETCURSOR)
+// Scroll codes in wParam of WM_HSCROLL and WM_VSCROLL
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+
+// Hit-test codes (WM_NCHITTEST, WM_SETCURSOR)
 #define HTERROR (-2)
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTBORDER 18
 
 // ------------------------------------------------------- system commands
 #define SC_SIZE 0xF000
@@ -209,60 +237,6 @@ typedef WORD ATOM;
 #define SM_PENWINDOWS 41
 #define SM_DBCSENABLED 42
 #define SM_CMOUSEBUTTONS 43
-
-// ------------------------------------------------------------ virtual keys
-#define VK_LBUTTON 0x01
-#define VK_RBUTTON 0x02
-#define VK_CANCEL 0x03
-#define VK_MBUTTON 0x04
-#define VK_BACK 0x08
-#define VK_TAB 0x09
-#define VK_CLEAR 0x0C
-#define VK_RETURN 0x0D
-#define VK_SHIFT 0x10
-#define VK_CONTROL 0x11
-#define VK_MENU 0x12
-#define VK_PAUSE 0x13
-#define VK_CAPITAL 0x14
-#define VK_ESCAPE 0x1B
-#define VK_SPACE 0x20
-#define VK_PRIOR 0x21
-#define VK_NEXT 0x22
-#define VK_END 0x23
-#define VK_HOME 0x24
-#define VK_LEFT 0x25
-#define VK_UP 0x26
-#define VK_RIGHT 0x27
-#define VK_DOWN 0x28
-#define VK_SELECT 0x29
-#define VK_PRINT 0x2A
-#define VK_EXECUTE 0x2B
-#define VK_SNAPSHOT 0x2C
-#define VK_INSERT 0x2D
-#define VK_DELETE 0x2E
-#define VK_HELP 0x2F
-// '0'..'9' and 'A'..'Z' are their own codes.
-#define VK_NUMPAD0 0x60
-#define VK_MULTIPLY 0x6A
-#define VK_ADD 0x6B
-#define VK_SEPARATOR 0x6C
-#define VK_SUBTRACT 0x6D
-#define VK_DECIMAL 0x6E
-#define VK_DIVIDE 0x6F
-#define VK_F1 0x70
-#define VK_F2 0x71
-#define VK_F3 0x72
-#define VK_F4 0x73
-#define VK_F5 0x74
-#define VK_F6 0x75
-#define VK_F7 0x76
-#define VK_F8 0x77
-#define VK_F9 0x78
-#define VK_F10 0x79
-#define VK_F11 0x7A
-#define VK_F12 0x7B
-#define VK_NUMLOCK 0x90
-#define VK_SCROLL 0x91
 
 // --------------------------------------------------------- hooks
 #define WH_MSGFILTER (-1)
@@ -413,6 +387,38 @@ typedef WORD ATOM;
 #define IDC_ARROW 32512
 #define IDC_IBEAM 32513
 #define IDC_WAIT 32514
+#define IDC_CROSS 32515
+#define IDC_UPARROW 32516
+#define IDC_SIZE 32640
+#define IDC_ICON 32641
+#define IDC_SIZENWSE 32642
+#define IDC_SIZENESW 32643
+#define IDC_SIZEWE 32644
+#define IDC_SIZENS 32645
+
+// ---------------------------------------------------------- system colours
+#define COLOR_SCROLLBAR 0
+#define COLOR_BACKGROUND 1
+#define COLOR_ACTIVECAPTION 2
+#define COLOR_INACTIVECAPTION 3
+#define COLOR_MENU 4
+#define COLOR_WINDOW 5
+#define COLOR_WINDOWFRAME 6
+#define COLOR_MENUTEXT 7
+#define COLOR_WINDOWTEXT 8
+#define COLOR_CAPTIONTEXT 9
+#define COLOR_ACTIVEBORDER 10
+#define COLOR_INACTIVEBORDER 11
+#define COLOR_APPWORKSPACE 12
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
+#define COLOR_BTNFACE 15
+#define COLOR_BTNSHADOW 16
+#define COLOR_GRAYTEXT 17
+#define COLOR_BTNTEXT 18
+#define COLOR_INACTIVECAPTIONTEXT 19
+#define COLOR_BTNHIGHLIGHT 20
+#define COLOR_ENDCOLORS COLOR_BTNHIGHLIGHT
 
 // ---------------------------------------------------------- menus
 #define MF_BYCOMMAND 0x0000
@@ -520,6 +526,8 @@ SHORT GetKeyState(SHORT virtualKey);
 
 // ---------------------------------------------------------- timers
 // Intervals below the platform's minimum of 10 ms (0 included) run at 10 ms.
+// With a procedure instance of a TIMERPROC, the procedure is called when
+// the timer is due instead of a WM_TIMER being sent to the window.
 UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc);
 BOOL KillTimer(HWND window, UINT id);
 
@@ -542,9 +550,23 @@ HWND SetCapture(HWND window);
 void ReleaseCapture(void);
 HWND GetCapture(void);
 
+// ---------------------------------------------------------- rectangles
+// Whether the point lies in the rectangle: left and top edges inside,
+// right and bottom edges outside.
+BOOL PtInRect(const RECT* rect, POINT point);
+void CopyRect(LPRECT dest, const RECT* source);
+
+// ---------------------------------------------------------- system colours
+// The colour of a display element (COLOR_*) in the default colour scheme;
+// 0 for an index the platform does not know. A class's background brush
+// may be given as COLOR_* + 1: the window is then erased in that colour.
+COLORREF GetSysColor(SHORT index);
+
 // ---------------------------------------------------------- cursor
 SHORT ShowCursor(BOOL show);
 HCURSOR SetCursor(HCURSOR cursor);
+// With no instance, one of the platform's cursors (IDC_*); the module has
+// no cursors of its own, so 0 for any other.
 HCURSOR LoadCursor(HINSTANCE instance, UINT id);
 void GetCursorPos(LPPOINT point);
 void SetCursorPos(SHORT x, SHORT y);
@@ -577,12 +599,32 @@ SHORT GetDlgItemText(HWND dialog, SHORT id, LPSTR buffer, SHORT capacity);
 void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text);
 LRESULT SendDlgItemMessage(HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The number a control's text shows: signed or unsigned decimal text, the
+// way the dialog manager writes and reads it. GetDlgItemInt gives 0 (and
+// FALSE in `translated`) for a text that is no such number in range.
+void SetDlgItemInt(HWND dialog, SHORT id, UINT value, BOOL isSigned);
+UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned);
+// The check of a check box: 0 clear, 1 checked, 2 indeterminate.
+void CheckDlgButton(HWND dialog, SHORT id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, SHORT id);
 SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
 // ---------------------------------------------------------- icons
 HICON LoadIcon(HINSTANCE instance, UINT id);
 BOOL DrawIcon(HDC dc, SHORT x, SHORT y, HICON icon);
+
+// ---------------------------------------------------------- help
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+// The platform's help engine: HELP_CONTEXT shows the topic numbered `data`
+// of the help file in the help window, HELP_CONTENTS its first topic, and
+// HELP_QUIT closes the window. FALSE when the file or the topic cannot be
+// had.
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---------------------------------------------------------- system menu
 HMENU GetSystemMenu(HWND window, BOOL revert);

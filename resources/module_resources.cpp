@@ -3,4 +3,6 @@
 void InstallModuleResources() {
     InstallStringTable();
     InstallPasswordDialogs();
+    InstallConfigurationDialogs();
+    InstallSaverIcon();
 }

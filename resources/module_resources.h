@@ -8,5 +8,12 @@ void InstallModuleResources();
 // The string table 1000 to 1007.
 void InstallStringTable();
 
-// Dialogs 2001 and 2002: the password prompt and the wrong-password box.
+// Dialogs 2001, 2002 and 2000: the password prompt, the wrong-password box
+// and the change-password dialog.
 void InstallPasswordDialogs();
+
+// Dialogs 2003 and 150: the configuration dialog and the information box.
+void InstallConfigurationDialogs();
+
+// Icon 100, the saver's own.
+void InstallSaverIcon();

@@ -1,27 +1,22 @@
 // The string table, in code page 1252: the settings file, its section and
 // key names, and the texts of the change-password dialog's boxes.
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/types.h"
+#include "platform/resource.h"
 #include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 
-static const struct {
-    UINT id;
-    const char* text;
-} StringTable[] = {
-    {1000, "PWProtected"},
-    {1001, "control.ini"},
-    {1002, "ScreenSaver"},
-    {1003, "Password"},
-    {1004, "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\n"
+static const STRINGRESOURCE StringTable[] = {
+    {IDS_PROTECTED_KEY, "PWProtected"},
+    {IDS_INI_FILE, "control.ini"},
+    {IDS_PASSWORD_SECTION, "ScreenSaver"},
+    {IDS_PASSWORD_KEY, "Password"},
+    {IDS_MISMATCH, "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\n"
            "Versuchen Sie es erneut."},
-    {1005, "\xC4" "ndere Kennwort..."},
-    {1006, "Das alte Kennwort stimmt nicht.\n\n"
+    {IDS_CHANGE_PASSWORD_CAPTION, "\xC4" "ndere Kennwort..."},
+    {IDS_WRONG_OLD_PASSWORD, "Das alte Kennwort stimmt nicht.\n\n"
            "Pr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut."},
-    {1007, "Screen Saver.Velkaris Varo1 Fac"},
+    {IDS_SAVER_SECTION, "Screen Saver.Velkaris Varo1 Fac"},
 };
 
 void InstallStringTable() {
-    platform::ModuleResources& resources = platform::TheDesktop().resources();
-    for (const auto& entry : StringTable) resources.setString(entry.id, entry.text);
+    RegisterStringTable(StringTable, sizeof StringTable / sizeof StringTable[0]);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/profile.h"
+#include "resources/resource_ids.h"
 
 char ProtectedKeyName[22];
 char IniFileName[13];

@@ -3,16 +3,6 @@
 
 #include "platform/types.h"
 
-// String table numbers
-#define IDS_PROTECTED_KEY 1000
-#define IDS_INI_FILE 1001
-#define IDS_PASSWORD_SECTION 1002
-#define IDS_PASSWORD_KEY 1003
-#define IDS_MISMATCH 1004
-#define IDS_CHANGE_PASSWORD_CAPTION 1005
-#define IDS_WRONG_OLD_PASSWORD 1006
-#define IDS_SAVER_SECTION 1007
-
 #define COLLECTION_SECTION "Screen Saver.Velkaris"
 
 extern char ProtectedKeyName[22];

@@ -1,31 +1,26 @@
 // The real binary: a headless saver run, the replay command, and bad options.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/input_script.h"
+#include "platform/user.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string output;  // standard output and standard error
-};
-
-ProcessResult RunVelkaris(const std::string& args) {
-    std::string command = std::string(VELKARIS_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_support::ProcessResult;
+using testing_support::RunVelkaris;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -93,6 +88,16 @@ TEST(HeadlessRun, ReplayPaintsTheTraceOfARun) {
     EXPECT_EQ(testing_support::ReadFile(dir.path() / "replay.ppm"), testing_support::ReadFile(dir.path() / "run.ppm"));
 }
 
+// Exit code 2 and one short line, naming the option, for every bad value.
+void ExpectRefused(const std::string& args, const std::string& shell = "") {
+    ProcessResult r = RunVelkaris(args, shell);
+    EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
+    auto lines = Lines(r.output);
+    ASSERT_EQ(lines.size(), 1u) << args << "\n" << r.output;
+    EXPECT_EQ(lines[0].rfind("velkaris: ", 0), 0u) << lines[0];
+    EXPECT_LE(lines[0].size(), 120u) << lines[0];
+}
+
 TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
     const char* cases[] = {
         "--bogus /s",
@@ -103,28 +108,276 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
         "--replay /nonexistent.trace --size 10x10 --frame /tmp/x.png",
         "--fill 0xZZ",
         "--desktop /nonexistent.png --headless 64x48 /s",
+        // Numbers are whole decimal numbers in range, taken as typed.
+        "--headless 4294967360x48 /s",
+        "--headless \" 64x 48\" /s",
+        "--headless 64x48x2 /s",
+        "--headless +64x48 /s",
+        "--headless 8193x48 /s",
+        "--headless 64x48 --ticks 99999999999999999999 /s",
+        "--headless 64x48 --ticks -1 /s",
+        "--headless 64x48 --ticks 0 /s",
+        "--headless 64x48 --ticks 1.5 /s",
+        "--headless 64x48 --ticks 1e3 /s",
+        "--headless 64x48 --ticks \" 5\" /s",
+        "--headless 64x48 --ticks 0x10 /s",
+        "--headless 64x48 --clock 18446744073709551616 /s",
+        "--headless 64x48 --clock 4294967296 /s",
+        "--headless 64x48 --clock -1 /s",
+        "--replay /dev/null --size 10x10 --repeat 0 --frame /tmp/x.png",
+        "--fill 0x1000000",
+        "--dump-dir /tmp --headless 64x48 /s",
+        "--speed 65536 /s",
+        "--speed -1 /s",
+        "--figures 4 /s",
+        "--figures 1001 /s",
+        "--intro 13 /s",
+        "--intro -4 /s",
+        "--intro 2x /s",
+        "--headless 64x48 --speed 100 /c",
+        "--headless 64x48 --intro -2",
+        "--root --headless 64x48 /s",
+        "--window-id 0x1234 --windowed 64x48 /s",
+        "--window-id 0x1234 /c",
+        "--headless 64x48 --record run.gif /s",
     };
-    for (const char* args : cases) {
-        ProcessResult r = RunVelkaris(args);
-        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.output;
-        auto lines = Lines(r.output);
-        EXPECT_EQ(lines.size(), 1u) << args << "\n" << r.output;
-        if (!lines.empty()) {
-            EXPECT_EQ(lines[0].rfind("velkaris: ", 0), 0u) << lines[0];
-        }
+    for (const char* args : cases) ExpectRefused(args);
+    ProcessResult limits = RunVelkaris("--headless 8192x1 --ticks 2147483647 --clock 4294967295 --module-info");
+    EXPECT_EQ(limits.exitCode, 0) << limits.output;
+}
+
+// Only regular files are read: a FIFO never blocks, a folder is told apart.
+TEST(CommandLine, InputsThatAreNotFilesAreRefused) {
+    testing_support::TempDir dir;
+    const std::string fifo = (dir.path() / "pipe.png").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string frame = (dir.path() / "out.png").string();
+    const auto trace = dir.path() / "empty.trace";
+    testing_support::WriteFile(trace, "# surface 10 10\n");
+    ExpectRefused("--headless 64x48 --desktop " + fifo + " /s");
+    ExpectRefused("--replay " + fifo + " --size 10x10 --frame " + frame);
+    ExpectRefused("--replay " + trace.string() + " --size 10x10 --init " + fifo + " --frame " + frame);
+    EXPECT_FALSE(std::filesystem::exists(frame));
+}
+
+// An output is written whole or not at all: what is not a regular file is
+// refused before the run, a failed write is exit 1 with one line and keeps
+// the old file, and no new or empty file is left.
+TEST(CommandLine, OutputsAreWrittenWholeOrNotAtAll) {
+    testing_support::TempDir dir;
+    const std::string config = " --config-dir " + dir.path().string();
+    const auto keep = dir.path() / "keep.png";
+    const auto trace = dir.path() / "run.trace";
+    const auto empty = dir.path() / "empty.trace";
+    testing_support::WriteFile(keep, "the old picture");
+    testing_support::WriteFile(empty, "# surface 640 480\n");
+    for (const std::string& target : {std::string("/dev/full"), std::string("/dev/null"), dir.path().string()}) {
+        ExpectRefused("--headless 64x48 --ticks 2" + config + " --frame " + target + " /s");
+        ExpectRefused("--headless 64x48 --ticks 2" + config + " --trace " + target + " /s");
+        ExpectRefused("--replay " + empty.string() + " --size 10x10 --frame " + target);
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    ExpectRefused("--headless 64x48" + config + " --frame " + (dir.path() / "no/such/folder.png").string() + " /s");
+
+    // A disk that fills up: the file size limit makes every write past 4 KB fail.
+    const std::string fullDisk = "trap \"\" XFSZ; ulimit -f 4;";
+    for (const std::string& outputs : {" --frame " + keep.string(), " --trace " + trace.string(),
+                                       " --frame " + (dir.path() / "new.ppm").string()}) {
+        SCOPED_TRACE(outputs);
+        ProcessResult r = RunVelkaris("--headless 640x480 --ticks 50" + config + outputs + " /s", fullDisk);
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        ASSERT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
+    }
+    ProcessResult replay = RunVelkaris("--replay " + empty.string() + " --size 640x480 --frame " + keep.string(), fullDisk);
+    EXPECT_EQ(replay.exitCode, 1) << replay.output;
+    EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"keep.png", "empty.trace", "control.ini", ".control.ini.lock",
+                                           ".velkaris-saver.lock"}));
+
+    // A file the user may not write stays as it is.
+    chmod(keep.c_str(), 0444);
+    ProcessResult readOnly = RunVelkaris("--headless 64x48 --ticks 2" + config + " --frame " + keep.string() + " /s",
+                                         geteuid() == 0 ? "setpriv --reuid nobody --clear-groups" : "");
+    if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) == 0) {
+        EXPECT_EQ(readOnly.exitCode, 2) << readOnly.output;
+        EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
     }
 }
 
-TEST(CommandLine, ModuleInfoAndConfigurationMode) {
+// Dump lines of a replayed trace write only into the folder given with
+// --dump-dir, under plain names.
+TEST(CommandLine, ReplayDumpsOnlyIntoTheDumpFolder) {
+    testing_support::TempDir dir;
+    const auto dumps = dir.path() / "dumps";
+    std::filesystem::create_directory(dumps);
+    const std::string frame = " --frame " + (dir.path() / "end.ppm").string();
+    auto replay = [&](const std::string& dumpLine, const std::string& options) {
+        const auto trace = dir.path() / "t.trace";
+        testing_support::WriteFile(trace, "# surface 8 8\nGetDC\nRectangle 1 1 6 6\n" + dumpLine + "\nReleaseDC\n");
+        return RunVelkaris("--replay " + trace.string() + " --size 8x8" + options + frame);
+    };
+    ProcessResult plain = replay("Dump one.ppm", " --dump-dir " + dumps.string());
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_EQ(testing_support::ReadFile(dumps / "one.ppm"), testing_support::ReadFile(dir.path() / "end.ppm"));
+
+    const std::string outside = (dir.path() / "outside.ppm").string();
+    for (const std::string& line : {"Dump " + outside, std::string("Dump ../outside.ppm"), std::string("Dump .hidden.ppm")}) {
+        ProcessResult r = replay(line, " --dump-dir " + dumps.string());
+        EXPECT_EQ(r.exitCode, 2) << line << "\n" << r.output;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+    }
+    ProcessResult noFolder = replay("Dump " + outside, "");
+    EXPECT_EQ(noFolder.exitCode, 2) << noFolder.output;
+    EXPECT_NE(noFolder.output.find("--dump-dir"), std::string::npos) << noFolder.output;
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".hidden.ppm"));
+}
+
+// A screen that cannot be had in memory is a clear error, not an abort.
+TEST(CommandLine, AScreenLargerThanTheMemoryIsAClearError) {
+#if defined(VELKARIS_SANITIZED)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    testing_support::TempDir dir;
+    ProcessResult r = RunVelkaris("--headless 8192x8192 --ticks 2 --config-dir " + dir.path().string() + " /s",
+                                  "ulimit -v 600000;");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(Lines(r.output), std::vector<std::string>{"velkaris: not enough memory for a 8192x8192 screen"});
+#endif
+}
+
+// Every folder the run makes is the user's alone, whatever the umask; a
+// settings lock held elsewhere fails the first tick's write instead of
+// stopping the run.
+TEST(HeadlessRun, SettingsFolderIsOwnerOnlyAndAHeldLockFailsTheWrite) {
+    testing_support::TempDir dir;
+    const auto folder = dir.path() / "a" / "b" / "velkaris";
+    ProcessResult r = RunVelkaris("--headless 64x48 --ticks 3 --config-dir " + folder.string() + " /s", "umask 000;");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const auto& made : {dir.path() / "a", dir.path() / "a" / "b", folder}) {
+        struct stat st {};
+        ASSERT_EQ(stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+    }
+    std::filesystem::remove(folder / "control.ini");
+
+    const auto lockFile = folder / ".control.ini.lock";
+    int holder = open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    ProcessResult held = RunVelkaris("--headless 64x48 --ticks 20 --config-dir " + folder.string() + " /s");
+    close(holder);
+    EXPECT_EQ(held.exitCode, 0) << held.output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "control.ini"));
+    ProcessResult freed = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + folder.string() + " /s");
+    EXPECT_EQ(freed.exitCode, 0) << freed.output;
+    EXPECT_NE(testing_support::ReadFile(folder / "control.ini").find("introType=-1"), std::string::npos);
+}
+
+TEST(CommandLine, XscreensaverWindowChoosesHackModeUnlessAnotherHostIsAsked) {
+    testing_support::TempDir dir;
+    setenv("XSCREENSAVER_WINDOW", "0x12zz", 1);
+    ProcessResult bad = RunVelkaris("--root");
+    ProcessResult headless = RunVelkaris("--headless 64x48 --ticks 2 --config-dir " + dir.path().string() + " /s");
+    unsetenv("XSCREENSAVER_WINDOW");
+    EXPECT_EQ(bad.exitCode, 2) << bad.output;
+    EXPECT_EQ(bad.output, "velkaris: XSCREENSAVER_WINDOW: expected an X window id like 0x1a00007, got '0x12zz'\n");
+    EXPECT_EQ(headless.exitCode, 0) << headless.output;
+}
+
+TEST(CommandLine, ModuleInfo) {
     ProcessResult info = RunVelkaris("--module-info");
     EXPECT_EQ(info.exitCode, 0);
     EXPECT_NE(info.output.find("VELKARIS-SCRNSAVE"), std::string::npos);
     EXPECT_NE(info.output.find("SCRNSAVE :Velkaris Varo 1 Facettra"), std::string::npos);
+    EXPECT_NE(info.output.find("@3 ARROWCONTROLPROC"), std::string::npos);
     EXPECT_NE(info.output.find("@7 HELPMESSAGEFILTERHOOKFUNCTION"), std::string::npos);
+}
+
+TEST(CommandLine, AHeadlessConfigurationRunPlaysItsInputScript) {
     testing_support::TempDir dir;
-    ProcessResult config = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " /c");
-    EXPECT_EQ(config.exitCode, 1);
-    EXPECT_EQ(Lines(config.output).size(), 1u) << config.output;
+    const auto script = dir.path() / "input.txt";
+    const auto frame = dir.path() / "dialog.png";
+    // The interval field has the focus: 120, then 8 figures (stored as 8), OK.
+    testing_support::WriteFile(script, "# the settings\n100 type 120\n+50 key Tab\n+50 type 8\n+50 key Return\n");
+    ProcessResult r = RunVelkaris("--headless 640x480 --config-dir " + dir.path().string() + " --input " +
+                                  script.string() + " --frame " + frame.string() + " /c");
+    EXPECT_EQ(r.exitCode, 1) << "configuration mode ends with 1";
+    EXPECT_EQ(r.output, "");
+    const std::string ini = testing_support::ReadFile(dir.path() / "control.ini");
+    EXPECT_NE(ini.find("Speed=120"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("usedObjects=8"), std::string::npos) << ini;
+    EXPECT_TRUE(std::filesystem::is_regular_file(frame));
+}
+
+TEST(InputScript, TimesAndEvents) {
+    using Kind = platform::InputEvent::Kind;
+    std::string error;
+    auto script = ParseInputScript("  # comment\r\n\n200 key shift+Tab\n+100 click 10 20 right\n300 move 5 6\n"
+                                   "+0 type \xC3\xA4" "B\n+5 down 1 2 middle\n+5 up 1 2\n",
+                                   "s", error);
+    ASSERT_TRUE(script) << error;
+    struct Expected {
+        uint32_t at;
+        Kind kind;
+        uint16_t key;
+        char character;
+        int button;
+    } expected[] = {
+        {200, Kind::KeyDown, VK_TAB, '\t', 0},   {200, Kind::KeyUp, VK_TAB, 0, 0},
+        {300, Kind::ButtonDown, 0, 0, 1},         {300, Kind::ButtonUp, 0, 0, 1},
+        {300, Kind::MouseMove, 0, 0, 0},          {300, Kind::KeyDown, 0xBA, '\xE4', 0},
+        {300, Kind::KeyUp, 0xBA, 0, 0},           {300, Kind::KeyDown, VK_SHIFT, 0, 0},
+        {300, Kind::KeyDown, 'B', 'B', 0},        {300, Kind::KeyUp, 'B', 0, 0},
+        {300, Kind::KeyUp, VK_SHIFT, 0, 0},       {305, Kind::ButtonDown, 0, 0, 2},
+        {310, Kind::ButtonUp, 0, 0, 0},
+    };
+    ASSERT_EQ(script->size(), std::size(expected));
+    for (size_t i = 0; i < script->size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& got = (*script)[i];
+        EXPECT_EQ(got.at, expected[i].at);
+        EXPECT_EQ(got.event.kind, expected[i].kind);
+        EXPECT_EQ(got.event.virtualKey, expected[i].key);
+        EXPECT_EQ(got.event.character, expected[i].character);
+        EXPECT_EQ(got.event.button, expected[i].button);
+    }
+    EXPECT_TRUE((*script)[0].event.shift);
+    EXPECT_EQ((*script)[2].event.x, 10);
+    EXPECT_EQ((*script)[2].event.y, 20);
+}
+
+TEST(CommandLine, BadInputScriptsAreToldWithTheirLine) {
+    testing_support::TempDir dir;
+    const auto script = dir.path() / "s.txt";
+    const std::pair<const char*, const char*> cases[] = {
+        {"100 key Tab\nx key Tab\n", ":2: a line starts with its time in milliseconds"},
+        {"100 key Tab\n50 key Tab\n", ":2: the time 50 comes before the line before's 100"},
+        {"100 key Hyper\n", ":1: unknown key \"Hyper\""},
+        {"100 key meta+a\n", ":1: unknown modifier \"meta\" (shift, ctrl or alt)"},
+        {"100 press a\n", ":1: unknown event \"press\" (key, type, move, click, down or up)"},
+        {"100 click 10\n", ":1: click takes X Y and a button (left, right, middle)"},
+        {"100 click 10 20 thumb\n", ":1: unknown button \"thumb\" (left, right or middle)"},
+        {"100 type\n", ":1: type needs a text"},
+        {"100 type \xE2\x98\x83\n", ":1: type: a character outside code page 1252"},
+        {"100\n", ":1: an event is missing after the time"},
+    };
+    for (const auto& [text, expected] : cases) {
+        testing_support::WriteFile(script, text);
+        ProcessResult r = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " --input " +
+                                      script.string() + " /c");
+        EXPECT_EQ(r.exitCode, 2) << text;
+        EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
+        EXPECT_NE(r.output.find(script.string() + expected), std::string::npos) << r.output;
+    }
+    ProcessResult folder = RunVelkaris("--headless 64x48 --input " + dir.path().string() + " /c");
+    EXPECT_EQ(folder.exitCode, 2);
+    EXPECT_NE(folder.output.find("it is not a file"), std::string::npos) << folder.output;
+    ProcessResult windowed = RunVelkaris("--input " + script.string() + " /c");
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.output.find("--input goes with --headless"), std::string::npos) << windowed.output;
 }
 
 }  // namespace

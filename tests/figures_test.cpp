@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "saver/figures.h"
@@ -109,7 +110,6 @@ TEST_F(FiguresTest, SecondBatchHoldsTheEllipseOfTheExample) {
 }
 
 TEST_F(FiguresTest, ClearComesAtTheStartOfTheBatchAfterTheLimit) {
-    HWND w = MakeWindow(640, 480);
     struct Case {
         SHORT usedObjects;
         int batches;
@@ -121,14 +121,13 @@ TEST_F(FiguresTest, ClearComesAtTheStartOfTheBatchAfterTheLimit) {
         {-3, 3, 3},
     };
     for (const auto& c : cases) {
-        platform::TheDesktop().trace().start(640, 480);
-        platform::TheDesktop().trace().setWindow(w);
-        SeedRandom(1);
-        FigureCount = 0;
+        SCOPED_TRACE(testing::Message() << "usedObjects " << c.usedObjects << ", " << c.batches << " batches");
+        FreshInstance();
+        HWND w = MakeWindow(640, 480);
         UsedObjectsSetting = c.usedObjects;
         for (int i = 0; i < c.batches; ++i) DrawFigureBatch(w);
         auto fills = Calls("FillRect");
-        EXPECT_EQ(static_cast<int>(fills.size()), c.expectedClears) << c.usedObjects;
+        EXPECT_EQ(static_cast<int>(fills.size()), c.expectedClears);
         for (const auto& f : fills) EXPECT_EQ(f.substr(0, 21), "FillRect 0 0 640 480 ");
         if (c.expectedClears > 0) {
             // The clear comes right after the batch's GetDC, its own figures
@@ -153,6 +152,36 @@ TEST_F(FiguresTest, ClearComesAtTheStartOfTheBatchAfterTheLimit) {
 TEST_F(FiguresTest, PensAndBrushesNeverOutliveTheirFigure) {
     HWND w = MakeWindow(800, 600);
     for (int i = 0; i < 200; ++i) DrawFigureBatch(w);
+    // Every pen and brush is selected out and deleted before the next
+    // figure's pen is made, and none is left when the context is released.
+    std::set<std::string> made, selected;
+    int figures = 0, brushes = 0;
+    for (const std::string& line : TraceLines()) {
+        std::istringstream words(line);
+        std::string call, object;
+        words >> call >> object;
+        const size_t arrow = line.find(" -> ");
+        const std::string result = arrow == std::string::npos ? "" : line.substr(arrow + 4);
+        if (call == "CreatePen") {
+            ASSERT_TRUE(made.empty()) << "figure " << figures << " left " << *made.begin();
+            ++figures;
+        }
+        if (call == "CreatePen" || call == "CreateBrushIndirect") made.insert(result);
+        brushes += call == "CreateBrushIndirect";
+        if (call == "SelectObject") {
+            selected.erase(result);
+            if (made.count(object)) selected.insert(object);
+        }
+        if (call == "DeleteObject") {
+            ASSERT_FALSE(selected.count(object)) << line << " while selected";
+            made.erase(object);
+        }
+        if (call == "ReleaseDC") {
+            ASSERT_TRUE(made.empty());
+        }
+    }
+    EXPECT_GE(figures, 200);
+    EXPECT_GT(brushes, 0);
     EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
     EXPECT_EQ(platform::TheDesktop().dcs().count(), 0u);
 }

@@ -13,7 +13,6 @@
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_stretch_axis.h"
-#include "platform/gdi/trace_replay.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,7 +20,7 @@ namespace {
 using platform::gdi::ApplyRop3;
 using platform::gdi::BlitWithin;
 using platform::gdi::Box;
-using platform::gdi::BrushSpec;
+using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
 using platform::gdi::HalftoneTaps;
 using platform::gdi::Pixel;
@@ -32,8 +31,8 @@ using platform::gdi::Surface;
 constexpr DWORD kSrcCopy = 0x00CC0020;
 constexpr DWORD kPatCopy = 0x00F00021;
 constexpr DWORD kMergeCopy = 0x00C000CA;
-const BrushSpec kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
-const BrushSpec kHollowBrush{BS_NULL, 0, 0, 0xFFFFFF};
+const RasterBrush kWhiteBrush{BS_SOLID, 0, 0xFFFFFF, 0xFFFFFF};
+const RasterBrush kHollowBrush{BS_NULL, 0, 0, 0xFFFFFF};
 
 // ---- Raster operations -------------------------------------------------------
 
@@ -101,7 +100,7 @@ TEST(BitBlt, SourceOffTheSurfaceIsNotTransferred) {
 TEST(BitBlt, PatternOperationsIgnoreWhereTheSourceLies) {
     Surface s = Ramp(8, 4);
     Canvas c(s, Box{0, 0, 8, 4});
-    BlitWithin(c, 2, 1, 3, 2, -30000, 30000, kPatCopy, BrushSpec{BS_SOLID, 0, 0x0000FF, 0});
+    BlitWithin(c, 2, 1, 3, 2, -30000, 30000, kPatCopy, RasterBrush{BS_SOLID, 0, 0x0000FF, 0});
     for (int y = 1; y < 3; ++y)
         for (int x = 2; x < 5; ++x) EXPECT_EQ(s.at(x, y), 0x0000FFu);
 }
@@ -174,8 +173,8 @@ TEST(BitBlt, OperationsInPassesMatchTheReference) {
     for (const Case& k : cases) {
         Surface s = Ramp(16, 12);
         Canvas c(s, Box{0, 0, 16, 12});
-        const BrushSpec brush = k.hatch < 0 ? BrushSpec{BS_SOLID, 0, 0x5A5A5A, 0xFFFFFF}
-                                            : BrushSpec{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF};
+        const RasterBrush brush = k.hatch < 0 ? RasterBrush{BS_SOLID, 0, 0x5A5A5A, 0xFFFFFF}
+                                            : RasterBrush{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF};
         BlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.rop, brush);
         for (const Probe& p : k.probes)
             EXPECT_EQ(s.at(p.x, p.y), p.want) << std::hex << "rop " << k.rop << std::dec << " at " << p.x << "," << p.y;
@@ -207,21 +206,25 @@ TEST(StretchBlt, OperationsInPassesMatchTheReference) {
         Surface s = Ramp(16, 12);
         Canvas c(s, Box{0, 0, 16, 12});
         StretchBlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.sw, k.sh, k.rop, k.mode,
-                          BrushSpec{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF});
+                          RasterBrush{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF});
         for (const Probe& p : k.probes)
             EXPECT_EQ(s.at(p.x, p.y), p.want) << std::hex << "rop " << k.rop << std::dec << " at " << p.x << "," << p.y;
     }
 }
 
-TEST(BitBlt, FarCoordinatesEndQuickly) {
+// As on the reference: transfers from far off the surface change nothing,
+// and a far pattern fill covers just the surface.
+TEST(BitBlt, FarAreasChangeOnlyWhatLiesOnTheSurface) {
     Surface s = Ramp(16, 16);
+    const Surface before = s;
     Canvas c(s, Box{0, 0, 16, 16});
     BlitWithin(c, -32768, -32768, 32767, 32767, 32767, 32767, kSrcCopy, kWhiteBrush);
     BlitWithin(c, 32767, 32767, -32768, -32768, -32768, -32768, 0x00660046, kWhiteBrush);
-    BlitWithin(c, -100, -100, 32767, 32767, 0, 0, kPatCopy, kWhiteBrush);
-    EXPECT_EQ(s.at(15, 15), 0xFFFFFFu);
     StretchBlitWithin(c, -32768, 32767, 32767, -32768, 32767, -32768, -32768, 32767, kSrcCopy, BLACKONWHITE,
                       kWhiteBrush);
+    EXPECT_EQ(s.pixels(), before.pixels());
+    BlitWithin(c, -100, -100, 32767, 32767, 0, 0, kPatCopy, kWhiteBrush);
+    EXPECT_EQ(s.pixels(), Surface(16, 16, 0xFFFFFF).pixels());
 }
 
 // ---- StretchBlt ------------------------------------------------------------

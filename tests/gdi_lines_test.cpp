@@ -14,7 +14,6 @@
 #include "platform/gdi.h"
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/raster.h"
-#include "platform/gdi/trace_replay.h"
 #include "platform/gdi/wide_pen.h"
 #include "tests/support/test_support.h"
 
@@ -23,7 +22,7 @@ namespace {
 using platform::gdi::Box;
 using platform::gdi::Canvas;
 using platform::gdi::DrawPolyline;
-using platform::gdi::PenSpec;
+using platform::gdi::RasterPen;
 using platform::gdi::Pixel;
 using platform::gdi::Point32;
 using platform::gdi::RoundPen;
@@ -46,7 +45,7 @@ PixelSet Inked(const Surface& s, Pixel ink = kInk) {
 PixelSet Draw(int width, std::vector<Point32> points, int style = PS_SOLID, int w = 32, int h = 32) {
     Surface s(w, h, kWhite);
     Canvas canvas(s, Box{0, 0, w, h});
-    DrawPolyline(canvas, PenSpec{style, width, kInk}, points.data(), static_cast<int>(points.size()));
+    DrawPolyline(canvas, RasterPen{style, width, kInk}, points.data(), static_cast<int>(points.size()));
     return Inked(s);
 }
 
@@ -90,7 +89,7 @@ TEST(CosmeticLine, StaysInsideTheClipAndNotesWhatChanged) {
     Surface s(16, 16, kWhite);
     Canvas canvas(s, Box{4, 4, 12, 12});
     Point32 pts[] = {{0, 0}, {15, 15}};
-    DrawPolyline(canvas, PenSpec{PS_SOLID, 1, kInk}, pts, 2);
+    DrawPolyline(canvas, RasterPen{PS_SOLID, 1, kInk}, pts, 2);
     PixelSet expected;
     for (int i = 4; i < 12; ++i) expected.insert({i, i});
     EXPECT_EQ(Inked(s), expected);
@@ -111,7 +110,7 @@ TEST(StyledLine, PatternsRunOnAcrossJointsAndRestartWithEachCall) {
         SCOPED_TRACE(c.style);
         Surface s(40, 8, 0x808080);
         Canvas canvas(s, Box{0, 0, 40, 8});
-        PenSpec pen{c.style, 1, kInk};
+        RasterPen pen{c.style, 1, kInk};
         // One polyline whose second segment carries the pattern on...
         Point32 joined[] = {{0, 1}, {10, 1}, {30, 1}};
         DrawPolyline(canvas, pen, joined, 3);
@@ -213,10 +212,10 @@ TEST(WidePen, FarEndsAreClippedWithoutChangingThePixelsInside) {
     Surface small(24, 24, kWhite);
     Canvas c1(small, Box{0, 0, 24, 24});
     Point32 pts[] = {a, b};
-    DrawPolyline(c1, PenSpec{PS_SOLID, 5, kInk}, pts, 2);
+    DrawPolyline(c1, RasterPen{PS_SOLID, 5, kInk}, pts, 2);
     Surface big(64, 64, kWhite);
     Canvas c2(big, Box{0, 0, 64, 64});
-    DrawPolyline(c2, PenSpec{PS_SOLID, 5, kInk}, pts, 2);
+    DrawPolyline(c2, RasterPen{PS_SOLID, 5, kInk}, pts, 2);
     PixelSet inner;
     for (auto p : Inked(big))
         if (p.first < 24 && p.second < 24) inner.insert(p);
@@ -240,6 +239,18 @@ TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
         EXPECT_TRUE(Draw(width, {{lo, hi}, {lo, lo}}).empty());
         const auto top = Draw(width, {{lo, 0}, {hi, 0}});
         EXPECT_EQ(top.count({0, 0}) + top.count({31, 0}), 2u);
+        // With the clip inside the surface, nothing around it changes.
+        for (const std::vector<Point32>& points : {std::vector<Point32>{{lo, lo}, {hi, hi}},
+                                                  std::vector<Point32>{{hi, 32 - hi}, {32 - hi, hi}},
+                                                  std::vector<Point32>{{lo, 16}, {hi, 16}}}) {
+            Surface s(32, 32, kWhite);
+            const Box clip{4, 4, 28, 28};
+            Canvas canvas(s, clip);
+            DrawPolyline(canvas, RasterPen{PS_SOLID, width, kInk}, points.data(), static_cast<int>(points.size()));
+            EXPECT_FALSE(Inked(s).empty());
+            for (const auto& [x, y] : Inked(s)) ASSERT_TRUE(clip.contains(x, y)) << x << "," << y;
+            EXPECT_EQ(Intersect(canvas.changed(), clip), canvas.changed());
+        }
     }
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/image_file.h"
-#include "platform/gdi/trace_replay.h"
+#include "app/trace_replay.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST_P(OraclePicture, EveryPixelMatches) {
     ASSERT_TRUE(expected) << error;
 
     platform::gdi::Surface ours(expected->width(), expected->height(), 0xFFFFFF);
-    auto result = platform::gdi::ReplayTrace(trace, ours);
+    auto result = ReplayTrace(trace, ours);
     ASSERT_TRUE(result.ok) << result.error;
 
     int differ = 0;
@@ -50,7 +50,7 @@ TEST_P(OraclePicture, EveryPixelMatches) {
 
 TEST(OraclePictures, EveryAreaHasPictures) {
     auto names = OracleTraces();
-    for (const char* area : {"lines/", "shapes/", "blit/"})
+    for (const char* area : {"lines/", "shapes/", "blit/", "mapping/", "spin_arrows/"})
         EXPECT_TRUE(std::any_of(names.begin(), names.end(),
                                 [&](const std::string& n) { return n.rfind(area, 0) == 0; }))
             << area;

@@ -1,6 +1,9 @@
 // A fresh instance of the module, stale handles, and failures made on purpose.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "framework/default_saver_proc.h"
 #include "framework/startup.h"
 #include "platform/gdi.h"
@@ -61,15 +64,28 @@ TEST_F(InstanceTest, StaleAndWrongHandlesAreCaught) {
     EXPECT_EQ(ReleaseDC(w, dc), 0);
 }
 
-TEST_F(InstanceTest, AFigureWhosePenFailsIsStillCounted) {
-    HWND w = MakeWindow(640, 480);
-    UsedObjectsSetting = 1000;
-    SeedRandom(1);
-    platform::TheDesktop().faults().arm(platform::Fault::CreatePen);
-    DrawFigureBatch(w);
-    EXPECT_EQ(FigureCount, 2);  // as without the failure
-    EXPECT_EQ(Calls("Polyline").size(), 8u);
-    EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
+// A figure whose pen or brush fails, or a batch without a device context,
+// is still counted, and the draws go on in the same order.
+TEST_F(InstanceTest, FiguresAreCountedWhateverFails) {
+    using platform::Fault;
+    auto batches = [&](std::optional<Fault> fault) {
+        SetUp();
+        HWND w = MakeWindow(640, 480);
+        UsedObjectsSetting = 1000;
+        FigureCount = 0;
+        SeedRandom(1);
+        if (fault) platform::TheDesktop().faults().arm(*fault);
+        for (int i = 0; i < 10; ++i) DrawFigureBatch(w);
+        EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
+        return std::make_pair(FigureCount, NextRandom());
+    };
+    const auto expected = batches(std::nullopt);
+    EXPECT_GT(expected.first, 10);
+    for (Fault fault : {Fault::CreatePen, Fault::CreateBrushIndirect, Fault::GetDC})
+        EXPECT_EQ(batches(fault), expected) << static_cast<int>(fault);
+    // A pen that fails still leaves the lines to draw with the default pen.
+    batches(Fault::CreatePen);
+    EXPECT_FALSE(Calls("Polyline").empty());
 }
 
 }  // namespace

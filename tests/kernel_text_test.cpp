@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/kernel.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/module_registry.h"
@@ -228,6 +229,29 @@ TEST_F(KernelText, AnsiUpperAndLowerMapEveryByteByTheCodePageRules) {
         EXPECT_EQ(static_cast<BYTE>(lower[c - 1]), ExpectedLower(c)) << "byte " << c;
     }
     EXPECT_EQ(AnsiUpper(nullptr), nullptr);
+}
+
+TEST(KernelCp1252, EveryByteHasItsCharacterAndBack) {
+    using platform::cp1252::FromUnicode;
+    using platform::cp1252::ToUnicode;
+    struct Case {
+        BYTE byte;
+        char32_t unicode;
+    };
+    for (const Case& c : {Case{'A', U'A'}, Case{0x0A, 0x0A}, Case{0x80, 0x20AC}, Case{0x84, 0x201E},
+                          Case{0x8A, 0x0160}, Case{0x93, 0x201C}, Case{0x9F, 0x0178}, Case{0xA0, 0xA0},
+                          Case{0xDF, 0xDF}, Case{0xE4, 0xE4}, Case{0xFF, 0xFF},
+                          // the five bytes the code page leaves undefined: their C1 controls
+                          Case{0x81, 0x81}, Case{0x8D, 0x8D}, Case{0x8F, 0x8F}, Case{0x90, 0x90},
+                          Case{0x9D, 0x9D}}) {
+        EXPECT_EQ(ToUnicode(c.byte), c.unicode) << int(c.byte);
+    }
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(FromUnicode(ToUnicode(static_cast<BYTE>(b))), static_cast<BYTE>(b)) << b;
+    // Characters outside the code page have no byte, the other C1 controls
+    // among them.
+    for (char32_t c : {char32_t{0x80}, char32_t{0x9F}, char32_t{0x0100}, char32_t{0x4E00}, char32_t{0x1F600}})
+        EXPECT_FALSE(FromUnicode(c).has_value()) << std::hex << static_cast<uint32_t>(c);
 }
 
 TEST_F(KernelText, LstrlenAndLstrcpy) {

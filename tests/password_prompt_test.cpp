@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "password/password_prompt.h"
+#include "platform/gdi/objects.h"
+#include "platform/kernel/faults.h"
+#include "platform/kernel/proc_instances.h"
+#include "resources/resource_ids.h"
+#include "saver/figures.h"
 #include "tests/support/saver_run.h"
 
 namespace {
@@ -69,12 +74,14 @@ TEST_F(PasswordPromptTest, Outcomes) {
         {nullptr, "x", VK_RETURN, false, true},
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + c.typed +
+                     (c.finish == VK_ESCAPE ? " / Escape" : ""));
+        FreshInstance();
         Protect(c.stored ? c.stored : "");
         Outcome o = TryPassword(c.typed, c.finish, c.stored ? c.stored : "");
-        EXPECT_EQ(o.promptsShown, 1) << c.typed;
-        EXPECT_EQ(o.closed, c.closes) << c.stored << " / " << c.typed;
-        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0) << c.stored << " / " << c.typed;
+        EXPECT_EQ(o.promptsShown, 1);
+        EXPECT_EQ(o.closed, c.closes);
+        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0);
         EXPECT_EQ(WrongPasswordBoxUp, 0);
     }
 }
@@ -85,7 +92,8 @@ TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
         bool prompt;
     } cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"2", true}};
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(c.value ? c.value : "absent");
+        FreshInstance();
         if (c.value) WriteIni("PWProtected", c.value);
         bool prompted = false;
         host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
@@ -94,13 +102,14 @@ TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
             if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
         });
         EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(prompted, c.prompt) << (c.value ? c.value : "absent");
+        EXPECT_EQ(prompted, c.prompt);
     }
 }
 
 TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
     Protect("12345678901234567890");
     std::string shown;
+    DWORD style = 0;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
     host().when([] { return DialogsUp() == 1; }, [&] {
         host().typeText("12345678901234567890EXTRA");
@@ -110,10 +119,12 @@ TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
         char text[64] = {};
         GetDlgItemText(prompt, IDC_PASSWORD_EDIT, text, sizeof text);
         shown = text;
+        style = static_cast<DWORD>(GetWindowLong(GetDlgItem(prompt, IDC_PASSWORD_EDIT), GWL_STYLE));
         host().pressKey(VK_RETURN);
     });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(shown, "12345678901234567890");
+    EXPECT_NE(style & ES_PASSWORD, 0u);  // shown as stand-in characters
     EXPECT_FALSE(SaverUp());  // the twenty characters were the password
 }
 
@@ -178,6 +189,72 @@ TEST_F(PasswordPromptTest, PromptIsCentredAndShowsTheTitle) {
     EXPECT_GT(w, 0);
     EXPECT_EQ(r.left, 640 / 2 - w / 2);
     EXPECT_EQ(r.top, 480 / 2 - h / 2);
+}
+
+// The prompt or the wrong-password box cannot be had: no procedure
+// instance, no window, no dialog. Without a prompt the check says no and
+// the saver runs on, and the next input tries again; without a box the
+// prompt still closes with no.
+TEST_F(PasswordPromptTest, APromptOrBoxThatCannotBeMadeLeavesTheSaverRunning) {
+    using platform::Fault;
+    for (bool box : {false, true}) {
+        for (Fault fault : {Fault::MakeProcInstance, Fault::CreateWindowEx, Fault::DialogBox}) {
+            SCOPED_TRACE(testing::Message() << (box ? "box, fault " : "prompt, fault ") << static_cast<int>(fault));
+            SetUp();
+            Protect("geheim");
+            int dialogsAfterFault = -1;
+            bool runsOn = false;
+            auto arm = [fault] { platform::TheDesktop().faults().arm(fault, 1); };
+            host().when([] { return SaverUp(); }, [&, box] {
+                if (!box) arm();
+                host().pressKey('A');
+            });
+            if (box) {
+                host().when([] { return DialogsUp() == 1; }, [&] {
+                    arm();
+                    host().typeText("falsch");
+                    host().pressKey(VK_RETURN);
+                });
+            }
+            host().when([&] { return host().scriptDone(); }, [&] {
+                dialogsAfterFault = DialogsUp();
+                runsOn = SaverUp();
+                host().pressKey('B');  // tries again, and the prompt comes
+                host().when([] { return DialogsUp() == 1; }, [&] {
+                    host().typeText("geheim");
+                    host().pressKey(VK_RETURN);
+                });
+            });
+            EXPECT_EQ(RunWinMain("/s"), 0);
+            EXPECT_EQ(dialogsAfterFault, 0);
+            EXPECT_TRUE(runsOn);
+            EXPECT_EQ(WrongPasswordBoxUp, 0);
+            EXPECT_EQ(platform::TheDesktop().procInstances().liveCount(), 0u);
+        }
+    }
+}
+
+// Results the saver does not test: a failed device context, brush, pen or
+// icon takes something away from the picture but nothing from the run.
+TEST_F(PasswordPromptTest, FailedDrawingObjectsAndIconsLeaveTheRunWhole) {
+    using platform::Fault;
+    for (Fault fault : {Fault::GetDC, Fault::CreateSolidBrush, Fault::CreateBrushIndirect, Fault::CreatePen,
+                        Fault::LoadIcon}) {
+        for (const char* intro : {"0", "5", "12"}) {
+            SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << ", intro " << intro);
+            SetUp();
+            WritePrivateProfileString("Screen Saver.Velkaris", "introType", intro, "control.ini");
+            Protect("geheim");
+            platform::TheDesktop().faults().arm(fault);
+            // The transition runs to its end and figures follow before the wake.
+            host().when([] { return SaverUp() && FigureCount > 0; }, [] {});
+            Outcome o = TryPassword("falsch", VK_RETURN, "geheim");
+            EXPECT_EQ(o.promptsShown, 1);
+            EXPECT_EQ(o.boxesShown, 1);
+            EXPECT_FALSE(o.closed);
+            EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ using testing_support::TempDir;
 using testing_support::WriteFile;
 
 constexpr const char* kIni = "control.ini";
+const std::string kMark = "\xEF\xBB\xBF";  // a UTF-8 byte order mark
 constexpr const char* kSaver = "Screen Saver.Velkaris Varo1 Fac";
 
 // A shared file as other programs leave it: CRLF lines, comments, blank
@@ -100,6 +101,12 @@ TEST_F(ProfileTest, AbsentFileSectionOrKeyGivesTheDefault) {
     EXPECT_STREQ(buffer, "def");
     EXPECT_FALSE(fs::exists(temp.path() / "config")) << "reading creates nothing";
 
+    Put(kMark + "[Screen Saver.Velkaris Varo1 Fac]\r\nPWProtected=1\r\n");
+    EXPECT_EQ(store.getInt(kSaver, "PWProtected", 0, kIni), 1) << "a byte order mark is no part of the name";
+    char names[64];
+    SHORT length = store.getString(nullptr, nullptr, "", names, sizeof names, kIni);
+    EXPECT_EQ(std::string(names, static_cast<size_t>(length)), std::string(kSaver) + '\0');
+
     Put(kShared);
     EXPECT_EQ(store.getInt("No Such Section", "Speed", 50, kIni), 50);
     EXPECT_EQ(store.getInt(kSaver, "PWProtected", 0, kIni), 0);
@@ -140,6 +147,11 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
         {"empty file", "", "s", "k", "v", "[s]\nk=v\n"},
         {"value that reading would trim is quoted", "[s]\n", "s", "k", " padded ",
          "[s]\nk=\" padded \"\n"},
+        {"byte order mark before the first section", kMark + "[s]\r\nk=1\r\n", "s", "k", "2",
+         kMark + "[s]\r\nk=2\r\n"},
+        {"byte order mark kept when the first section goes", kMark + "[s]\nk=1\n[t]\n", "s", nullptr,
+         nullptr, kMark + "[t]\n"},
+        {"byte order mark alone", kMark, "s", "k", "v", kMark + "[s]\nk=v\n"},
     };
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +159,28 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
         EXPECT_TRUE(Write(c.section, c.key, c.value));
         EXPECT_EQ(ReadFile(file()), c.after);
     }
+}
+
+TEST_F(ProfileTest, OverridesStandForTheirKeyAndWritesOfThemReachNoFile) {
+    Put(kShared);
+    store.setOverride(kIni, "screen saver.velkaris varo1 fac", "SPEED", "200");
+    store.setOverride(kIni, "Screen Saver.Velkaris", "introType", "-3");
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 200);
+    EXPECT_EQ(Get(kSaver, "speed"), "200");
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", -1, kIni), -3);
+    EXPECT_EQ(store.getInt(kSaver, "usedObjects", 5, kIni), 1000) << "other keys come from the file";
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, "other.ini"), 50) << "an override is for its own file";
+
+    // A write of an overridden key changes the held value only.
+    EXPECT_TRUE(Write("Screen Saver.Velkaris", "introType", "-1"));
+    EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", 0, kIni), -1);
+    EXPECT_TRUE(Write(kSaver, "Speed", nullptr));
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50) << "a removed override reads as absent";
+    EXPECT_FALSE(Write(kSaver, "Speed", "1\n2"));
+    EXPECT_EQ(ReadFile(file()), kShared);
+
+    EXPECT_TRUE(Write(kSaver, "usedObjects", "7"));
+    EXPECT_EQ(ReadFile(file()), Replace(kShared, "usedObjects=1000", "usedObjects=7"));
 }
 
 TEST_F(ProfileTest, NamesIgnoreCaseAndTheFirstOfTwinsCounts) {
@@ -291,6 +325,7 @@ TEST_F(ProfileTest, SomethingOtherThanAFileIsNeitherReadNorReplaced) {
     fs::create_directory(file());
     EXPECT_EQ(store.getInt(kSaver, "Speed", 50, kIni), 50);
     EXPECT_FALSE(Write(kSaver, "Speed", "60"));
+    EXPECT_TRUE(fs::is_directory(file()));
 }
 
 TEST_F(ProfileTest, OnlyPlainFileNamesInTheFolderAreUsed) {
@@ -384,9 +419,126 @@ TEST_F(ProfileTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(ReadFile(file()), Replace(before, "Speed = 50", "Speed = 60"));
 }
 
-TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNothing) {
-    constexpr int kWrites = 1000;
+// As root the checks are made by a writer of another user, as a user meets
+// them; without root only what the user's own files allow is tried.
+constexpr uid_t kOtherUser = 65534;
+bool Root() { return geteuid() == 0; }
+
+TEST_F(ProfileTest, AFileTheUserMayNotWriteIsLeftAsItIs) {
     Put(kShared);
+    chmod(folder.c_str(), 0777);  // the folder allows the rename: the file alone must refuse
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+        bool needsRoot;
+    } cases[] = {
+        {"read-only", Root() ? kOtherUser : geteuid(), 0444, false},
+        {"another user's", 0, 0644, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !Root()) continue;
+        Put(kShared);
+        if (Root()) {
+            ASSERT_EQ(chown(file().c_str(), c.owner, c.owner), 0);
+        }
+        chmod(file().c_str(), c.mode);
+        EXPECT_EQ(InChild([&] {
+                      if (Root() && setuid(kOtherUser) != 0) return 2;
+                      return Write(kSaver, "Speed", "60") ? 1 : 0;
+                  }),
+                  0);
+        struct stat st {};
+        ASSERT_EQ(stat(file().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, Root() ? c.owner : geteuid());
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(ReadFile(file()), kShared);
+    }
+
+    // A file the writer may write keeps its owner and mode when replaced.
+    if (Root()) {
+        Put(kShared);
+        ASSERT_EQ(chown(file().c_str(), kOtherUser, kOtherUser), 0);
+        chmod(file().c_str(), 0640);
+        EXPECT_TRUE(Write(kSaver, "Speed", "60"));
+        struct stat st {};
+        ASSERT_EQ(stat(file().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, kOtherUser);
+        EXPECT_EQ(st.st_gid, kOtherUser);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+    }
+}
+
+TEST_F(ProfileTest, AWriteClearsWhatKilledWritersLeft) {
+    Put(kShared);
+    const std::set<std::string> ours = {".control.ini.a1B2c3", ".control.ini.XXXXXX"};
+    const std::set<std::string> others = {".control.ini.toolong7", ".other.ini.a1B2c3", "control.ini.a1B2c3",
+                                          ".control.ini.a-B2c3"};
+    for (const auto& name : ours) WriteFile(folder / name, kShared + "[ScreenSaver]\nPassword=X\n");
+    for (const auto& name : others) WriteFile(folder / name, "someone else's");
+    fs::create_directory(folder / ".control.ini.dir123");
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 0, kIni), 50);
+    EXPECT_EQ(FolderListing(folder).size(), 1 + ours.size() + others.size() + 1) << "reading removes nothing";
+
+    EXPECT_TRUE(Write(kSaver, "Speed", "60"));
+    std::set<std::string> expected = others;
+    expected.insert({"control.ini", ".control.ini.lock", ".control.ini.dir123"});
+    EXPECT_EQ(FolderListing(folder), expected);
+}
+
+// Writers killed at random points: every kill leaves the old file or the new
+// one, whole, and the next write clears their temporary files.
+TEST_F(ProfileTest, WritersKilledHalfwayLoseNothingAndLeaveNothing) {
+    // A large file, so that most kills land in the middle of a write.
+    Put(kShared + std::string(1 << 20, ';') + "\r\n");
+    store.setLockTimeout(std::chrono::seconds(10));
+    constexpr int kKills = 40;
+    int leftBehind = 0;  // kills after which a temporary file was there
+    // The kills are spread over about two writes, however long one takes here.
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Write("Killed", "timing", "1"));
+    const auto oneWrite = std::min<std::chrono::microseconds>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0),
+        std::chrono::milliseconds(25));
+    for (int k = 0; k < kKills; ++k) {
+        // The writer tells when its writes are under way; the kill comes at
+        // some point of the writes after that.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t writer = fork();
+        if (writer == 0) {
+            const std::string key = "k" + std::to_string(k);
+            Write("Killed", key.c_str(), "0");
+            if (::write(ready[1], "x", 1) != 1) _exit(1);
+            for (int i = 1;; ++i) Write("Killed", key.c_str(), std::to_string(i).c_str());
+        }
+        char started;
+        ASSERT_EQ(read(ready[0], &started, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        usleep(static_cast<useconds_t>(oneWrite.count() * ((k * 7919) % 200) / 100));
+        kill(writer, SIGKILL);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        const std::string now = ReadFile(file());
+        ASSERT_EQ(now.substr(0, kShared.size()), kShared) << "after kill " << k;
+        ASSERT_EQ(now.back(), '\n') << "after kill " << k;
+        leftBehind += FolderListing(folder).size() > 2;
+    }
+    EXPECT_GT(leftBehind, 0) << "no kill came in the middle of a write";
+    EXPECT_TRUE(Write(kSaver, "Speed", "60"));
+    EXPECT_EQ(FolderListing(folder), (std::set<std::string>{"control.ini", ".control.ini.lock"}));
+    EXPECT_EQ(store.getInt(kSaver, "Speed", 0, kIni), 60);
+}
+
+TEST_F(ProfileTest, ManyProcessesWritingAtOnceLoseNothing) {
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 150;
+    Put(kShared);
+    // The writers queue for the lock far longer than the saver would wait:
+    // what is tested here is that no change is lost.
+    store.setLockTimeout(std::chrono::seconds(30));
     auto writer = [&](char name) {
         for (int i = 0; i < kWrites; ++i) {
             std::string key = name + std::to_string(i);
@@ -396,29 +548,31 @@ TEST_F(ProfileTest, TwoProcessesWritingAtOnceLoseNothing) {
     };
     // Each writer in its own process; this process reads meanwhile and must
     // only ever see whole files.
-    pid_t writers[2];
-    int statuses[2] = {-1, -1};
-    for (int w = 0; w < 2; ++w) {
+    pid_t writers[kWriters];
+    int statuses[kWriters];
+    for (int w = 0; w < kWriters; ++w) {
+        statuses[w] = -1;
         writers[w] = fork();
-        if (writers[w] == 0) _exit(writer(w == 0 ? 'A' : 'B'));
+        if (writers[w] == 0) _exit(writer(static_cast<char>('A' + w)));
     }
     int reads = 0;
     int torn = 0;
-    for (int running = 2; running > 0;) {
+    for (int running = kWriters; running > 0;) {
         std::string seen = ReadFile(file());
         if (seen.substr(0, kShared.size()) != kShared || seen.back() != '\n') ++torn;
         ++reads;
-        for (int w = 0; w < 2; ++w)
+        for (int w = 0; w < kWriters; ++w)
             if (statuses[w] == -1 && waitpid(writers[w], &statuses[w], WNOHANG) != 0) --running;
     }
     for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 
-    for (char name : {'A', 'B'})
-        for (int i = 0; i < kWrites; ++i)
-            ASSERT_EQ(store.getInt("Race", (name + std::to_string(i)).c_str(), -1, kIni), i * 3)
-                << name << i;
+    for (int w = 0; w < kWriters; ++w)
+        for (int i = 0; i < kWrites; ++i) {
+            std::string key = static_cast<char>('A' + w) + std::to_string(i);
+            ASSERT_EQ(store.getInt("Race", key.c_str(), -1, kIni), i * 3) << key;
+        }
     EXPECT_EQ(FolderListing(folder), (std::set<std::string>{"control.ini", ".control.ini.lock"}));
 }
 

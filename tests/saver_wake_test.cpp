@@ -2,6 +2,8 @@
 // what keeps a second prompt from starting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/default_saver_proc.h"
 #include "saver/transition.h"
 #include "tests/support/saver_run.h"
@@ -28,7 +30,8 @@ TEST_F(SaverWakeTest, MouseDistanceThreeStaysFourWakes) {
         {-3, -1, 0, 0, true},
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(testing::Message() << "first " << c.dx1 << "," << c.dy1 << " then " << c.dx2 << "," << c.dy2);
+        FreshInstance();
         bool upAfterFirst = false;
         host().when([] { return SaverUp(); }, [&] {
             host().moveMouse(100, 100);  // the origin: never wakes
@@ -42,22 +45,26 @@ TEST_F(SaverWakeTest, MouseDistanceThreeStaysFourWakes) {
             if (SaverUp()) host().pressKey(VK_SPACE);  // end a run that did not wake
         });
         EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(upAfterFirst, !c.wakesOnFirst) << c.dx1 << "," << c.dy1;
+        EXPECT_EQ(upAfterFirst, !c.wakesOnFirst);
         EXPECT_FALSE(SaverUp());
     }
 }
 
 TEST_F(SaverWakeTest, KeysAndButtonsWakeWithoutAnOrigin) {
     for (int kind = 0; kind < 4; ++kind) {
-        SetUp();
+        SCOPED_TRACE(kind == 0 ? "key" : "button " + std::to_string(kind - 1));
+        FreshInstance();
+        WORD originBefore = 9;
         host().when([] { return SaverUp(); }, [&, kind] {
+            originBefore = CursorOriginSet;
             if (kind == 0) host().pressKey('A');
             if (kind == 1) host().click(10, 10, 0);
             if (kind == 2) host().click(10, 10, 1);
             if (kind == 3) host().click(10, 10, 2);
         });
-        EXPECT_EQ(RunWinMain("/s"), 0) << kind;
-        EXPECT_EQ(WakeCheckActive, 1) << kind;  // stays set once closing was allowed
+        EXPECT_EQ(RunWinMain("/s"), 0);
+        EXPECT_EQ(originBefore, 0);  // no movement had taken an origin
+        EXPECT_EQ(WakeCheckActive, 1);  // stays set once closing was allowed
     }
 }
 
@@ -108,16 +115,62 @@ TEST_F(SaverWakeTest, AfterARefusedMovementTheNextMovementTakesANewOrigin) {
     EXPECT_TRUE(upAfterNewOrigin);
 }
 
+TEST_F(SaverWakeTest, AfterARefusedKeyButtonOrFocusLossTheOriginStays) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::HeadlessHost&)> wake;
+    } cases[] = {
+        {"key", [](auto& h) { h.pressKey('A'); }},
+        {"button", [](auto& h) { h.click(100, 100); }},
+        {"loss of the focus",
+         [](auto& h) {
+             SetCursorPos(110, 100);  // far from the origin, without a movement message
+             platform::InputEvent lost;
+             lost.kind = platform::InputEvent::Kind::FocusLost;
+             h.post(lost);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshInstance();
+        Protect("geheim");
+        int promptsAfterMove = -1;
+        host().when([] { return SaverUp(); }, [&] { host().moveMouse(100, 100); });  // the origin
+        host().when([&] { return host().scriptDone(); }, [&] { c.wake(host()); });
+        host().when([] { return DialogsUp() == 1; }, [&] { host().pressKey(VK_ESCAPE); });
+        host().when([] { return DialogsUp() == 0; }, [&] {
+            host().moveMouse(104, 100);  // 4 from the origin: a new check at once
+        });
+        host().when([&] { return host().scriptDone(); }, [&] {
+            promptsAfterMove = DialogsUp();
+            if (promptsAfterMove == 0) host().pressKey('B');
+            host().when([] { return DialogsUp() == 1; }, [&] {
+                host().typeText("geheim");
+                host().pressKey(VK_RETURN);
+            });
+        });
+        EXPECT_EQ(RunWinMain("/s"), 0);
+        EXPECT_EQ(promptsAfterMove, 1);
+        EXPECT_EQ(CursorOrigin.x, 100);
+        EXPECT_EQ(CursorOrigin.y, 100);
+    }
+}
+
 TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
     LRESULT closeResult = -1, saveResult = -1;
+    bool upAfterwards = false;
     host().when([] { return SaverUp(); }, [&] {
         closeResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
         saveResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-        host().pressKey(VK_SPACE);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        upAfterwards = SaverUp();
+        if (upAfterwards) host().pressKey(VK_SPACE);
     });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(closeResult, 0);
     EXPECT_EQ(saveResult, 0);
+    EXPECT_TRUE(upAfterwards);
 }
 
 TEST_F(SaverWakeTest, LosingTheFocusTakesTheOriginLikeAMovement) {

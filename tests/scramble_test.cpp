@@ -51,26 +51,6 @@ TEST(ScrambleStep, AppliesOnlyWhenTheResultIsAccepted) {
     EXPECT_EQ(accepted, 189);
 }
 
-TEST(ScramblePassword, PassesByLength) {
-    EXPECT_EQ(Scrambled(""), "");
-    // One character: the step with the length 1, then the start value.
-    BYTE c = 'Q';
-    ScrambleStep(&c, 1);
-    ScrambleStep(&c, ScrambleStartValue);
-    EXPECT_EQ(Scrambled("q"), std::string(1, static_cast<char>(c)));
-    // Two characters: a forward and a backward pass, worked out by hand.
-    BYTE s[2] = {'A', 'B'};
-    BYTE t = s[0];
-    ScrambleStep(&t, 2), ScrambleStep(&t, ScrambleStartValue), s[0] = t;
-    t = s[1];
-    ScrambleStep(&t, 2), ScrambleStep(&t, 1), ScrambleStep(&t, s[0]), s[1] = t;
-    t = s[1];
-    ScrambleStep(&t, 2), ScrambleStep(&t, ScrambleStartValue), s[1] = t;
-    t = s[0];
-    ScrambleStep(&t, 2), ScrambleStep(&t, 0), ScrambleStep(&t, s[1]), s[0] = t;
-    EXPECT_EQ(Scrambled("ab"), std::string(reinterpret_cast<char*>(s), 2));
-}
-
 TEST(ScramblePassword, CaseInsensitiveSameLengthNoNul) {
     EXPECT_EQ(Scrambled("geheim"), Scrambled("GEHEIM"));
     EXPECT_EQ(Scrambled("M\xFCller"), Scrambled("M\xDC" "LLER"));  // umlauts fold too
@@ -100,6 +80,9 @@ TEST(ScramblePassword, KnownStoredForms) {
         const char* typed;
         const char* stored;
     } cases[] = {
+        {"", ""},             // no pass
+        {"0", "\x6B"},        // one pass: the step with the length, then the start value
+        {"0a", "\x6A\x72"},   // a forward pass, then a backward one
         {"a", "\x40"},
         {"kennwort", "\x4B\x45\x4E\x4E\x53\x4F\x52\x54"},
         {"Velkaris", "\x56\x45\x4C\x4B\x41\x52\x49\x5C"},

@@ -58,7 +58,8 @@ TEST(SdlInput, TextBecomesCodePage1252) {
         {"\xE2\x82\xAC\xC5\xA0\xE2\x80\x9E\xC5\xB8", "\x80\x8A\x84\x9F"},   // €Š„Ÿ
         {"\xC5\x81", std::string(1, '\0')},                                 // Ł is not in the code page
         {"\xF0\x9F\x98\x80!", std::string("\0!", 2)},                       // nor is an emoji
-        {"\xC2\x81", std::string(1, '\0')},                                 // a C1 control
+        {"\xC2\x81", "\x81"},                                               // an undefined byte's C1 control
+        {"\xC2\x80", std::string(1, '\0')},                                 // other C1 controls are not
         {"\xC3", std::string(1, '\0')},                                     // cut short
         {"", ""},
     };

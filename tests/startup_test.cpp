@@ -9,6 +9,7 @@
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/user/hooks.h"
+#include "saver/saver_window.h"
 #include "tests/support/saver_run.h"
 
 namespace {
@@ -18,6 +19,14 @@ protected:
     void SetUp() override {
         SaverRunFixture::SetUp();
         WritePrivateProfileString("Screen Saver.Velkaris", "introType", "-2", "control.ini");
+    }
+    // Records the drawing trace of the saver window from its creation on.
+    void TraceTheSaverWindow() {
+        system().observers().topLevelCreated = [](HWND window) {
+            auto& trace = platform::TheDesktop().trace();
+            trace.start(640, 480);
+            trace.setWindow(window);
+        };
     }
     // Ends a saver run as soon as its window is up.
     void WakeWhenUp() {
@@ -34,15 +43,16 @@ TEST_F(StartupTest, TheWholeCommandLineChoosesTheMode) {
         {"/c", false}, {"-C", false}, {"", false}, {"/s ", false}, {"/s /x", false}, {"/c:1234", false},
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        FreshInstance();
         bool sawSaver = false;
         host().when([] { return SaverUp(); }, [&] {
             sawSaver = true;
             host().pressKey(VK_SPACE);
         });
         SHORT code = RunWinMain(c.text);
-        EXPECT_EQ(sawSaver, c.saver) << "'" << c.text << "'";
-        EXPECT_EQ(code, c.saver ? 0 : 1) << "'" << c.text << "'";  // the configuration mode ends with 1
+        EXPECT_EQ(sawSaver, c.saver);
+        EXPECT_EQ(code, c.saver ? 0 : 1);  // the configuration mode ends with 1
     }
 }
 
@@ -78,7 +88,7 @@ TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
     EXPECT_EQ(hooks.first(), 0u);
     EXPECT_EQ(platform::TheDesktop().procInstances().liveCount(), 0u);
 
-    SetUp();
+    FreshInstance();
     platform::TheDesktop().faults().arm(platform::Fault::RegisterWindowMessage);
     hookDuringRun = true;
     host().when([] { return SaverUp(); }, [&] {
@@ -92,17 +102,45 @@ TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
 }
 
 TEST_F(StartupTest, FailuresEndTheRunWithZero) {
-    for (auto fault : {platform::Fault::RegisterClass, platform::Fault::CreateWindowEx}) {
-        SetUp();
+    for (auto [fault, name] : {std::pair{platform::Fault::RegisterClass, "RegisterClass"},
+                               std::pair{platform::Fault::CreateWindowEx, "CreateWindowEx"}}) {
+        SCOPED_TRACE(name);
+        FreshInstance();
         platform::TheDesktop().faults().arm(fault);
         EXPECT_EQ(RunWinMain("/s"), 0);
         EXPECT_EQ(SaverWindow, 0);
     }
-    // No timer: no transition and no figures, but the saver still wakes.
-    SetUp();
+}
+
+TEST_F(StartupTest, WithoutATimerNothingIsDrawnAndTheSaverStillWakes) {
     platform::TheDesktop().faults().arm(platform::Fault::SetTimer);
-    WakeWhenUp();
+    TraceTheSaverWindow();
+    // Five seconds with the saver up (a movement that only takes the
+    // origin marks their end), then a key.
+    uint32_t upAt = 0, lookedAt = 0;
+    platform::gdi::Surface seen;
+    host().when([] { return SaverUp(); }, [&] {
+        upAt = host().milliseconds();
+        POINT p;
+        GetCursorPos(&p);
+        platform::InputEvent still;
+        still.x = p.x;
+        still.y = p.y;
+        host().schedule(upAt + 5000, still);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        lookedAt = host().milliseconds();
+        seen = host().screen();
+        host().pressKey(VK_SPACE);
+    });
     EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_GE(lookedAt, upAt + 5000);
+    EXPECT_EQ(AnimationTimer, 0);
+    // The first erase was skipped and no tick came: the desktop picture stays.
+    EXPECT_TRUE(seen.pixels() == host().desktopPicture().pixels());
+    const auto& lines = platform::TheDesktop().trace().lines();
+    // Only the window's first painting, which draws nothing.
+    EXPECT_EQ(lines, (std::vector<std::string>{"# surface 640 480", "SetTimer 200 50 -> 0", "GetDC", "ReleaseDC"}));
 }
 
 // A hook in front of the help hook that notes what the modal loops offer.

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/gdi/canvas.h"
-#include "platform/text/cp1252.h"
 #include "platform/text/draw.h"
 #include "platform/text/font.h"
 
@@ -16,7 +15,6 @@ using platform::gdi::Box;
 using platform::gdi::Canvas;
 using platform::gdi::Pixel;
 using platform::gdi::Surface;
-using platform::text::Cp1252ToUnicode;
 using platform::text::DrawTextLayout;
 using platform::text::DrawTextLine;
 using platform::text::Font;
@@ -38,26 +36,6 @@ Font& Arial8(Rendering rendering = Rendering::Mono) {
 const char kPrompt[] =
     "Der Bildschirmschoner, den Sie verwenden, verf\xFCgt \xFC"
     "ber einen Kennwortschutz.\n\nGeben Sie bitte das Kennwort ein.";
-
-TEST(TextCp1252, BytesBecomeUnicode) {
-    struct Case {
-        unsigned char byte;
-        char32_t unicode;
-    };
-    for (const Case& c : {Case{'A', U'A'}, Case{0x0A, 0x0A}, Case{0x80, 0x20AC},
-                          Case{0x81, 0x81}, Case{0x84, 0x201E}, Case{0x8A, 0x0160},
-                          Case{0x93, 0x201C}, Case{0x9F, 0x0178}, Case{0xA0, 0xA0},
-                          Case{0xDF, 0xDF}, Case{0xE4, 0xE4}, Case{0xFF, 0xFF}}) {
-        EXPECT_EQ(Cp1252ToUnicode(c.byte), c.unicode) << int(c.byte);
-    }
-    // Every byte comes back from its character; characters outside the code
-    // page have no byte.
-    for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(platform::text::UnicodeToCp1252(Cp1252ToUnicode(static_cast<unsigned char>(b))),
-                  static_cast<unsigned char>(b));
-    EXPECT_FALSE(platform::text::UnicodeToCp1252(0x0100).has_value());
-    EXPECT_FALSE(platform::text::UnicodeToCp1252(0x4E00).has_value());
-}
 
 TEST(TextDraw, AccentedLettersAndEuroHaveTheirOwnGlyphs) {
     Font& font = Arial8();

@@ -1,5 +1,5 @@
-// The stock icons and the module's icon: size, transparency, colours,
-// scaling, and drawing onto a surface.
+// The stock icons: size, transparency, colours, scaling, and drawing onto a
+// surface.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -19,7 +19,7 @@ using platform::text::MakeIcon;
 
 const IconPicture kAll[] = {IconPicture::Application, IconPicture::Hand,
                             IconPicture::Question,    IconPicture::Exclamation,
-                            IconPicture::Asterisk,    IconPicture::Velkaris};
+                            IconPicture::Asterisk};
 
 std::set<Pixel> OpaqueColours(const IconImage& icon) {
     std::set<Pixel> out;

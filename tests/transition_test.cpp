@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/gdi/objects.h"
 #include "platform/kernel.h"
+#include "platform/kernel/faults.h"
+#include "platform/user.h"
 #include "platform/user/cursor.h"
+#include "resources/resource_ids.h"
 #include "saver/random.h"
 #include "saver/transition.h"
 #include "settings/settings_store.h"
@@ -23,6 +28,19 @@ protected:
     }
     void SetIntroType(const std::string& value) {
         WriteIni("[Screen Saver.Velkaris]\r\nintroType=" + value + "\r\n");
+    }
+    // A child window at (x, y) of `parent`, drawing on its surface, traced
+    // from now on.
+    HWND ChildWindow(HWND parent, int x, int y, int width, int height) {
+        auto& desktop = platform::TheDesktop();
+        platform::Window record;
+        record.style = WS_CHILD | WS_VISIBLE;
+        record.parent = parent;
+        record.rect = RECT{static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<SHORT>(x + width),
+                           static_cast<SHORT>(y + height)};
+        HWND child = desktop.windows().create(std::move(record));
+        desktop.trace().setWindow(child);
+        return child;
     }
     // Ticks until TransitionStep first returns false, that tick included.
     int TicksUntilFigures(HWND w) {
@@ -46,19 +64,18 @@ TEST_F(TransitionTest, DrawingStepsPerEffectAndSize) {
     for (const auto& c : cases) {
         const int expected[] = {c.steps640x480, c.steps800x600, c.steps1024x768};
         for (int s = 0; s < 3; ++s) {
-            SetUp();
+            const auto [width, height] = sizes[s];
+            SCOPED_TRACE(testing::Message() << "type " << c.type << " at " << width << "x" << height);
+            FreshInstance();
             SetIntroType(std::to_string(c.type));
-            HWND w = MakeWindow(sizes[s].first, sizes[s].second, 0x336699);
+            HWND w = MakeWindow(width, height, 0x336699);
             // Drawing steps, then one tick that ends and fills, then figures.
-            EXPECT_EQ(TicksUntilFigures(w), expected[s] + 2)
-                << "type " << c.type << " at " << sizes[s].first << "x" << sizes[s].second;
+            EXPECT_EQ(TicksUntilFigures(w), expected[s] + 2);
             EXPECT_EQ(TransitionType, c.type);
             auto fills = Calls("FillRect");
             ASSERT_EQ(fills.size(), 1u);
-            EXPECT_EQ(fills[0].substr(0, 9 + std::to_string(sizes[s].first).size() + 1 +
-                                             std::to_string(sizes[s].second).size() + 4),
-                      "FillRect 0 0 " + std::to_string(sizes[s].first) + " " +
-                          std::to_string(sizes[s].second));
+            const std::string whole = "FillRect 0 0 " + std::to_string(width) + " " + std::to_string(height) + " ";
+            EXPECT_EQ(fills[0].substr(0, whole.size()), whole);
             // Every pixel ends black, and nothing outlives the tick.
             const auto& px = SurfaceOf(w).pixels();
             EXPECT_TRUE(std::all_of(px.begin(), px.end(), [](auto p) { return p == 0; }));
@@ -83,13 +100,14 @@ TEST_F(TransitionTest, FirstStepsFromSeedOne) {
         {12, "Rectangle", {"Rectangle 519 0 565 2", "Rectangle 340 0 580 5"}},
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        FreshInstance();
         SetIntroType(std::to_string(c.type));
         HWND w = MakeWindow(640, 480);
         for (size_t i = 0; i < c.expected.size(); ++i) TransitionStep(w);
         auto calls = Calls(c.call);
         calls.resize(std::min(calls.size(), c.expected.size()));
-        EXPECT_EQ(calls, c.expected) << "type " << c.type;
+        EXPECT_EQ(calls, c.expected);
     }
 }
 
@@ -128,7 +146,7 @@ TEST_F(TransitionTest, ClosingFramesAndGridOutlines) {
     EXPECT_EQ(frames.front(), "Rectangle 0 0 640 480");
     EXPECT_EQ(frames.back(), "Rectangle 239 239 401 241");
 
-    SetUp();
+    FreshInstance();
     SetIntroType("1");
     w = MakeWindow(640, 480);
     TransitionStep(w);
@@ -156,24 +174,25 @@ TEST_F(TransitionTest, ChoiceFromIntroType) {
         {"65522", 0, true, "65522"},  // the 16 bits of -14: the closing frame
     };
     for (const auto& c : cases) {
-        SetUp();
+        SCOPED_TRACE("introType " + (c.value.empty() ? std::string("absent") : c.value));
+        FreshInstance();
         if (c.value.empty()) WriteIni("");
         else SetIntroType(c.value);
         HWND w = MakeWindow(640, 480, 0x808080);
         BOOL took = TransitionStep(w);
         WORD expectedType = c.type;
-        EXPECT_EQ(TransitionType, expectedType) << c.value;
-        EXPECT_EQ(took, c.running ? TRUE : FALSE) << c.value;
-        EXPECT_NE(IniText().find(std::string("introType=") + c.written), std::string::npos) << c.value;
+        EXPECT_EQ(TransitionType, expectedType);
+        EXPECT_EQ(took, c.running ? TRUE : FALSE);
+        EXPECT_NE(IniText().find(std::string("introType=") + c.written), std::string::npos);
         if (!c.running) {
-            // No transition: no device context, nothing drawn or written.
+            // No transition: no device context, nothing drawn.
             EXPECT_TRUE(Calls("GetDC").empty());
             EXPECT_EQ(SurfaceOf(w).at(0, 0), 0x808080u);
         }
         bool instantBlack = c.running && (expectedType > 12);
         if (instantBlack) {
-            EXPECT_EQ(Calls("FillRect").size(), 1u) << c.value;
-            EXPECT_FALSE(TransitionStep(w)) << c.value;
+            EXPECT_EQ(Calls("FillRect").size(), 1u);
+            EXPECT_FALSE(TransitionStep(w));
         }
     }
 }
@@ -187,6 +206,30 @@ TEST_F(TransitionTest, AbsentKeyIsWrittenOnceAndRandomDrawIsTheFirst) {
     WriteIni("");
     TransitionStep(w);
     EXPECT_EQ(IniText(), "");  // chosen once per run
+}
+
+TEST_F(TransitionTest, InstantBlackAndNoTransitionWriteNothingAndDrawNoNumber) {
+    // A file as a user may have left it: CRLF lines, a comment, blanks.
+    const std::string kept =
+        "; set by hand\r\n[Screen Saver.Velkaris]\r\nintroType = VALUE\r\n\r\n[Other]\r\nx=1\r\n";
+    struct Case {
+        const char* value;
+        int ticksUntilFigures;
+    } cases[] = {{"-2", 2}, {"-3", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "introType " << c.value);
+        FreshInstance();
+        std::string text = kept;
+        text.replace(text.find("VALUE"), 5, c.value);
+        WriteIni(text);
+        HWND w = MakeWindow(64, 48);
+        const DWORD seeded = RandomState;
+        EXPECT_EQ(TicksUntilFigures(w), c.ticksUntilFigures);
+        for (int tick = 0; tick < 5; ++tick) EXPECT_FALSE(TransitionStep(w));
+        EXPECT_EQ(RandomState, seeded);
+        EXPECT_TRUE(Calls("WritePrivateProfileString").empty());
+        EXPECT_EQ(IniText(), text);
+    }
 }
 
 TEST_F(TransitionTest, CursorCountIsRestoredEveryTick) {
@@ -204,22 +247,54 @@ TEST_F(TransitionTest, CursorCountIsRestoredEveryTick) {
 }
 
 TEST_F(TransitionTest, SmallAreasNeverDivideByZeroOrDrawOutside) {
-    for (int type : {2, 7, 8, 9, 10, 12, 11, 3, 5}) {
-        for (auto [wd, ht] : {std::pair{1, 1}, {50, 200}, {127, 127}, {200, 64}, {0, 0}}) {
-            SetUp();
+    // The window lies inside a larger one, on its surface: whatever an
+    // effect draws beyond the client area would show around it.
+    constexpr int kMargin = 6;
+    constexpr platform::gdi::Pixel kAround = 0x00FF00;
+    for (int type : {2, 7, 8, 9, 10, 12, 11, 3, 5, 0, 1}) {
+        for (auto [wd, ht] : {std::pair{1, 1}, {50, 200}, {127, 127}, {200, 64}, {0, 0}, {3, 1}}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " at " << wd << "x" << ht);
+            FreshInstance();
             SetIntroType(std::to_string(type));
-            HWND w = MakeWindow(wd, ht, 0xFFFFFF);
-            EXPECT_GT(TicksUntilFigures(w), 0) << type << " " << wd << "x" << ht;
+            HWND around = MakeWindow(wd + 2 * kMargin, ht + 2 * kMargin, kAround);
+            HWND w = ChildWindow(around, kMargin, kMargin, wd, ht);
+            EXPECT_GT(TicksUntilFigures(w), 0);
+            const auto& surface = SurfaceOf(around);
+            for (int y = 0; y < surface.height(); ++y)
+                for (int x = 0; x < surface.width(); ++x) {
+                    const bool inside = x >= kMargin && x < kMargin + wd && y >= kMargin && y < kMargin + ht;
+                    ASSERT_EQ(surface.at(x, y), inside ? 0u : kAround) << x << "," << y;
+                }
         }
     }
     // Squares shrink to fit: a 50-pixel-wide area gets 50-pixel squares.
-    SetUp();
+    FreshInstance();
     SetIntroType("2");
     HWND w = MakeWindow(50, 200);
     TransitionStep(w);
     auto r = Calls("Rectangle");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].substr(0, 12), "Rectangle 0 ");
+}
+
+// A step whose objects or device context fail still counts as a step: every
+// effect ends after the same number of ticks.
+TEST_F(TransitionTest, FailedObjectsLeaveTheNumberOfSteps) {
+    using platform::Fault;
+    for (int type = 0; type <= 12; ++type) {
+        auto ticks = [&](std::optional<Fault> fault) {
+            SetUp();
+            SetIntroType(std::to_string(type));
+            HWND w = MakeWindow(320, 200, 0x336699);
+            if (fault) platform::TheDesktop().faults().arm(*fault);
+            int n = TicksUntilFigures(w);
+            EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
+            return n;
+        };
+        const int expected = ticks(std::nullopt);
+        for (Fault fault : {Fault::CreatePen, Fault::CreateSolidBrush, Fault::CreateBrushIndirect, Fault::GetDC})
+            EXPECT_EQ(ticks(fault), expected) << "type " << type << ", fault " << static_cast<int>(fault);
+    }
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ TEST_F(AppRunTest, TheFrameIsWhatTheTraceOfTheSaverWindowPaints) {
                           Path("run.trace") + " --frame " + Path("frame.png") + " /s");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const std::string trace = ReadFile(Path("run.trace"));
-        EXPECT_EQ(trace.rfind("# surface 160 120\nSetTimer 200 50\n# tick 1\n", 0), 0u) << trace.substr(0, 200);
+        // The window's first painting (it draws nothing), then the ticks.
+        EXPECT_EQ(trace.rfind("# surface 160 120\nSetTimer 200 50\nGetDC\nReleaseDC\n# tick 1\n", 0), 0u)
+            << trace.substr(0, 200);
         EXPECT_EQ(Count(trace, "# tick "), 40);
         EXPECT_NE(trace.find("# tick 40\n"), std::string::npos);
 

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "platform/kernel/module_resources.h"
+#include "platform/resource.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;
@@ -23,44 +23,25 @@ constexpr SHORT kMore = 3;
 const KeyModifiers kAlt{false, false, true};
 const KeyModifiers kShift{true, false, false};
 
-platform::DialogTemplate FormTemplate() {
-    platform::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    t.x = 8;
-    t.y = 16;
-    t.cx = 182;
-    t.cy = 84;
-    t.caption = "Formular";
-    t.fontName = "Arial";
-    t.pointSize = 8;
-    const DWORD text = SS_LEFT | WS_VISIBLE | WS_GROUP;
-    const DWORD edit = WS_BORDER | WS_TABSTOP | WS_VISIBLE;
-    const DWORD button = WS_TABSTOP | WS_VISIBLE;
-    t.items = {
-        {100, "STATIC", text, 4, 4, 40, 8, "&Name:"},
-        {kName, "EDIT", edit | ES_AUTOHSCROLL, 48, 4, 80, 12, ""},
-        {102, "STATIC", text, 4, 20, 40, 8, "&Kennwort:"},
-        {kPassword, "EDIT", edit | ES_PASSWORD, 48, 20, 80, 12, ""},
-        {IDOK, "BUTTON", button | BS_DEFPUSHBUTTON, 48, 66, 40, 14, "&OK"},
-        {IDCANCEL, "BUTTON", button | BS_PUSHBUTTON, 94, 66, 40, 14, "&Abbruch"},
-        {kMore, "BUTTON", button | BS_PUSHBUTTON, 140, 66, 40, 14, "&Mehr"},
-    };
-    return t;
-}
+const DLGITEMRESOURCE kFormItems[] = {
+    LTEXT("&Name:", 100, 4, 4, 40, 8, 0),
+    EDITTEXT(kName, 48, 4, 80, 12, ES_AUTOHSCROLL),
+    LTEXT("&Kennwort:", 102, 4, 20, 40, 8, 0),
+    EDITTEXT(kPassword, 48, 20, 80, 12, ES_PASSWORD),
+    DEFPUSHBUTTON("&OK", IDOK, 48, 66, 40, 14, 0),
+    PUSHBUTTON("&Abbruch", IDCANCEL, 94, 66, 40, 14, 0),
+    PUSHBUTTON("&Mehr", kMore, 140, 66, 40, 14, 0),
+};
+const DIALOGRESOURCE kForm = {
+    8, 16, 182, 84, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    "Formular", 8, "Arial", DIALOG_ITEMS(kFormItems),
+};
 
-platform::DialogTemplate InnerTemplate() {
-    platform::DialogTemplate t;
-    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE;
-    t.x = 30;
-    t.y = 30;
-    t.cx = 100;
-    t.cy = 40;
-    t.caption = "Mehr";
-    t.fontName = "Arial";
-    t.pointSize = 8;
-    t.items = {{IDOK, "BUTTON", WS_TABSTOP | WS_VISIBLE | BS_DEFPUSHBUTTON, 30, 20, 40, 14, "&Zu"}};
-    return t;
-}
+const DLGITEMRESOURCE kInnerItems[] = {DEFPUSHBUTTON("&Zu", IDOK, 30, 20, 40, 14, 0)};
+const DIALOGRESOURCE kInner = {
+    30, 30, 100, 40, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
+    "Mehr", 8, "Arial", DIALOG_ITEMS(kInnerItems),
+};
 
 // What the dialogs' procedures saw.
 struct Record {
@@ -134,9 +115,9 @@ protected:
         g = Record{};
         g_offered.clear();
         g_templateOf.clear();
-        auto& resources = platform::TheDesktop().resources();
-        resources.setDialog(kFormId, FormTemplate());
-        resources.setDialog(kInnerId, InnerTemplate());
+        dialogs_.clear();
+        RegisterDialogResource(kFormId, &kForm);
+        RegisterDialogResource(kInnerId, &kInner);
         system().observers().dialogCreated = [this](HWND dialog, UINT id) {
             dialogs_[id] = dialog;
             g_templateOf[dialog] = id;
@@ -273,9 +254,7 @@ TEST_F(DialogTest, KeyboardNavigation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        Start(640, 480, 1);
-        Prepare();
+        FreshInstance();
         host().when(Shown(kFormId), [&] { c.keys(host()); });
         EXPECT_EQ(RunForm(), c.result);
         EXPECT_EQ(g.password, c.password);
@@ -395,6 +374,8 @@ TEST_F(DialogTest, AMissingTemplateOrProcedureFails) {
     FARPROC proc = MakeProcInstance(FormProc, instance_);
     EXPECT_EQ(DialogBox(instance_, 4242, owner_, proc), -1);
     EXPECT_EQ(DialogBox(instance_, kFormId, owner_, 0), -1);
+    RegisterDialogResource(kFormId, nullptr);  // takes the template away
+    EXPECT_EQ(DialogBox(instance_, kFormId, owner_, proc), -1);
     FreeProcInstance(proc);
     EXPECT_TRUE(IsWindowEnabled(owner_));
 }

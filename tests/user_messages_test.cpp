@@ -2,10 +2,10 @@
 // message-filter hooks.
 #include <gtest/gtest.h>
 
-#include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/user/timers.h"
+#include "platform/trace/trace_recorder.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;
@@ -104,6 +104,36 @@ TEST(Timers, KeepTheirBeatWhenDeliveredLateAndStartAnewWhenAWholeIntervalBehind)
     EXPECT_FALSE(timers.fire(1469, 7));
 }
 
+// What timer procedures were called with.
+struct TimerCall {
+    HWND window;
+    UINT message;
+    UINT id;
+    DWORD time;
+    bool operator==(const TimerCall&) const = default;
+};
+std::vector<TimerCall> g_timerCalls;
+
+LRESULT RecordingTimer(HWND window, UINT message, UINT id, DWORD time) {
+    g_timerCalls.push_back(TimerCall{window, message, id, time});
+    if (g_timerCalls.size() == 4) PostQuitMessage(0);
+    return 0;
+}
+
+TEST_F(MessagesTest, ATimersOwnProcedureIsCalledInsteadOfAMessageToTheWindowAndWithoutOne) {
+    g_timerCalls.clear();
+    HWND w = Popup(0, 0, 10, 10);
+    FARPROC proc = MakeProcInstance(RecordingTimer, instance_);
+    EXPECT_EQ(SetTimer(w, 7, 30, proc), 7);
+    const UINT windowless = SetTimer(0, 0, 45, proc);
+    EXPECT_NE(windowless, 0);
+    RunLoop();
+    EXPECT_EQ(g_timerCalls, (std::vector<TimerCall>{{w, WM_TIMER, 7, 30}, {0, WM_TIMER, windowless, 45},
+                                                     {w, WM_TIMER, 7, 60}, {w, WM_TIMER, 7, 90}}));
+    EXPECT_EQ(Windows().count(w, WM_TIMER), 0u);
+    FreeProcInstance(proc);
+}
+
 TEST_F(MessagesTest, TheTracedWindowsTicksAreNumberedInTheTrace) {
     HWND w = Popup(0, 0, 64, 48);
     auto& trace = platform::TheDesktop().trace();
@@ -116,7 +146,8 @@ TEST_F(MessagesTest, TheTracedWindowsTicksAreNumberedInTheTrace) {
     };
     SetTimer(w, 200, 50, 0);
     RunLoop();
-    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"# surface 64 48", "SetTimer 200 50",
+    // The window's painting (DefWindowProc's, which draws nothing) comes first.
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{"# surface 64 48", "SetTimer 200 50", "GetDC", "ReleaseDC",
                                                        "# tick 1", "# tick 2", "KillTimer 200"}));
 }
 

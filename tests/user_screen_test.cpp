@@ -192,4 +192,47 @@ TEST_F(ScreenTest, ThePointerShowsOnlyWithACountOfZeroOrMoreAndAShape) {
     EXPECT_EQ(host().warpCount(), 1);
 }
 
+TEST_F(ScreenTest, ABackgroundGivenAsASystemColourErasesInThatColourOfTheDefaultScheme) {
+    struct Case {
+        SHORT index;
+        COLORREF color;
+    } cases[] = {{COLOR_WINDOW, RGB(255, 255, 255)}, {COLOR_BTNFACE, RGB(192, 192, 192)},
+                 {COLOR_BTNTEXT, RGB(0, 0, 0)},     {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                 {COLOR_ACTIVECAPTION, RGB(0, 0, 128)}, {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}};
+    HWND owner = Popup(0, 0, 200, 100);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(GetSysColor(c.index), c.color);
+        const std::string name = "Colour" + std::to_string(c.index);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = instance_;
+        wc.hbrBackground = static_cast<HBRUSH>(c.index + 1);
+        wc.lpszClassName = name.c_str();
+        ASSERT_NE(RegisterClass(&wc), 0);
+        const SHORT x = static_cast<SHORT>(10 + 20 * n++);
+        CreateWindow(name.c_str(), "", WS_CHILD | WS_VISIBLE, x, 10, 10, 10, owner, 0, instance_, nullptr);
+        Pump();
+        EXPECT_EQ(SurfaceOf(owner).at(x + 5, 15), gdi::PixelFromColorref(c.color));
+    }
+    EXPECT_EQ(GetSysColor(-1), 0u);
+    EXPECT_EQ(GetSysColor(COLOR_ENDCOLORS + 1), 0u);
+}
+
+TEST_F(ScreenTest, MovingAChildWithoutRepaintPaintsNothingAndWithRepaintBothPlaces) {
+    HWND owner = Popup(0, 0, 200, 100);
+    HWND child = CreateWindow("TestWindow", "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, owner, 0, instance_, nullptr);
+    Pump();
+    EXPECT_TRUE(AllPainted());
+    MoveWindow(child, 40, 10, 21, 20, FALSE);
+    EXPECT_TRUE(AllPainted());
+    MoveWindow(child, 80, 10, 21, 20, TRUE);
+    EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE));
+    RECT uncovered;
+    EXPECT_TRUE(GetUpdateRect(owner, &uncovered, FALSE));
+    EXPECT_EQ(uncovered.left, 40);
+    EXPECT_EQ(uncovered.right, 61);
+}
+
 }  // namespace

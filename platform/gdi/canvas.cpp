@@ -38,16 +38,16 @@ constexpr Pixel kInvertMask = 0x00FFFFFF;
 
 // Only solid and hatched brushes paint; the reference makes no brush of the
 // other styles without a pattern.
-bool BrushIsHollow(const BrushSpec& brush) { return brush.style != BS_SOLID && brush.style != BS_HATCHED; }
+bool BrushIsHollow(const RasterBrush& brush) { return brush.style != BS_SOLID && brush.style != BS_HATCHED; }
 
-Pixel BrushPixelAt(const BrushSpec& brush, int x, int y) {
+Pixel BrushPixelAt(const RasterBrush& brush, int x, int y) {
     // Hatch numbers past the six patterns give a solid brush.
     if (brush.style == BS_HATCHED && IsHatch(brush.hatch))
         return HatchLineAt(brush.hatch, x, y) ? brush.color : brush.background;
     return brush.color;
 }
 
-void Canvas::fillSpan(int y, int x0, int x1, const BrushSpec& brush) {
+void Canvas::fillSpan(int y, int x0, int x1, const RasterBrush& brush) {
     if (BrushIsHollow(brush)) return;
     if (brush.style != BS_HATCHED || !IsHatch(brush.hatch)) {
         fillSpan(y, x0, x1, brush.color);

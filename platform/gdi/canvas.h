@@ -17,23 +17,38 @@ struct Point32 {
     int y = 0;
 };
 
+// The background colour of every device context, which fills the gaps of
+// styled pens and hatched brushes: always opaque white, as the platform
+// offers no call that changes it.
+inline constexpr Pixel kBackground = 0xFFFFFF;
+
+// The widest pen honoured; wider ones are drawn this wide.
+inline constexpr int kMaxPenWidth = 1 << 16;
+
 // Pen and brush as the raster sees them: style, width and colour as pixel.
-struct PenSpec {
+struct RasterPen {
     int style = 0;  // PS_*
     int width = 1;  // in device pixels; 0 means 1
     Pixel color = 0;
 };
 
-struct BrushSpec {
+// The width a pen draws with: a negative width counts as its size, and any
+// is held to kMaxPenWidth. Widths 0 and 1 draw cosmetic lines.
+inline int PenWidth(const RasterPen& pen) {
+    if (pen.width < -kMaxPenWidth || pen.width > kMaxPenWidth) return kMaxPenWidth;
+    return pen.width < 0 ? -pen.width : pen.width;
+}
+
+struct RasterBrush {
     int style = 0;  // BS_SOLID, BS_NULL or BS_HATCHED
     int hatch = 0;  // HS_* for BS_HATCHED
     Pixel color = 0xFFFFFF;
-    Pixel background = 0xFFFFFF;  // the gaps of a hatched brush (opaque background)
+    Pixel background = kBackground;  // the gaps of a hatched brush
 };
 
-bool BrushIsHollow(const BrushSpec& brush);
+bool BrushIsHollow(const RasterBrush& brush);
 // The brush's colour at a device pixel (patterns are aligned to the device origin).
-Pixel BrushPixelAt(const BrushSpec& brush, int x, int y);
+Pixel BrushPixelAt(const RasterBrush& brush, int x, int y);
 
 class Canvas {
 public:
@@ -101,7 +116,7 @@ public:
         std::fill(surface_.row(y) + x0, surface_.row(y) + x1, p);
         noteSpan(y, x0, x1);
     }
-    void fillSpan(int y, int x0, int x1, const BrushSpec& brush);
+    void fillSpan(int y, int x0, int x1, const RasterBrush& brush);
     void invertSpan(int y, int x0, int x1);
 
 private:

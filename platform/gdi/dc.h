@@ -36,6 +36,14 @@ struct DeviceContext {
     Point32 windowOrg;
     Point32 windowExt{1, 1};
 
+    // Sets the mapping mode; the previous one, or 0 for an unknown mode.
+    // MM_TEXT maps one to one again (both extents 1); the scaling modes
+    // keep the extents they find.
+    SHORT setMapMode(SHORT mode);
+    // Sets the viewport or window extent; false for a zero extent, which
+    // is refused. Modes other than the scaling ones keep theirs.
+    bool setExtent(Point32 DeviceContext::*extent, int x, int y);
+
     Point32 toDevice(int x, int y) const;
     int toDeviceWidth(int w) const;
     // An extent (signed) along x or y in device pixels.

@@ -2,14 +2,20 @@
 
 #include <png.h>
 
+#include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <vector>
+
+#include "platform/kernel/output_file.h"
+#include "platform/kernel/whole_file.h"
 
 namespace platform::gdi {
 
 namespace {
+
+// A PPM of the largest accepted size, with room for its header.
+constexpr size_t kMaxPictureFile =
+    static_cast<size_t>(kMaxPictureSide) * kMaxPictureSide * 3 + 4096;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
@@ -18,114 +24,71 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
     return tail == suffix;
 }
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
+bool IsPpmName(const std::string& path) { return EndsWith(path, ".ppm"); }
+
+// The header fields of a PPM: whitespace-separated decimal numbers, with
+// comments from '#' to the end of the line.
+class PpmHeader {
+public:
+    explicit PpmHeader(std::string_view bytes) : bytes_(bytes) {}
+
+    std::string_view magic() {
+        skip();
+        size_t start = pos_;
+        while (pos_ < bytes_.size() && !IsSpace(bytes_[pos_])) ++pos_;
+        return bytes_.substr(start, pos_ - start);
+    }
+    // A number of at most six digits, or -1.
+    int number() {
+        skip();
+        int value = 0, digits = 0;
+        while (pos_ < bytes_.size() && std::isdigit(static_cast<unsigned char>(bytes_[pos_]))) {
+            if (++digits > 6) return -1;
+            value = value * 10 + (bytes_[pos_++] - '0');
+        }
+        return digits ? value : -1;
+    }
+    // The pixels start after the one whitespace byte that ends the header.
+    bool endOfHeader() {
+        if (pos_ >= bytes_.size() || !IsSpace(bytes_[pos_])) return false;
+        ++pos_;
+        return true;
+    }
+    size_t position() const { return pos_; }
+
+private:
+    static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+    void skip() {
+        while (pos_ < bytes_.size()) {
+            if (bytes_[pos_] == '#') {
+                while (pos_ < bytes_.size() && bytes_[pos_] != '\n') ++pos_;
+            } else if (IsSpace(bytes_[pos_])) {
+                ++pos_;
+            } else {
+                break;
+            }
+        }
+    }
+    std::string_view bytes_;
+    size_t pos_ = 0;
 };
-using File = std::unique_ptr<FILE, FileCloser>;
 
-std::optional<Surface> ReadPpm(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return std::nullopt;
-    }
-    auto token = [&]() {
-        std::string t;
-        char c;
-        while (in.get(c)) {
-            if (c == '#') {
-                while (in.get(c) && c != '\n') {
-                }
-                continue;
-            }
-            if (std::isspace(static_cast<unsigned char>(c))) {
-                if (!t.empty()) break;
-                continue;
-            }
-            t += c;
-        }
-        return t;
-    };
-    if (token() != "P6") {
-        error = path + " is not a binary PPM (P6) picture";
-        return std::nullopt;
-    }
-    int w = 0, h = 0, max = 0;
-    try {
-        w = std::stoi(token());
-        h = std::stoi(token());
-        max = std::stoi(token());
-    } catch (...) {
-        error = path + " has a damaged PPM header";
-        return std::nullopt;
-    }
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || max != 255) {
-        error = path + ": unsupported PPM size or depth";
-        return std::nullopt;
-    }
-    Surface s(w, h);
-    std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
-    for (int y = 0; y < h; ++y) {
-        if (!in.read(reinterpret_cast<char*>(row.data()), static_cast<std::streamsize>(row.size()))) {
-            error = path + " is cut short";
-            return std::nullopt;
-        }
-        Pixel* out = s.row(y);
-        for (int x = 0; x < w; ++x)
-            out[x] = (static_cast<Pixel>(row[3 * x]) << 16) | (row[3 * x + 1] << 8) | row[3 * x + 2];
-    }
-    return s;
-}
-
-bool WritePpm(const Surface& s, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    out << "P6\n" << s.width() << " " << s.height() << "\n255\n";
-    std::vector<unsigned char> row(static_cast<size_t>(s.width()) * 3);
+bool WritePpm(const Surface& s, OutputFile& out) {
+    out.write("P6\n" + std::to_string(s.width()) + " " + std::to_string(s.height()) + "\n255\n");
+    std::string row(static_cast<size_t>(s.width()) * 3, '\0');
     for (int y = 0; y < s.height(); ++y) {
         const Pixel* in = s.row(y);
         for (int x = 0; x < s.width(); ++x) {
-            row[3 * x] = static_cast<unsigned char>(in[x] >> 16);
-            row[3 * x + 1] = static_cast<unsigned char>(in[x] >> 8);
-            row[3 * x + 2] = static_cast<unsigned char>(in[x]);
+            row[3 * x] = static_cast<char>(in[x] >> 16);
+            row[3 * x + 1] = static_cast<char>(in[x] >> 8);
+            row[3 * x + 2] = static_cast<char>(in[x]);
         }
-        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size()));
-    }
-    out.flush();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
+        out.write(row);
     }
     return true;
 }
 
-std::optional<Surface> ReadPng(const std::string& path, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        error = "cannot read " + path + ": " + image.message;
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
-        png_image_free(&image);
-        error = path + ": unsupported picture size";
-        return std::nullopt;
-    }
-    Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, s.pixels().data(), 0, nullptr)) {
-        error = "cannot read " + path + ": " + image.message;
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    for (auto& p : s.pixels()) p &= 0x00FFFFFF;
-    return s;
-}
-
-bool WritePng(const Surface& s, const std::string& path, std::string& error) {
+bool WritePng(const Surface& s, OutputFile& out, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(s.width());
@@ -133,8 +96,8 @@ bool WritePng(const Surface& s, const std::string& path, std::string& error) {
     image.format = PNG_FORMAT_BGRA;
     std::vector<Pixel> opaque(s.pixels());
     for (auto& p : opaque) p |= 0xFF000000u;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr)) {
-        error = "cannot write " + path + ": " + image.message;
+    if (!png_image_write_to_stdio(&image, out.stream(), 0, opaque.data(), 0, nullptr)) {
+        error = image.message;
         return false;
     }
     return true;
@@ -142,14 +105,92 @@ bool WritePng(const Surface& s, const std::string& path, std::string& error) {
 
 }  // namespace
 
+std::optional<Surface> DecodePpm(std::string_view bytes, std::string& error) {
+    PpmHeader header(bytes);
+    if (header.magic() != "P6") {
+        error = "not a binary PPM (P6) picture";
+        return std::nullopt;
+    }
+    const int w = header.number();
+    const int h = header.number();
+    const int max = header.number();
+    if (w < 0 || h < 0 || max < 0 || !header.endOfHeader()) {
+        error = "a damaged PPM header";
+        return std::nullopt;
+    }
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide || max != 255) {
+        error = "an unsupported PPM size or depth";
+        return std::nullopt;
+    }
+    const size_t rowBytes = static_cast<size_t>(w) * 3;
+    if (bytes.size() - header.position() < rowBytes * static_cast<size_t>(h)) {
+        error = "the picture is cut short";
+        return std::nullopt;
+    }
+    Surface s(w, h);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data() + header.position());
+    for (int y = 0; y < h; ++y) {
+        Pixel* out = s.row(y);
+        for (int x = 0; x < w; ++x, in += 3)
+            out[x] = (static_cast<Pixel>(in[0]) << 16) | (static_cast<Pixel>(in[1]) << 8) | in[2];
+    }
+    return s;
+}
+
+std::optional<Surface> DecodePng(std::string_view bytes, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+        error = image.message;
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
+        image.height > kMaxPictureSide) {
+        png_image_free(&image);
+        error = "an unsupported picture size";
+        return std::nullopt;
+    }
+    // Compressed rows hold at most about 8 * 1032 pixels per byte (1-bit
+    // pixels at deflate's best ratio): a file too short for the size it
+    // claims is refused before its screen-sized surface is made.
+    constexpr uint64_t kMostPixelsPerByte = 10000;
+    if (uint64_t{image.width} * image.height > uint64_t{bytes.size()} * kMostPixelsPerByte) {
+        png_image_free(&image);
+        error = "the picture is cut short";
+        return std::nullopt;
+    }
+    Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, s.pixels().data(), 0, nullptr)) {
+        error = image.message;
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    for (auto& p : s.pixels()) p &= 0x00FFFFFF;
+    return s;
+}
+
 std::optional<Surface> ReadImage(const std::string& path, std::string& error) {
-    if (EndsWith(path, ".ppm")) return ReadPpm(path, error);
-    return ReadPng(path, error);
+    FileText file = ReadWholeFile(path, kMaxPictureFile);
+    if (file.status != FileText::Status::Read) {
+        error = WhyNotRead(file, path);
+        return std::nullopt;
+    }
+    std::string why;
+    auto picture = IsPpmName(path) ? DecodePpm(file.text, why) : DecodePng(file.text, why);
+    if (!picture) error = "cannot read " + path + ": " + why;
+    return picture;
 }
 
 bool WriteImage(const Surface& surface, const std::string& path, std::string& error) {
-    if (EndsWith(path, ".ppm")) return WritePpm(surface, path, error);
-    return WritePng(surface, path, error);
+    auto out = OutputFile::create(path, error);
+    if (!out) return false;
+    std::string why;
+    if (!(IsPpmName(path) ? WritePpm(surface, *out) : WritePng(surface, *out, why))) {
+        error = "cannot write " + path + ": " + why;
+        return false;
+    }
+    return out->commit(error);
 }
 
 }  // namespace platform::gdi

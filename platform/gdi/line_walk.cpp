@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/gdi.h"
+#include "platform/kernel/int_math.h"
 
 namespace platform::gdi {
 
@@ -32,12 +33,6 @@ LineDashes LineDashes::ForStyle(int style) {
 }
 
 namespace {
-
-int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
-    __int128 q = a / b;
-    if (q * b < a) ++q;
-    return static_cast<int64_t>(q);
-}
 
 // The minor-axis offset of step i of a line `length` steps long that moves
 // `delta` along the minor axis: delta * i / length rounded to nearest, halves

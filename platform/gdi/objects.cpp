@@ -7,17 +7,17 @@ namespace platform {
 
 namespace gdi {
 
-PenSpec ToPenSpec(const PenObject& pen) {
-    return PenSpec{pen.style, pen.width, PixelFromColorref(pen.color & 0x00FFFFFF)};
+RasterPen ToRasterPen(const PenObject& pen) {
+    return RasterPen{pen.style, pen.width, PixelFromColorref(pen.color & 0x00FFFFFF)};
 }
 
-BrushSpec ToBrushSpec(const BrushObject& brush) {
-    BrushSpec spec;
-    spec.style = static_cast<int>(brush.style);
-    spec.hatch = brush.hatch;
-    spec.color = PixelFromColorref(brush.color & 0x00FFFFFF);
-    spec.background = 0xFFFFFF;
-    return spec;
+RasterBrush ToRasterBrush(const BrushObject& brush) {
+    RasterBrush raster;
+    raster.style = static_cast<int>(brush.style);
+    raster.hatch = brush.hatch;
+    raster.color = PixelFromColorref(brush.color & 0x00FFFFFF);
+    raster.background = kBackground;
+    return raster;
 }
 
 }  // namespace gdi
@@ -36,9 +36,9 @@ void GdiObjectTable::makeStockObjects() {
         {DKGRAY_BRUSH, {gdi::BrushObject{BS_SOLID, RGB(64, 64, 64), 0}, true}},
         {BLACK_BRUSH, {gdi::BrushObject{BS_SOLID, RGB(0, 0, 0), 0}, true}},
         {NULL_BRUSH, {gdi::BrushObject{BS_NULL, 0, 0}, true}},
-        {WHITE_PEN, {gdi::PenObject{PS_SOLID, 1, RGB(255, 255, 255)}, true}},
-        {BLACK_PEN, {gdi::PenObject{PS_SOLID, 1, RGB(0, 0, 0)}, true}},
-        {NULL_PEN, {gdi::PenObject{PS_NULL, 1, 0}, true}},
+        {WHITE_PEN, {gdi::PenObject{PS_SOLID, 0, RGB(255, 255, 255)}, true}},
+        {BLACK_PEN, {gdi::PenObject{PS_SOLID, 0, RGB(0, 0, 0)}, true}},
+        {NULL_PEN, {gdi::PenObject{PS_NULL, 0, 0}, true}},
     };
     for (const auto& e : entries) stock_[e.index] = create(e.object);
 }

@@ -32,8 +32,8 @@ struct GdiObject {
     int selections = 0;  // device contexts that hold it now
 };
 
-PenSpec ToPenSpec(const PenObject& pen);
-BrushSpec ToBrushSpec(const BrushObject& brush);
+RasterPen ToRasterPen(const PenObject& pen);
+RasterBrush ToRasterBrush(const BrushObject& brush);
 
 }  // namespace gdi
 

@@ -74,7 +74,7 @@ void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasse
 }  // namespace
 
 void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, DWORD rop,
-                const BrushSpec& pattern) {
+                const RasterBrush& pattern) {
     Normalise(x, sx, width);
     Normalise(y, sy, height);
     if (width == 0 || height == 0) return;

@@ -11,20 +11,7 @@
 
 namespace platform::gdi {
 
-namespace {
-
-// The gaps of a styled pen are painted in the background colour, which is
-// always opaque white here: the platform offers no call that changes it.
-constexpr Pixel kBackground = 0xFFFFFF;
-
-int PenWidth(const PenSpec& pen) {
-    if (pen.width < 0) return pen.width < -RoundPen::kMaxWidth ? RoundPen::kMaxWidth : -pen.width;
-    return pen.width;
-}
-
-}  // namespace
-
-void DrawPolyline(Canvas& canvas, const PenSpec& pen, const Point32* points, int count) {
+void DrawPolyline(Canvas& canvas, const RasterPen& pen, const Point32* points, int count) {
     if (!points || count < 2) return;
     const int style = pen.style & 0x0F;
     if (style == PS_NULL) return;

@@ -213,7 +213,7 @@ bool RopWithHollowBrush(uint8_t index, uint8_t& effective) {
     return effective != 0xAA;
 }
 
-PatternRows::PatternRows(const BrushSpec& brush, int x0, int count, int originX, int originY)
+PatternRows::PatternRows(const RasterBrush& brush, int x0, int count, int originX, int originY)
     : width_(count), originY_(originY) {
     Pixel tile[8][8];
     bool plain = true;

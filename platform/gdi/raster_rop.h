@@ -77,7 +77,7 @@ bool RopPatternFollowsSource(uint8_t index);
 // brush's pixel (0, 0) at (originX, originY).
 class PatternRows {
 public:
-    PatternRows(const BrushSpec& brush, int x0, int count, int originX = 0, int originY = 0);
+    PatternRows(const RasterBrush& brush, int x0, int count, int originX = 0, int originY = 0);
     const Pixel* row(int y) const {
         return rows_.data() + static_cast<size_t>(rowCount_ == 1 ? 0 : ((y - originY_) & 7)) * width_;
     }

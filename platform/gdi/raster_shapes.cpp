@@ -20,14 +20,12 @@ Box HeldInRange(const Box& box) {
     return Box{hold(box.left), hold(box.top), hold(box.right), hold(box.bottom)};
 }
 
-Outline OutlineOf(const PenSpec& pen) {
+Outline OutlineOf(const RasterPen& pen) {
     Outline out;
     const int style = pen.style & 0x0F;
     out.style = style;
     out.none = style == PS_NULL;
-    int width = pen.width < 0 ? -pen.width : pen.width;
-    width = std::min(width, RoundPen::kMaxWidth);
-    out.width = std::max(width, 1);
+    out.width = std::max(PenWidth(pen), 1);
     out.inside = style == PS_INSIDEFRAME && out.width > 1;
     out.color = pen.color;
     return out;
@@ -90,25 +88,9 @@ bool IsEmpty(const Piece& p) { return p.lo > p.hi; }
 
 SpanPainter::SpanPainter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
 
-SpanPainter::SpanPainter(Canvas& canvas, const BrushSpec& brush)
+SpanPainter::SpanPainter(Canvas& canvas, const RasterBrush& brush)
     : canvas_(canvas), clip_(canvas.clip()), color_(brush.color), paints_(!BrushIsHollow(brush)) {
     if (brush.style == BS_HATCHED) pattern_ = &brush;
-}
-
-void SpanPainter::fill(int y, int64_t x0, int64_t x1) {
-    assert(y >= clip_.top && y < clip_.bottom);
-    if (!paints_) return;
-    const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
-    const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
-    if (from >= to) return;
-    if (pattern_) {
-        canvas_.fillSpan(y, from, to, *pattern_);
-    } else {
-        Pixel* row = canvas_.surface().row(y);
-        const Pixel color = color_;  // a local, so that the stores cannot alias it
-        std::fill(row + from, row + to, color);
-        canvas_.noteSpan(y, from, to);
-    }
 }
 
 void SpanPainter::fillUnion(int y, Piece* pieces, int count) {

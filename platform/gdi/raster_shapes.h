@@ -1,8 +1,11 @@
 // Pieces shared by the rectangle, ellipse and polygon code: the box in the
-// order the shapes use it, the pen as the shapes see it, the column cover of
-// a band of rows, and the walk of an ellipse's outline.
+// order the shapes use it, the pen as the shapes see it, the painter of
+// spans (the wide pens paint with it too), the column cover of a band of
+// rows, and the walk of an ellipse's outline.
 #pragma once
 
+#include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -26,12 +29,8 @@ struct Outline {
     int width = 1;        // 1 for cosmetic pens (width 0 or 1)
     Pixel color = 0;
 };
-Outline OutlineOf(const PenSpec& pen);
+Outline OutlineOf(const RasterPen& pen);
 bool Dashed(const Outline& outline);
-
-// The gaps of a dashed outline are painted in the background colour, which
-// is always opaque white here: the platform offers no call that changes it.
-constexpr Pixel kDashGap = 0xFFFFFF;
 
 // The box an inside-frame pen of this width traces: moved in by width / 2 on
 // the left and top and (width - 1) / 2 on the right and bottom. It is not
@@ -71,15 +70,30 @@ class SpanPainter {
 public:
     SpanPainter(Canvas& canvas, Pixel color);
     // A hollow brush paints nothing; the brush must outlive the painter.
-    SpanPainter(Canvas& canvas, const BrushSpec& brush);
+    SpanPainter(Canvas& canvas, const RasterBrush& brush);
     SpanPainter(const SpanPainter&) = delete;
     SpanPainter& operator=(const SpanPainter&) = delete;
 
     const Box& clip() const { return clip_; }
     bool paints() const { return paints_; }
 
-    // Columns [x0, x1) of row y, a row inside the clip.
-    void fill(int y, int64_t x0, int64_t x1);
+    // Columns [x0, x1) of row y, a row inside the clip. Inline: the wide
+    // pens and the shapes paint most of their pixels through here.
+    void fill(int y, int64_t x0, int64_t x1) {
+        assert(y >= clip_.top && y < clip_.bottom);
+        if (!paints_) return;
+        const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
+        const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
+        if (from >= to) return;
+        if (pattern_) {
+            canvas_.fillSpan(y, from, to, *pattern_);
+        } else {
+            Pixel* row = canvas_.surface().row(y);
+            const Pixel color = color_;  // a local, so that the stores cannot alias it
+            std::fill(row + from, row + to, color);
+            canvas_.noteSpan(y, from, to);
+        }
+    }
     // The union of the pieces of row y; the pieces are reordered.
     void fillUnion(int y, Piece* pieces, int count);
 
@@ -87,7 +101,7 @@ private:
     Canvas& canvas_;
     const Box clip_;
     Pixel color_ = 0;
-    const BrushSpec* pattern_ = nullptr;  // a hatched brush, painted by the canvas
+    const RasterBrush* pattern_ = nullptr;  // a hatched brush, painted by the canvas
     bool paints_ = true;
 };
 
@@ -135,13 +149,13 @@ private:
 };
 
 // Fills [left, right) x [top, bottom) with the brush, clipped.
-void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area);
+void FillInside(Canvas& canvas, const RasterBrush& brush, const Box& area);
 
 // Rectangle's drawing once its box is settled: the inside one pixel in from
 // the corners (left, top) and (right - 1, bottom - 1) filled with the brush,
 // then the closed outline through those corners with the pen. The corners
 // may be out of order (see InsideFrame).
-void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path);
+void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brush, const Box& path);
 
 // The reference walks an ellipse inscribed in the pixels x0..x1, y0..y1
 // (inclusive, x0 <= x1, y0 <= y1) from its left and right ends towards its

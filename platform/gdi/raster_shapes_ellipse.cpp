@@ -32,7 +32,7 @@ std::pair<int, int> ClippedRows(const Canvas& canvas, int64_t from, int64_t to) 
 }
 
 // The inside: on each row, from the leftmost point of the walk to the rightmost.
-void FillEllipseInside(Canvas& canvas, const BrushSpec& brush, const Box& box) {
+void FillEllipseInside(Canvas& canvas, const RasterBrush& brush, const Box& box) {
     if (BrushIsHollow(brush)) return;
     const auto [first, last] = ClippedRows(canvas, box.top, box.bottom);
     if (first >= last) return;
@@ -62,7 +62,7 @@ void DrawDashedEllipseOutline(Canvas& canvas, const shapes::Outline& outline, co
     const LineDashes dashes = LineDashes::ForStyle(outline.style);
     int64_t position = 0;
     for (const Point32& p : path)
-        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : shapes::kDashGap);
+        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : kBackground);
 }
 
 void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
@@ -93,14 +93,41 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
         bool set = false;
     };
     Last previous[4];
+    // The work stays bounded by the clip however large the pen and the box:
+    // only the dot rows inside the band are added, a dot that cannot reach
+    // the clip's columns adds nothing there, and once one dot of a quarter
+    // covers the whole clip, the rest of that quarter's dots change nothing
+    // that is painted (a piece holds the interval of all its additions).
+    const Box& clip = canvas.clip();
+    int dotLeft = 0, dotRight = 0;
+    for (const shapes::DotRow& r : dot.rows) {
+        dotLeft = std::min(dotLeft, r.left);
+        dotRight = std::max(dotRight, r.right);
+    }
+    const size_t bandFirst = 0, bandLast = static_cast<size_t>(cover.bottom() - cover.top() - 1);
+    bool quarterCovers[4] = {};
+    auto coversClip = [&](int64_t x, int64_t top, size_t bandRow) {
+        const int64_t i = cover.top() + static_cast<int64_t>(bandRow) - top;
+        if (i < 0 || i >= w) return false;
+        const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
+        return x + r.left <= clip.left && x + r.right >= clip.right;
+    };
     shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) {
         Last& p = previous[q];
         const int64_t top = y + dot.top;
         // Points whose dot and steps stay clear of the band's rows add nothing.
         if (y - w - 1 < cover.bottom() && y + w + 1 >= cover.top()) {
-            for (int i = 0; i < w; ++i) {
-                const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
-                cover.add(top + i, q, x + r.left, x + r.right - 1);
+            const bool reaches = x + dotRight >= clip.left && x + dotLeft < clip.right;
+            if (reaches && !quarterCovers[q]) {
+                const int64_t from = std::max<int64_t>(0, cover.top() - top);
+                const int64_t to = std::min<int64_t>(w, cover.bottom() - top);
+                for (int64_t i = from; i < to; ++i) {
+                    const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
+                    cover.add(top + i, q, x + r.left, x + r.right - 1);
+                }
+                // A round dot is convex: it covers the clip when it covers
+                // the first and the last row of the band.
+                quarterCovers[q] = coversClip(x, top, bandFirst) && coversClip(x, top, bandLast);
             }
             if (p.set && p.x != x && p.y != y) {
                 // A diagonal step: its body reaches past the two dots.
@@ -119,7 +146,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
 
 }  // namespace
 
-void DrawEllipse(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+void DrawEllipse(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, Box box) {
     const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     const int64_t width = int64_t{ordered.right} - ordered.left;

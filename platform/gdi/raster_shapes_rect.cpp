@@ -31,14 +31,14 @@ Box GivenEdgesExcluded(const Box& box) {
 
 namespace shapes {
 
-void FillInside(Canvas& canvas, const BrushSpec& brush, const Box& area) {
+void FillInside(Canvas& canvas, const RasterBrush& brush, const Box& area) {
     SpanPainter painter(canvas, brush);
     if (!painter.paints()) return;
     const Box visible = Intersect(area, painter.clip());
     for (int y = visible.top; y < visible.bottom; ++y) painter.fill(y, visible.left, visible.right);
 }
 
-void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush, const Box& path) {
+void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brush, const Box& path) {
     FillInside(canvas, brush, Box{path.left + 1, path.top + 1, path.right - 1, path.bottom - 1});
     const int64_t x0 = path.left, y0 = path.top, x1 = int64_t{path.right} - 1, y1 = int64_t{path.bottom} - 1;
     if (Dashed(outline)) {
@@ -49,7 +49,7 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
                                     {path.right - 1, path.bottom - 1}, {path.right - 1, path.top}};
         int64_t position = 0;
         for (int i = 0; i < 4; ++i)
-            DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kDashGap, dashes, position);
+            DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kBackground, dashes, position);
         return;
     }
     SpanPainter painter(canvas, outline.color);
@@ -107,7 +107,7 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const BrushSpec& brush,
 
 }  // namespace shapes
 
-void FillBox(Canvas& canvas, const BrushSpec& brush, Box box) {
+void FillBox(Canvas& canvas, const RasterBrush& brush, Box box) {
     shapes::FillInside(canvas, brush, GivenEdgesExcluded(shapes::HeldInRange(box)));
 }
 
@@ -116,7 +116,7 @@ void InvertBox(Canvas& canvas, Box box) {
     for (int y = area.top; y < area.bottom; ++y) canvas.invertSpan(y, area.left, area.right);
 }
 
-void DrawRectangle(Canvas& canvas, const PenSpec& pen, const BrushSpec& brush, Box box) {
+void DrawRectangle(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, Box box) {
     const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
     const shapes::Outline outline = shapes::OutlineOf(pen);
     if (outline.none) {

@@ -96,7 +96,7 @@ Pixel Mix(Pixel x, Pixel y, int64_t rem, int64_t span) {
 // pattern at (originX, originY) and the destination's at the device origin.
 class RowOperation {
 public:
-    RowOperation(uint8_t index, const BrushSpec& pattern, int left, int count, int originX, int originY)
+    RowOperation(uint8_t index, const RasterBrush& pattern, int left, int count, int originX, int originY)
         : kernel_(RopKernel(index)), passes_(BrushIsHollow(pattern) ? RopPasses{} : RopInPasses(index)) {
         const bool shifted = RopPatternFollowsSource(index);
         if (RopUsesPattern(index))
@@ -125,7 +125,7 @@ private:
 // HALFTONE: each destination pixel interpolates between the four source
 // pixels around it, along x first, rounding after each pass.
 void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth,
-                     int sheight, uint8_t index, const BrushSpec& pattern) {
+                     int sheight, uint8_t index, const RasterBrush& pattern) {
     Surface& surface = canvas.surface();
     const Box& clip = canvas.clip();
     const HalftoneAxis xa = HalftoneTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
@@ -235,7 +235,7 @@ private:
 
 void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy,
                        int swidth, int sheight, DWORD rop, int stretchMode,
-                       const BrushSpec& pattern) {
+                       const RasterBrush& pattern) {
     if (width == 0 || height == 0) return;
     uint8_t index = RopIndex(rop);
     if (!RopUsesSource(index) || (width == swidth && height == sheight)) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/kernel/int_math.h"
+
 namespace platform::gdi {
 
 namespace {
-
-int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
 
 // The run of source indices v (in walk order) behind destination index k.
 struct Run {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/gdi/edge_walk.h"
+#include "platform/gdi/raster_shapes.h"
 
 namespace platform::gdi {
 
@@ -16,18 +18,6 @@ int64_t IntSqrt(int64_t n) {
     while (t > 0 && t * t > n) --t;
     while ((t + 1) * (t + 1) <= n) ++t;
     return t;
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
-    int64_t q = a / b;
-    if (q * b > a) --q;
-    return q;
-}
-
-int64_t CeilDiv(__int128 a, int64_t b) {  // b > 0
-    __int128 q = a / b;
-    if (q * b < a) ++q;
-    return static_cast<int64_t>(q);
 }
 
 // One side of the body: |c| * width / (2 * sqrt(length2)) as an integer
@@ -52,118 +42,22 @@ int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     return c > 0 ? m : -m;
 }
 
-// An edge of a polygon for the scanline rule: rows [top, bottom) cross it, at
-// x = ceil(N / D) kept as x * D - N = r in [0, D).
-class EdgeWalk {
-public:
-    EdgeWalk() = default;
-    EdgeWalk(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-        if (y0 > y1) std::swap(x0, x1), std::swap(y0, y1);
-        top_ = y0, bottom_ = y1, x0_ = x0, y0_ = y0;
-        d_ = y1 - y0;
-        const int64_t dx = x1 - x0;
-        if (d_ > 0) {
-            stepQ_ = FloorDiv(dx, d_);
-            stepR_ = dx - stepQ_ * d_;
-            dx_ = dx;
-        }
-    }
-    bool crosses(int64_t y) const { return y >= top_ && y < bottom_; }
-    int64_t top() const { return top_; }
-    int64_t bottom() const { return bottom_; }
-    void startAt(int64_t y) {
-        const __int128 n = static_cast<__int128>(x0_) * d_ + static_cast<__int128>(y - y0_) * dx_;
-        x_ = CeilDiv(n, d_);
-        r_ = static_cast<int64_t>(static_cast<__int128>(x_) * d_ - n);
-    }
-    void next() {
-        x_ += stepQ_;
-        r_ -= stepR_;
-        if (r_ < 0) ++x_, r_ += d_;
-    }
-    int64_t x() const { return x_; }
-
-private:
-    int64_t top_ = 0, bottom_ = 0, x0_ = 0, y0_ = 0, d_ = 0, dx_ = 0;
-    int64_t stepQ_ = 0, stepR_ = 0, x_ = 0, r_ = 0;
-};
-
-}  // namespace
-
-// Paints spans of one colour on rows already clipped to the canvas, clipping
-// their columns.
-class RoundPen::Painter {
-public:
-    Painter(Canvas& canvas, Pixel color) : canvas_(canvas), clip_(canvas.clip()), color_(color) {}
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
-
-    const Box& clip() const { return clip_; }
-
-    // Columns [x0, x1) of row y.
-    void fill(int64_t y, int64_t x0, int64_t x1) {
-        assert(y >= clip_.top && y < clip_.bottom);
-        const int from = static_cast<int>(std::max<int64_t>(x0, clip_.left));
-        const int to = static_cast<int>(std::min<int64_t>(x1, clip_.right));
-        if (from >= to) return;
-        const int row = static_cast<int>(y);
-        Pixel* p = canvas_.surface().row(row);
-        for (int x = from; x < to; ++x) p[x] = color_;
-        canvas_.noteSpan(row, from, to);
-    }
-
-private:
-    Canvas& canvas_;
-    const Box clip_;
-    const Pixel color_;
-};
-
-namespace {
-
-// Fills the quadrilateral by the scanline rule: rows through pixel centres,
-// each crossed edge counted on rows [top, bottom), pixels from ceil(left) up
-// to but excluding ceil(right), pairs of crossings by parity.
-template <typename Painter>
-void FillQuad(Painter& painter, const std::array<int64_t, 8>& xy) {
+// Fills the quadrilateral by the scanline rule.
+void FillQuad(shapes::SpanPainter& painter, const std::array<int64_t, 8>& xy) {
     std::array<EdgeWalk, 4> edges;
-    int n = 0;
-    int64_t top = INT64_MAX, bottom = INT64_MIN;
+    size_t n = 0;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         if (xy[2 * i + 1] == xy[2 * j + 1]) continue;
-        edges[n] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
-        top = std::min(top, edges[n].top());
-        bottom = std::max(bottom, edges[n].bottom());
-        ++n;
+        edges[n++] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
     }
-    const Box& clip = painter.clip();
-    top = std::max<int64_t>(top, clip.top);
-    bottom = std::min<int64_t>(bottom, clip.bottom);
-    if (top >= bottom) return;
-    std::array<bool, 4> started{};
-    for (int64_t y = top; y < bottom; ++y) {
-        std::array<int64_t, 4> xs;
-        int k = 0;
-        for (int e = 0; e < n; ++e) {
-            if (!edges[e].crosses(y)) continue;
-            if (!started[e]) edges[e].startAt(y), started[e] = true;
-            xs[k++] = edges[e].x();
-            edges[e].next();
-        }
-        if (k == 2) {  // the usual case: a parallelogram crosses a row twice
-            painter.fill(y, std::min(xs[0], xs[1]), std::max(xs[0], xs[1]));
-            continue;
-        }
-        for (int i = 1; i < k; ++i)
-            for (int j = i; j > 0 && xs[j - 1] > xs[j]; --j) std::swap(xs[j - 1], xs[j]);
-        for (int p = 0; p + 1 < k; p += 2)
-            painter.fill(y, xs[p], xs[p + 1]);
-    }
+    std::array<int64_t, 4> crossings;
+    FillBetweenEdges(painter, std::span(edges.data(), n), std::span(crossings));
 }
 
 }  // namespace
 
-RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxWidth)) {
+RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxPenWidth)) {
     const int w = width_;
     dotRows_.resize(static_cast<size_t>(w));
     const int left = -(w / 2);
@@ -198,11 +92,11 @@ RoundPen::RoundPen(int width) : width_(std::clamp(width, 2, kMaxWidth)) {
 }
 
 void RoundPen::stampDot(Canvas& canvas, Point32 centre, Pixel color) const {
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     dot(painter, centre);
 }
 
-void RoundPen::dot(Painter& painter, Point32 centre) const {
+void RoundPen::dot(shapes::SpanPainter& painter, Point32 centre) const {
     const Box& clip = painter.clip();
     const int64_t top = static_cast<int64_t>(centre.y) + dotTop();
     const int64_t left = static_cast<int64_t>(centre.x) + dotTop();
@@ -213,7 +107,8 @@ void RoundPen::dot(Painter& painter, Point32 centre) const {
     const int64_t last = std::min<int64_t>(width_, clip.bottom - top);
     for (int64_t i = first; i < last; ++i) {
         const Span& s = dotRows_[static_cast<size_t>(i)];
-        painter.fill(top + i, centre.x + static_cast<int64_t>(s.left), centre.x + static_cast<int64_t>(s.right));
+        painter.fill(static_cast<int>(top + i), centre.x + static_cast<int64_t>(s.left),
+                     centre.x + static_cast<int64_t>(s.right));
     }
 }
 
@@ -227,11 +122,11 @@ RoundPen::Offsets RoundPen::BodyOffsets(int width, int64_t dx, int64_t dy) {
 }
 
 void RoundPen::fillSegmentBody(Canvas& canvas, Point32 a, Point32 b, Pixel color) const {
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     body(painter, a, b);
 }
 
-void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
+void RoundPen::body(shapes::SpanPainter& painter, Point32 a, Point32 b) const {
     if (a.x == b.x && a.y == b.y) return;
     const Box& clip = painter.clip();
     const int half = width_ / 2;
@@ -240,14 +135,14 @@ void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
         const int64_t first = std::max<int64_t>(top, clip.top);
         const int64_t last = std::min<int64_t>(top + width_, clip.bottom);
         for (int64_t y = first; y < last; ++y)
-            painter.fill(y, std::min(a.x, b.x), static_cast<int64_t>(std::max(a.x, b.x)) + 1);
+            painter.fill(static_cast<int>(y), std::min(a.x, b.x), static_cast<int64_t>(std::max(a.x, b.x)) + 1);
         return;
     }
     if (a.x == b.x) {  // vertical: a band of whole columns
         const int64_t left = static_cast<int64_t>(a.x) - half;
         const int64_t first = std::max<int64_t>(std::min(a.y, b.y), clip.top);
         const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::max(a.y, b.y)) + 1, clip.bottom);
-        for (int64_t y = first; y < last; ++y) painter.fill(y, left, left + width_);
+        for (int64_t y = first; y < last; ++y) painter.fill(static_cast<int>(y), left, left + width_);
         return;
     }
     const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
@@ -259,7 +154,7 @@ void RoundPen::body(Painter& painter, Point32 a, Point32 b) const {
 
 void RoundPen::stroke(Canvas& canvas, const Point32* points, int count, Pixel color) const {
     if (count < 2) return;
-    Painter painter(canvas, color);
+    shapes::SpanPainter painter(canvas, color);
     for (int i = 0; i + 1 < count; ++i) body(painter, points[i], points[i + 1]);
     for (int i = 0; i < count; ++i) dot(painter, points[i]);
 }

@@ -9,11 +9,12 @@
 
 namespace platform::gdi {
 
+namespace shapes {
+class SpanPainter;
+}
+
 class RoundPen {
 public:
-    // The widest pen honoured; wider ones are drawn this wide.
-    static constexpr int kMaxWidth = 1 << 16;
-
     explicit RoundPen(int width);
 
     int width() const { return width_; }
@@ -45,9 +46,8 @@ public:
     static Offsets BodyOffsets(int width, int64_t dx, int64_t dy);
 
 private:
-    class Painter;
-    void dot(Painter& painter, Point32 centre) const;
-    void body(Painter& painter, Point32 a, Point32 b) const;
+    void dot(shapes::SpanPainter& painter, Point32 centre) const;
+    void body(shapes::SpanPainter& painter, Point32 a, Point32 b) const;
 
     int width_;
     std::vector<Span> dotRows_;

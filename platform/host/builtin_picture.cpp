@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/gdi/image_file.h"
+
 namespace platform {
 
 namespace {
@@ -140,6 +142,13 @@ gdi::Surface FitPicture(const gdi::Surface& picture, int width, int height) {
         }
     }
     return out;
+}
+
+std::optional<gdi::Surface> ReadDesktopPicture(const std::string& path, std::string& error) {
+    std::string reason;
+    auto picture = gdi::ReadImage(path, reason);
+    if (!picture) error = "cannot read the desktop picture: " + reason;
+    return picture;
 }
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 // fitting any picture to the screen.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/gdi/surface.h"
 
 namespace platform {
@@ -15,5 +18,9 @@ gdi::Surface BuiltInDesktopPicture(int width, int height);
 // the overhang cropped evenly from both sides. Downscaling averages the
 // covered pixels; an exact size is copied as it is.
 gdi::Surface FitPicture(const gdi::Surface& picture, int width, int height);
+
+// The picture the user gave to start on (PNG or PPM), as it is; nothing,
+// with a reason for the user in `error`, when it cannot be read.
+std::optional<gdi::Surface> ReadDesktopPicture(const std::string& path, std::string& error);
 
 }  // namespace platform

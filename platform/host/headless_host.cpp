@@ -5,17 +5,11 @@
 
 #include "platform/host/builtin_picture.h"
 #include "platform/kernel/cp1252.h"
+#include "platform/virtual_keys.h"
 
 namespace platform {
 
 namespace {
-
-constexpr uint16_t kShift = 0x10;
-constexpr uint16_t kBack = 0x08;
-constexpr uint16_t kTab = 0x09;
-constexpr uint16_t kReturn = 0x0D;
-constexpr uint16_t kEscape = 0x1B;
-constexpr uint16_t kSpace = 0x20;
 
 // Whether clock time `now` is at or after `when`, across the 32-bit wrap.
 bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
@@ -27,16 +21,16 @@ uint16_t VirtualKeyForCharacter(char character) {
     if (c >= 'a' && c <= 'z') return static_cast<uint16_t>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-        case ' ': return kSpace;
-        case '\b': return kBack;
-        case '\t': return kTab;
+        case ' ': return VK_SPACE;
+        case '\b': return VK_BACK;
+        case '\t': return VK_TAB;
         case '\r':
-        case '\n': return kReturn;
-        case 0x1B: return kEscape;
+        case '\n': return VK_RETURN;
+        case 0x1B: return VK_ESCAPE;
         default: break;
     }
-    // Other characters: a key the platform has no name for (an OEM key).
-    return 0xBA;
+    // Other characters: an OEM key, one of the punctuation keys.
+    return VK_OEM_1;
 }
 
 HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
@@ -64,70 +58,80 @@ void HeadlessHost::schedule(uint32_t at, const InputEvent& event) {
     events_.insert(it, Scheduled{at, event});
 }
 
-void HeadlessHost::keyDown(uint16_t virtualKey, char character, KeyModifiers mods) {
+namespace {
+
+InputEvent KeyEvent(InputEvent::Kind kind, uint16_t virtualKey, char character, KeyModifiers mods) {
     InputEvent e;
-    e.kind = InputEvent::Kind::KeyDown;
+    e.kind = kind;
     e.virtualKey = virtualKey;
     e.character = character;
     e.shift = mods.shift;
     e.control = mods.control;
     e.alt = mods.alt;
-    post(e);
+    return e;
+}
+
+}  // namespace
+
+void HeadlessHost::keyDown(uint16_t virtualKey, char character, KeyModifiers mods) {
+    post(KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods));
 }
 
 void HeadlessHost::keyUp(uint16_t virtualKey, KeyModifiers mods) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::KeyUp;
-    e.virtualKey = virtualKey;
-    e.shift = mods.shift;
-    e.control = mods.control;
-    e.alt = mods.alt;
-    post(e);
+    post(KeyEvent(InputEvent::Kind::KeyUp, virtualKey, 0, mods));
 }
 
-void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char character) {
+std::vector<InputEvent> HeadlessHost::KeyPressEvents(uint16_t virtualKey, KeyModifiers mods, char character) {
     if (character == 0 && !mods.control) {
         // The characters of the keys that type one by themselves.
         if (virtualKey >= 'A' && virtualKey <= 'Z')
             character = static_cast<char>(mods.shift ? virtualKey : virtualKey - 'A' + 'a');
-        else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == kSpace)
+        else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE)
             character = static_cast<char>(virtualKey);
-        else if (virtualKey == kBack || virtualKey == kTab || virtualKey == kReturn ||
-                 virtualKey == kEscape)
+        else if (virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
+                 virtualKey == VK_ESCAPE)
             character = static_cast<char>(virtualKey);
     }
-    keyDown(virtualKey, character, mods);
-    keyUp(virtualKey, mods);
+    return {KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods),
+            KeyEvent(InputEvent::Kind::KeyUp, virtualKey, 0, mods)};
 }
 
-void HeadlessHost::typeText(std::string_view text) {
+std::vector<InputEvent> HeadlessHost::TypingEvents(std::string_view text) {
+    std::vector<InputEvent> events;
     for (char c : text) {
         const BYTE b = static_cast<BYTE>(c);
         KeyModifiers mods;
         // Capitals are typed with Shift.
         mods.shift = cp1252::ToLower(b) != b;
-        if (mods.shift) keyDown(kShift, 0, mods);
-        keyDown(VirtualKeyForCharacter(c), c, mods);
-        keyUp(VirtualKeyForCharacter(c), mods);
-        if (mods.shift) keyUp(kShift, KeyModifiers{});
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VK_SHIFT, 0, mods));
+        events.push_back(KeyEvent(InputEvent::Kind::KeyDown, VirtualKeyForCharacter(c), c, mods));
+        events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VirtualKeyForCharacter(c), 0, mods));
+        if (mods.shift) events.push_back(KeyEvent(InputEvent::Kind::KeyUp, VK_SHIFT, 0, KeyModifiers{}));
     }
+    return events;
 }
 
-void HeadlessHost::moveMouse(int x, int y) {
+InputEvent HeadlessHost::MouseEvent(InputEvent::Kind kind, int x, int y, int button) {
     InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
-    post(e);
-}
-
-void HeadlessHost::mouseButton(int x, int y, int button, bool down) {
-    InputEvent e;
-    e.kind = down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
-    post(e);
+    return e;
+}
+
+void HeadlessHost::pressKey(uint16_t virtualKey, KeyModifiers mods, char character) {
+    for (const InputEvent& e : KeyPressEvents(virtualKey, mods, character)) post(e);
+}
+
+void HeadlessHost::typeText(std::string_view text) {
+    for (const InputEvent& e : TypingEvents(text)) post(e);
+}
+
+void HeadlessHost::moveMouse(int x, int y) { post(MouseEvent(InputEvent::Kind::MouseMove, x, y)); }
+
+void HeadlessHost::mouseButton(int x, int y, int button, bool down) {
+    post(MouseEvent(down ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp, x, y, button));
 }
 
 void HeadlessHost::click(int x, int y, int button) {

@@ -47,6 +47,13 @@ public:
     void mouseButton(int x, int y, int button, bool down);
     void click(int x, int y, int button = 0);
 
+    // The events that pressKey and typeText post, for scripts that
+    // schedule them at times of their own.
+    static std::vector<InputEvent> KeyPressEvents(uint16_t virtualKey, KeyModifiers mods = {},
+                                                  char character = 0);
+    static std::vector<InputEvent> TypingEvents(std::string_view text);
+    static InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button = 0);
+
     // A step: when `condition` holds as the platform waits for input,
     // `action` runs once (and may script input). Steps run in order.
     void when(std::function<bool()> condition, std::function<void()> action);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/canvas.h"
@@ -12,8 +13,14 @@
 namespace platform {
 
 struct InputEvent {
-    // FocusLost and FocusGained: another program took the keyboard, or gave it back.
-    enum class Kind { KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, Quit };
+    // FocusLost and FocusGained: another program took the keyboard, or gave
+    // it back (to `window` when the host shows windows apart). WindowMoved:
+    // the desktop moved `window`, its corner now at x, y. CloseRequested:
+    // the desktop asked `window` to close.
+    enum class Kind {
+        KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, WindowMoved,
+        CloseRequested, Quit
+    };
     Kind kind = Kind::MouseMove;
     // Keys: the virtual key (VK_*), the character it types in code page 1252
     // (0 when none), and the modifiers held.
@@ -28,6 +35,21 @@ struct InputEvent {
     int x = 0;
     int y = 0;
     int button = 0;
+    // A host that shows each top-level window apart names the one the
+    // event happened in (the platform's handle; 0 when it cannot tell).
+    uint16_t window = 0;
+};
+
+// A top-level window as a host that shows each one apart sees it.
+struct HostWindow {
+    uint16_t id = 0;     // the platform's handle
+    uint16_t owner = 0;  // the window it belongs to, 0 for none
+    gdi::Box rect;       // where it is, in screen pixels
+    std::string title;   // code page 1252
+    // A pop-up menu: no title, kept above everything, never given the keyboard.
+    bool menu = false;
+    const gdi::Surface* surface = nullptr;  // as large as the window
+    std::vector<gdi::Box> changed;          // surface pixels changed since the last present
 };
 
 class Host {
@@ -51,6 +73,16 @@ public:
 
     // Shows the changed rectangles of the composed screen.
     virtual void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) = 0;
+
+    // Whether every top-level window is a window of the desktop of its own,
+    // shown with presentWindows, instead of a part of one screen.
+    virtual bool showsWindowsApart() const { return false; }
+    // The visible top-level windows, top first, and the one that is to have
+    // the keyboard (0 for none).
+    virtual void presentWindows(const std::vector<HostWindow>& windows, uint16_t active) {
+        (void)windows;
+        (void)active;
+    }
 
     // The picture of the desktop the saver starts on, screen-sized. The
     // platform asks once; a host may hand over its only copy.

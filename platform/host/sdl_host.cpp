@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/gdi/image_file.h"
 #include "platform/host/builtin_picture.h"
+#include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
 #include "platform/host/sdl_presenter.h"
 #include "platform/host/x11_screenshot.h"
@@ -72,21 +72,13 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    const char* x11Display = std::getenv("DISPLAY");
-    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
-    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
-    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, nullptr, error)) return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open the display: ") + SDL_GetError();
-        return nullptr;
-    }
+    auto display = sdl::OpenDisplay(error);
+    if (!display) return nullptr;
     video.initialised = true;
-    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, SDL_GetCurrentVideoDriver(), error))
-        return nullptr;
-    if (SDL_GetDisplayBounds(0, &video.bounds) != 0) {
-        error = std::string("cannot find the size of the screen: ") + SDL_GetError();
-        return nullptr;
-    }
+    // The screen is all displays together: the saver covers every monitor.
+    video.bounds = display->all;
+    const int displays = display->count;
+    host->dialogScale_ = display->dialogScale;
     if (options.windowedSize) {
         host->width_ = options.windowedSize->first;
         host->height_ = options.windowedSize->second;
@@ -99,17 +91,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         host->height_ = video.bounds.h;
     }
 
-    float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
-    std::string warning;
-    host->dialogScale_ = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
-    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
-
     Uint32 flags = SDL_WINDOW_HIDDEN;
     int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     if (host->fullScreen_) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        // Full screen is one monitor's; over several, a window that the
+        // window manager leaves where it is put (override-redirect, as
+        // screen savers' windows are) covers them all.
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= displays > 1 ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
         x = video.bounds.x;
         y = video.bounds.y;
     }
@@ -127,12 +117,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
 
     // The desktop picture, read while the window is still hidden.
     if (!options.desktopImage.empty()) {
-        std::string reason;
-        auto picture = gdi::ReadImage(options.desktopImage, reason);
-        if (!picture) {
-            error = "cannot read the desktop picture: " + reason;
-            return nullptr;
-        }
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
         host->desktop_ = FitPicture(*picture, host->width_, host->height_);
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");
@@ -167,25 +153,7 @@ void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENA
 void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window, x, y); }
 
 std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
-    for (;;) {
-        if (!pending_.empty()) {
-            InputEvent next = pending_.front();
-            pending_.pop_front();
-            return next;
-        }
-        SDL_Event event;
-        if (deadline == kNoDeadline) {
-            if (SDL_WaitEvent(&event)) translate(event);
-            continue;
-        }
-        const auto remaining = static_cast<int32_t>(deadline - milliseconds());
-        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
-        if (!got) {
-            if (remaining <= 0) return std::nullopt;
-            continue;
-        }
-        translate(event);
-    }
+    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
 
 void SdlHost::translate(const SDL_Event& event) {
@@ -195,57 +163,12 @@ void SdlHost::translate(const SDL_Event& event) {
         in.control = mod & KMOD_CTRL;
         in.alt = mod & KMOD_ALT;
     };
+    if (sdl::TranslateKeyboard(event, pending_)) return;
     switch (event.type) {
         case SDL_QUIT:
             in.kind = InputEvent::Kind::Quit;
             pending_.push_back(in);
             return;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keysym& key = event.key.keysym;
-            in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            in.virtualKey = sdl::VirtualKeyFromSdl(key.sym, key.scancode);
-            in.repeat = event.key.repeat != 0;
-            setModifiers(key.mod);
-            std::string text;
-            if (event.type == SDL_KEYDOWN) {
-                // The text of a key-down follows it at once; take it only if
-                // no other key came in between.
-                SDL_Event next[8];
-                const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-                for (int i = 0; i < n; ++i) {
-                    if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
-                    if (next[i].type == SDL_TEXTINPUT) {
-                        SDL_Event taken;
-                        SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-                        text = sdl::Cp1252FromUtf8(taken.text.text);
-                        break;
-                    }
-                }
-                in.character = text.empty() ? sdl::CharacterWithoutText(key.sym, key.mod) : text[0];
-            }
-            // A key the platform has no code for still counts as a key.
-            pending_.push_back(in);
-            for (size_t i = 1; i < text.size(); ++i) {
-                InputEvent more;
-                more.kind = InputEvent::Kind::KeyDown;
-                more.character = text[i];
-                pending_.push_back(more);
-            }
-            return;
-        }
-        case SDL_TEXTINPUT: {
-            // Text without a key of its own (an input method's): each
-            // character comes as a key-down without a virtual key.
-            setModifiers(static_cast<Uint16>(SDL_GetModState()));
-            in.kind = InputEvent::Kind::KeyDown;
-            // One outside the code page still counts as a key, with no character.
-            for (char c : sdl::Cp1252FromUtf8(event.text.text)) {
-                in.character = c;
-                pending_.push_back(in);
-            }
-            return;
-        }
         case SDL_MOUSEMOTION:
             in.kind = InputEvent::Kind::MouseMove;
             in.x = event.motion.x;

@@ -1,5 +1,5 @@
-// The host on a real display through SDL2: a full-screen window over the
-// primary display (or a normal window of a given size), real keyboard and
+// The host on a real display through SDL2: a full-screen window over all
+// displays (or a normal window of a given size), real keyboard and
 // mouse, and the desktop picture read from the X server before the window
 // appears.
 #pragma once

@@ -1,7 +1,12 @@
 #include "platform/host/sdl_input.h"
 
-#include <array>
+#include <SDL_timer.h>
+
+#include <optional>
 #include <utility>
+
+#include "platform/kernel/cp1252.h"
+#include "platform/virtual_keys.h"
 
 namespace platform::sdl {
 
@@ -9,43 +14,47 @@ namespace {
 
 // Keys with a fixed virtual key, whatever the layout.
 constexpr std::pair<SDL_Keycode, uint16_t> kFixedKeys[] = {
-    {SDLK_BACKSPACE, 0x08}, {SDLK_TAB, 0x09},       {SDLK_CLEAR, 0x0C},    {SDLK_RETURN, 0x0D},
-    {SDLK_KP_ENTER, 0x0D},  {SDLK_LSHIFT, 0x10},    {SDLK_RSHIFT, 0x10},   {SDLK_LCTRL, 0x11},
-    {SDLK_RCTRL, 0x11},     {SDLK_LALT, 0x12},      {SDLK_RALT, 0x12},     {SDLK_PAUSE, 0x13},
-    {SDLK_CAPSLOCK, 0x14},  {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},    {SDLK_PAGEUP, 0x21},
-    {SDLK_PAGEDOWN, 0x22},  {SDLK_END, 0x23},       {SDLK_HOME, 0x24},     {SDLK_LEFT, 0x25},
-    {SDLK_UP, 0x26},        {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},     {SDLK_SELECT, 0x29},
-    {SDLK_EXECUTE, 0x2B},   {SDLK_PRINTSCREEN, 0x2C}, {SDLK_INSERT, 0x2D}, {SDLK_DELETE, 0x2E},
-    {SDLK_HELP, 0x2F},      {SDLK_LGUI, 0x5B},      {SDLK_RGUI, 0x5C},     {SDLK_APPLICATION, 0x5D},
-    {SDLK_KP_0, 0x60},      {SDLK_KP_1, 0x61},      {SDLK_KP_2, 0x62},     {SDLK_KP_3, 0x63},
-    {SDLK_KP_4, 0x64},      {SDLK_KP_5, 0x65},      {SDLK_KP_6, 0x66},     {SDLK_KP_7, 0x67},
-    {SDLK_KP_8, 0x68},      {SDLK_KP_9, 0x69},      {SDLK_KP_MULTIPLY, 0x6A}, {SDLK_KP_PLUS, 0x6B},
-    {SDLK_KP_COMMA, 0x6C},  {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_PERIOD, 0x6E}, {SDLK_KP_DIVIDE, 0x6F},
-    {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SCROLLLOCK, 0x91},
+    {SDLK_BACKSPACE, VK_BACK},        {SDLK_TAB, VK_TAB},
+    {SDLK_CLEAR, VK_CLEAR},           {SDLK_RETURN, VK_RETURN},
+    {SDLK_KP_ENTER, VK_RETURN},       {SDLK_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, VK_SHIFT},          {SDLK_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, VK_CONTROL},         {SDLK_LALT, VK_MENU},
+    {SDLK_RALT, VK_MENU},             {SDLK_PAUSE, VK_PAUSE},
+    {SDLK_CAPSLOCK, VK_CAPITAL},      {SDLK_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, VK_SPACE},           {SDLK_PAGEUP, VK_PRIOR},
+    {SDLK_PAGEDOWN, VK_NEXT},         {SDLK_END, VK_END},
+    {SDLK_HOME, VK_HOME},             {SDLK_LEFT, VK_LEFT},
+    {SDLK_UP, VK_UP},                 {SDLK_RIGHT, VK_RIGHT},
+    {SDLK_DOWN, VK_DOWN},             {SDLK_SELECT, VK_SELECT},
+    {SDLK_EXECUTE, VK_EXECUTE},       {SDLK_PRINTSCREEN, VK_SNAPSHOT},
+    {SDLK_INSERT, VK_INSERT},         {SDLK_DELETE, VK_DELETE},
+    {SDLK_HELP, VK_HELP},             {SDLK_LGUI, VK_LWIN},
+    {SDLK_RGUI, VK_RWIN},             {SDLK_APPLICATION, VK_APPS},
+    {SDLK_KP_0, VK_NUMPAD0},          {SDLK_KP_1, VK_NUMPAD1},
+    {SDLK_KP_2, VK_NUMPAD2},          {SDLK_KP_3, VK_NUMPAD3},
+    {SDLK_KP_4, VK_NUMPAD4},          {SDLK_KP_5, VK_NUMPAD5},
+    {SDLK_KP_6, VK_NUMPAD6},          {SDLK_KP_7, VK_NUMPAD7},
+    {SDLK_KP_8, VK_NUMPAD8},          {SDLK_KP_9, VK_NUMPAD9},
+    {SDLK_KP_MULTIPLY, VK_MULTIPLY},  {SDLK_KP_PLUS, VK_ADD},
+    {SDLK_KP_COMMA, VK_SEPARATOR},    {SDLK_KP_MINUS, VK_SUBTRACT},
+    {SDLK_KP_PERIOD, VK_DECIMAL},     {SDLK_KP_DIVIDE, VK_DIVIDE},
+    {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},  {SDLK_SCROLLLOCK, VK_SCROLL},
 };
 
 // Punctuation by its place on the keyboard (the places of a US keyboard).
 constexpr std::pair<SDL_Scancode, uint16_t> kPlacedKeys[] = {
-    {SDL_SCANCODE_SEMICOLON, 0xBA},  {SDL_SCANCODE_EQUALS, 0xBB},       {SDL_SCANCODE_COMMA, 0xBC},
-    {SDL_SCANCODE_MINUS, 0xBD},      {SDL_SCANCODE_PERIOD, 0xBE},       {SDL_SCANCODE_SLASH, 0xBF},
-    {SDL_SCANCODE_GRAVE, 0xC0},      {SDL_SCANCODE_LEFTBRACKET, 0xDB},  {SDL_SCANCODE_BACKSLASH, 0xDC},
-    {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2},
-    {SDL_SCANCODE_NONUSHASH, 0xDC},
-};
-
-// Code page 1252 at 0x80..0x9F; 0 where the code page has no character.
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},        {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},        {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},      {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},            {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},        {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},       {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
 };
 
 char Cp1252FromCodePoint(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-    if (c < 0xA0) return 0;  // the C1 controls are not characters of the code page
-    for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-    return 0;
+    const std::optional<BYTE> byte = cp1252::FromUnicode(c);
+    return byte ? static_cast<char>(*byte) : 0;
 }
 
 }  // namespace
@@ -53,8 +62,8 @@ char Cp1252FromCodePoint(char32_t c) {
 uint16_t VirtualKeyFromSdl(SDL_Keycode key, SDL_Scancode scancode) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint16_t>('A' + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint16_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(0x70 + (key - SDLK_F1));
-    if (key >= SDLK_F13 && key <= SDLK_F24) return static_cast<uint16_t>(0x7C + (key - SDLK_F13));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(VK_F1 + (key - SDLK_F1));
+    if (key >= SDLK_F13 && key <= SDLK_F24) return static_cast<uint16_t>(VK_F13 + (key - SDLK_F13));
     for (const auto& [k, vk] : kFixedKeys)
         if (k == key) return vk;
     // The letter and digit keys of a non-Latin layout are named by their
@@ -130,6 +139,87 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod) {
         return static_cast<char>(key);
     }
     return 0;
+}
+
+bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
+    InputEvent in;
+    const auto setModifiers = [&in](Uint16 mod) {
+        in.shift = mod & KMOD_SHIFT;
+        in.control = mod & KMOD_CTRL;
+        in.alt = mod & KMOD_ALT;
+    };
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keysym& key = event.key.keysym;
+            in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            in.virtualKey = VirtualKeyFromSdl(key.sym, key.scancode);
+            in.repeat = event.key.repeat != 0;
+            setModifiers(key.mod);
+            std::string text;
+            if (event.type == SDL_KEYDOWN) {
+                // The text of a key-down follows it at once; take it only if
+                // no other key came in between.
+                SDL_Event next[8];
+                const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+                for (int i = 0; i < n; ++i) {
+                    if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
+                    if (next[i].type == SDL_TEXTINPUT) {
+                        SDL_Event taken;
+                        SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                        text = Cp1252FromUtf8(taken.text.text);
+                        break;
+                    }
+                }
+                in.character = text.empty() ? CharacterWithoutText(key.sym, key.mod) : text[0];
+            }
+            // A key the platform has no code for still counts as a key.
+            out.push_back(in);
+            for (size_t i = 1; i < text.size(); ++i) {
+                InputEvent more;
+                more.kind = InputEvent::Kind::KeyDown;
+                more.character = text[i];
+                out.push_back(more);
+            }
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            // Text without a key of its own (an input method's): each
+            // character comes as a key-down without a virtual key.
+            setModifiers(static_cast<Uint16>(SDL_GetModState()));
+            in.kind = InputEvent::Kind::KeyDown;
+            // One outside the code page still counts as a key, with no character.
+            for (char c : Cp1252FromUtf8(event.text.text)) {
+                in.character = c;
+                out.push_back(in);
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const SDL_Event&)>& translate) {
+    for (;;) {
+        if (!pending.empty()) {
+            InputEvent next = pending.front();
+            pending.pop_front();
+            return next;
+        }
+        SDL_Event event;
+        if (deadline == Host::kNoDeadline) {
+            if (SDL_WaitEvent(&event)) translate(event);
+            continue;
+        }
+        const auto remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
+        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        if (!got) {
+            if (remaining <= 0) return std::nullopt;
+            continue;
+        }
+        translate(event);
+    }
 }
 
 }  // namespace platform::sdl

@@ -2,10 +2,16 @@
 // characters in code page 1252.
 #pragma once
 
+#include <SDL_events.h>
 #include <SDL_keyboard.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/host/host.h"
 
 namespace platform::sdl {
 
@@ -22,5 +28,17 @@ std::string Cp1252FromUtf8(const char* utf8);
 // control characters of Enter, Backspace, Tab and Escape, Ctrl with a letter
 // (Ctrl+A is 1), and Alt with a printable key (Alt+A is 'a'). 0 when none.
 char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
+
+// The platform's key events of an SDL key or text event, added to `out`;
+// false for an event that is neither. A key-down takes the text that SDL
+// queued right behind it as its character.
+bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out);
+
+// The next input: the first of `pending`, else SDL's events are waited for
+// until SDL's clock reads `deadline` (Host::kNoDeadline: as long as it
+// takes), each handed to `translate`, which adds what input it makes of it
+// to `pending`. Nothing when the deadline passes first.
+std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const SDL_Event&)>& translate);
 
 }  // namespace platform::sdl

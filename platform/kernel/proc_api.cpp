@@ -28,6 +28,10 @@ FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance) {
     return MakeInstance(proc, proc == nullptr, instance);
 }
 
+FARPROC MakeProcInstance(TIMERPROC proc, HINSTANCE instance) {
+    return MakeInstance(proc, proc == nullptr, instance);
+}
+
 void FreeProcInstance(FARPROC proc) {
     if (proc != 0) platform::TheDesktop().procInstances().free(proc);
 }

@@ -1,5 +1,6 @@
 // Procedure instances: 32-bit ids of a thunk table that stand for the
-// procedures handed to the platform (dialog and hook procedures).
+// procedures handed to the platform (window, dialog, hook and timer
+// procedures).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 
 namespace platform {
 
-using AnyProc = std::variant<WNDPROC, DLGPROC, HOOKPROC>;
+using AnyProc = std::variant<WNDPROC, DLGPROC, HOOKPROC, TIMERPROC>;
 
 class ProcInstanceTable {
 public:

@@ -34,7 +34,8 @@ private:
     std::size_t written_ = 0;
 };
 
-struct Spec {
+// One conversion of the format text: its flags, width and precision.
+struct Field {
     bool left = false;
     bool zero = false;
     bool alternate = false;
@@ -54,16 +55,16 @@ std::size_t ReadNumber(const char*& p) {
 }
 
 // Writes sign or prefix, leading zeros and digits, padded to the width.
-void Justify(BoundedWriter& w, const Spec& spec, std::string_view prefix, std::string_view digits,
+void Justify(BoundedWriter& w, const Field& field, std::string_view prefix, std::string_view digits,
              std::size_t leadingZeros) {
     std::size_t length = prefix.size() + leadingZeros + digits.size();
-    std::size_t fill = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    std::size_t fill = field.width > length ? field.width - length : 0;
+    if (field.left) {
         w.put(prefix);
         w.pad('0', leadingZeros);
         w.put(digits);
         w.pad(' ', fill);
-    } else if (spec.zero && !spec.hasPrecision) {
+    } else if (field.zero && !field.hasPrecision) {
         w.put(prefix);
         w.pad('0', fill + leadingZeros);
         w.put(digits);
@@ -75,16 +76,16 @@ void Justify(BoundedWriter& w, const Spec& spec, std::string_view prefix, std::s
     }
 }
 
-void WriteInteger(BoundedWriter& w, const Spec& spec, char type, std::va_list& args) {
+void WriteInteger(BoundedWriter& w, const Field& field, char type, std::va_list& args) {
     int raw = va_arg(args, int);
     bool negative = false;
     uint32_t magnitude;
     if (type == 'd' || type == 'i') {
-        int32_t value = spec.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
+        int32_t value = field.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
         negative = value < 0;
         magnitude = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     } else {
-        magnitude = spec.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
+        magnitude = field.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
     }
 
     const unsigned base = (type == 'x' || type == 'X') ? 16 : 10;
@@ -100,17 +101,17 @@ void WriteInteger(BoundedWriter& w, const Spec& spec, char type, std::va_list& a
 
     std::string_view prefix;
     if (negative) prefix = "-";
-    else if (spec.alternate && base == 16 && digits != "0") prefix = type == 'X' ? "0X" : "0x";
+    else if (field.alternate && base == 16 && digits != "0") prefix = type == 'X' ? "0X" : "0x";
 
     std::size_t leadingZeros =
-        spec.hasPrecision && spec.precision > digits.size() ? spec.precision - digits.size() : 0;
-    Justify(w, spec, prefix, digits, leadingZeros);
+        field.hasPrecision && field.precision > digits.size() ? field.precision - digits.size() : 0;
+    Justify(w, field, prefix, digits, leadingZeros);
 }
 
-void WriteText(BoundedWriter& w, const Spec& spec, const char* text) {
+void WriteText(BoundedWriter& w, const Field& field, const char* text) {
     std::string_view s = text ? std::string_view(text) : std::string_view("(null)");
-    if (spec.hasPrecision && s.size() > spec.precision) s = s.substr(0, spec.precision);
-    Spec plain = spec;
+    if (field.hasPrecision && s.size() > field.precision) s = s.substr(0, field.precision);
+    Field plain = field;
     plain.zero = false;
     Justify(w, plain, {}, s, 0);
 }
@@ -128,21 +129,21 @@ std::size_t FormatText(char* out, std::size_t capacity, const char* format, std:
             continue;
         }
         ++p;
-        Spec spec;
+        Field field;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
+            if (*p == '-') field.left = true;
+            else if (*p == '0') field.zero = true;
+            else if (*p == '#') field.alternate = true;
             else break;
         }
-        spec.width = ReadNumber(p);
+        field.width = ReadNumber(p);
         if (*p == '.') {
             ++p;
-            spec.hasPrecision = true;
-            spec.precision = ReadNumber(p);
+            field.hasPrecision = true;
+            field.precision = ReadNumber(p);
         }
         if (*p == 'l') {
-            spec.isLong = true;
+            field.isLong = true;
             ++p;
         }
         switch (*p) {
@@ -154,19 +155,19 @@ std::size_t FormatText(char* out, std::size_t capacity, const char* format, std:
             case 'u':
             case 'x':
             case 'X':
-                WriteInteger(w, spec, *p, ap);
+                WriteInteger(w, field, *p, ap);
                 break;
             case 'c': {
                 char c = static_cast<char>(va_arg(ap, int));
                 // A NUL character would end the text early; it is left out.
                 char text[2] = {c, '\0'};
-                Spec plain = spec;
+                Field plain = field;
                 plain.zero = false;
                 Justify(w, plain, {}, std::string_view(text, c ? 1 : 0), 0);
                 break;
             }
             case 's':
-                WriteText(w, spec, va_arg(ap, const char*));
+                WriteText(w, field, va_arg(ap, const char*));
                 break;
             default:
                 w.put(*p);

@@ -48,9 +48,17 @@ struct Line {
     bool isHeader() const { return kind == Kind::Section || kind == Kind::BrokenSection; }
 };
 
+// A UTF-8 byte order mark at the very start belongs to no line: it is
+// skipped when reading and kept in front of everything when writing.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+size_t MarkLength(std::string_view text) {
+    return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text) : text_(text), pos_(MarkLength(text)) {}
 
     bool next(Line& line) {
         if (pos_ >= text_.size()) return false;
@@ -96,7 +104,7 @@ private:
     }
 
     std::string_view text_;
-    size_t pos_ = 0;
+    size_t pos_;
 };
 
 std::string_view ReadableValue(std::string_view raw) {
@@ -133,12 +141,13 @@ void TerminateLastLine(std::string& out, std::string_view eol) {
 
 bool LastLineIsBlank(std::string_view text) {
     // The text ends with a line ending here; look at the line before it.
+    const size_t mark = MarkLength(text);
     size_t end = text.size();
-    if (end > 0 && text[end - 1] == '\n') --end;
-    if (end > 0 && text[end - 1] == '\r') --end;
-    if (end == 0) return true;
+    if (end > mark && text[end - 1] == '\n') --end;
+    if (end > mark && text[end - 1] == '\r') --end;
+    if (end == mark) return true;
     size_t lf = text.rfind('\n', end - 1);
-    size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
+    size_t begin = lf == std::string_view::npos ? mark : lf + 1;
     for (size_t i = begin; i < end; ++i)
         if (!IsBlank(text[i])) return false;
     return true;
@@ -278,8 +287,10 @@ std::string SetValue(std::string_view text, std::string_view section, std::strin
         return out;
     }
     out.append(text);
-    TerminateLastLine(out, eol);
-    if (!out.empty() && !LastLineIsBlank(out)) out.append(eol);
+    if (out.size() > MarkLength(out)) {
+        TerminateLastLine(out, eol);
+        if (!LastLineIsBlank(out)) out.append(eol);
+    }
     out.append("[").append(section).append("]").append(eol);
     out.append(key).append("=").append(stored).append(eol);
     return out;

@@ -2,7 +2,8 @@
 // producing the text of a file after one change, byte for byte the same
 // outside the change.
 //
-// Lines end with LF or CRLF. After leading blanks (space, tab) a line is
+// Lines end with LF or CRLF. A UTF-8 byte order mark at the start of the
+// text is no part of the first line, and edits keep it. After leading blanks (space, tab) a line is
 //  - blank, or a comment (starts with ';'),
 //  - a section header "[name]" (text after ']' is ignored); a '[' without
 //    ']' opens a section that no name matches, so the keys under it are

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
 #include "platform/kernel.h"
 #include "platform/kernel/faults.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 
 SHORT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) {
     return platform::TheDesktop().profiles().getInt(section, key, defaultValue, fileName);
@@ -23,11 +23,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     platform::Desktop& desktop = platform::TheDesktop();
     if (desktop.trace().active()) {
         // A password's stored form is never written into a trace.
-        std::string shown = value ? value : "(delete)";
+        const char* shown = value ? value : "(delete)";
         if (key && lstrcmpi(key, "Password") == 0) shown = "(hidden)";
-        desktop.trace().line(std::string("WritePrivateProfileString \"") + (section ? section : "") +
-                             "\" \"" + (key ? key : "") + "\" \"" + shown + "\" \"" +
-                             (fileName ? fileName : "") + "\"");
+        desktop.trace().record(platform::TraceOp::WritePrivateProfileString,
+                               {section ? section : "", key ? key : "", shown, fileName ? fileName : ""});
     }
     if (desktop.faults().shouldFail(platform::Fault::WritePrivateProfileString)) return FALSE;
     return desktop.profiles().write(section, key, value, fileName) ? TRUE : FALSE;

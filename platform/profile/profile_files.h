@@ -1,5 +1,5 @@
-// The file operations under the settings store: reading a file in one go,
-// making its folder, an advisory lock, and replacing a file atomically.
+// The file operations under the settings store: an advisory lock, replacing
+// a file atomically, and clearing what a killed writer left behind.
 #pragma once
 
 #include <sys/types.h>
@@ -7,50 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "platform/kernel/unique_fd.h"
+
 namespace platform {
-
-// A file descriptor closed with the object.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd() { close(); }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    // False when closing reported an error (a write that did not make it).
-    bool close();
-
-private:
-    int fd_ = -1;
-};
-
-struct FileText {
-    enum class Status { Read, Missing, Unreadable };
-    Status status = Status::Missing;
-    std::string text;
-    mode_t mode = 0600;  // permission bits of the file that was read
-};
-
-// The whole file, read through one descriptor, so a file renamed over it
-// meanwhile is never seen half. Anything but a regular file of at most
-// `limit` bytes is Unreadable (a FIFO or device never blocks the caller).
-FileText ReadWholeFile(const std::filesystem::path& path, size_t limit);
-
-// Makes the folder and any missing parents, each new one 0700.
-bool MakeFolder(const std::filesystem::path& folder);
 
 // An exclusive flock on a lock file, released with the object.
 class FileLock {
@@ -66,8 +27,14 @@ private:
 
 // Writes the text to a new file beside `path`, flushes it to the disk and
 // renames it over `path`, so readers see the old or the new file, never a
-// mix, and a failure (full disk, read-only folder) leaves the old file and
-// no temporary file behind. The new file gets the permission bits `mode`.
-bool ReplaceFile(const std::filesystem::path& path, std::string_view text, mode_t mode);
+// mix, and a failure (full disk, read-only folder, a file the user may not
+// write) leaves the old file and no temporary file behind. A replaced file
+// keeps its permission bits and owner; a new one is 0600.
+bool ReplaceFile(const std::filesystem::path& path, std::string_view text);
+
+// Removes the temporary files of `path` that a writer killed halfway left
+// in its folder (ours only: regular files of this user). Called under the
+// lock, when no writer of ours can be using one.
+void RemoveLeftovers(const std::filesystem::path& path);
 
 }  // namespace platform

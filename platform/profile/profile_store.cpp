@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/folder.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/profile/ini_document.h"
 #include "platform/profile/profile_files.h"
 
@@ -69,7 +71,31 @@ std::optional<std::filesystem::path> ProfileStore::fileFor(LPCSTR fileName) cons
     return folder_ / std::string(name);
 }
 
+void ProfileStore::setOverride(std::string fileName, std::string section, std::string key,
+                               std::string value) {
+    const size_t held = overrideOf(section.c_str(), key.c_str(), fileName.c_str());
+    if (held < overrides_.size()) {
+        overrides_[held].value = std::move(value);
+        return;
+    }
+    overrides_.push_back(Override{std::move(fileName), std::move(section), std::move(key), std::move(value)});
+}
+
+size_t ProfileStore::overrideOf(LPCSTR section, LPCSTR key, LPCSTR fileName) const {
+    size_t i = 0;
+    if (!section || !key || !fileName) return overrides_.size();
+    for (; i < overrides_.size(); ++i) {
+        const Override& o = overrides_[i];
+        if (o.fileName == fileName && ini::SameName(o.section, section) && ini::SameName(o.key, key)) break;
+    }
+    return i;
+}
+
 SHORT ProfileStore::getInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCSTR fileName) const {
+    if (const size_t o = overrideOf(section, key, fileName); o < overrides_.size()) {
+        const auto& value = overrides_[o].value;
+        return value && !value->empty() ? ini::IntegerValue(*value) : defaultValue;
+    }
     try {
         auto path = fileFor(fileName);
         if (!path || !section || !key) return defaultValue;
@@ -87,6 +113,10 @@ SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
                               SHORT size, LPCSTR fileName) const {
     if (!buffer || size <= 0) return 0;
     std::string_view fallback = defaultValue ? defaultValue : "";
+    if (const size_t o = overrideOf(section, key, fileName); o < overrides_.size()) {
+        const auto& value = overrides_[o].value;
+        return CopyText(value ? std::string_view(*value) : fallback, buffer, size);
+    }
     try {
         auto path = fileFor(fileName);
         if (!path) return CopyText(fallback, buffer, size);
@@ -103,6 +133,11 @@ SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
 }
 
 bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    if (const size_t o = overrideOf(section, key, fileName); o < overrides_.size()) {
+        if (value && !ini::IsStorableValue(value)) return false;
+        overrides_[o].value = value ? std::optional<std::string>(value) : std::nullopt;
+        return true;
+    }
     try {
         auto path = fileFor(fileName);
         if (!path || !section || !ini::IsStorableSection(section)) return false;
@@ -124,9 +159,10 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
             if (error) return false;
         }
 
+        RemoveLeftovers(target);
         FileText file = ReadWholeFile(target, kMaxFileSize);
-        if (file.status == FileText::Status::Unreadable) return false;
         const bool exists = file.status == FileText::Status::Read;
+        if (!exists && file.status != FileText::Status::Missing) return false;
         if (!exists && (!key || !value)) return true;  // nothing to remove
 
         std::string changed = !key     ? ini::RemoveSection(file.text, section)
@@ -134,7 +170,7 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
                                        : ini::SetValue(file.text, section, key, value);
         if (exists && changed == file.text) return true;
         if (changed.size() > kMaxFileSize) return false;
-        return ReplaceFile(target, changed, exists ? file.mode : 0600);
+        return ReplaceFile(target, changed);
     } catch (const std::exception&) {
         return false;
     }

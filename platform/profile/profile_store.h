@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -18,7 +20,11 @@ public:
     // $XDG_CONFIG_HOME/velkaris, else ~/.config/velkaris, unless set.
     const std::filesystem::path& folder() const { return folder_; }
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
-    // How long a write waits for another writer to finish (10 s unless set).
+    // How long a write waits for another writer to finish. The saver writes
+    // from inside a timer tick, so the wait stays well under one tick of the
+    // default 50 ms: a stuck writer elsewhere fails the write, it never
+    // stops the animation.
+    static constexpr std::chrono::milliseconds kLockTimeout{20};
     void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
     // Files larger than this are neither read nor rewritten.
@@ -46,12 +52,29 @@ public:
     // The rest of the file is kept byte for byte. The change is made under
     // the folder's lock file and lands atomically; false when it could not
     // be made (bad names, a line break in a value, an unreadable file, a
-    // read-only folder, a full disk), the old file then left as it was.
+    // file or folder the user may not write, a full disk, the lock held by
+    // another writer for longer than the lock timeout), the old file then
+    // left as it was.
     bool write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 
+    // A value that stands for one key of one file for this run only: reads
+    // give it as if the file held it, and a write of that key changes only
+    // the value held here, never the file.
+    void setOverride(std::string fileName, std::string section, std::string key, std::string value);
+
 private:
+    struct Override {
+        std::string fileName;
+        std::string section;
+        std::string key;
+        std::optional<std::string> value;  // nothing once a write removed the key
+    };
+    // The override of that key, if one is held (past the end: none).
+    size_t overrideOf(LPCSTR section, LPCSTR key, LPCSTR fileName) const;
+
     std::filesystem::path folder_;
-    std::chrono::milliseconds lockTimeout_{10000};
+    std::vector<Override> overrides_;
+    std::chrono::milliseconds lockTimeout_ = kLockTimeout;
 };
 
 }  // namespace platform

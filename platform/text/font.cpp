@@ -12,7 +12,8 @@
 #include <map>
 #include <tuple>
 
-#include "platform/text/cp1252.h"
+#include "platform/kernel/cp1252.h"
+#include "platform/kernel/int_math.h"
 
 namespace platform::text {
 
@@ -22,13 +23,6 @@ std::string Lower(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
-}
-
-// a * b / c rounded half away from zero, as the desktop's MulDiv does.
-int MulDiv(int a, int b, int c) {
-    long long p = static_cast<long long>(a) * b;
-    long long half = c / 2;
-    return static_cast<int>(p >= 0 ? (p + half) / c : (p - half) / c);
 }
 
 // One FreeType library, shared by the faces made from it so that it lives
@@ -225,7 +219,7 @@ Glyph Font::Render(unsigned char byte) {
     const bool mono = request_.rendering == Rendering::Mono;
     const FT_Int32 loadFlags = mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL;
     Glyph g;
-    const FT_UInt index = FT_Get_Char_Index(f, Cp1252ToUnicode(byte));
+    const FT_UInt index = FT_Get_Char_Index(f, cp1252::ToUnicode(byte));
     if (FT_Load_Glyph(f, index, loadFlags) != 0) return PlaceholderGlyph(byte);
     FT_GlyphSlot slot = f->glyph;
     if (face_->embolden()) FT_GlyphSlot_Embolden(slot);

@@ -16,10 +16,6 @@ constexpr Pixel kRed = 0xFF0000;
 constexpr Pixel kYellow = 0xFFFF00;
 constexpr Pixel kBlue = 0x0000FF;
 constexpr Pixel kNavy = 0x000080;
-constexpr Pixel kGray = 0x808080;
-constexpr Pixel kCyan = 0x00FFFF;
-constexpr Pixel kMagenta = 0xFF00FF;
-constexpr Pixel kGreen = 0x00FF00;
 
 // A picture is a function of a point in the 32-unit icon square (y down):
 // its colour there, or nothing where the icon is transparent. Each pixel
@@ -102,29 +98,6 @@ std::optional<Pixel> Application(double u, double v) {
     return kWhite;
 }
 
-std::optional<Pixel> Velkaris(double u, double v) {
-    if (u < 1 || u >= 31 || v < 1 || v >= 31) return std::nullopt;
-    if (u < 2 || u >= 30 || v < 2 || v >= 30) return kGray;
-    // Lines of the upper left quarter, mirrored into the other three as the
-    // saver mirrors its figures; the later line lies on top.
-    struct Line {
-        double ax, ay, bx, by;
-        Pixel color;
-    };
-    static constexpr Line kLines[] = {
-        {3, 7.5, 7.5, 3, kMagenta},
-        {3.5, 16, 16, 3.5, kYellow},
-        {9.5, 16, 16, 9.5, kGreen},
-        {6.5, 6.5, 12.5, 12.5, kCyan},
-    };
-    const double mu = u < 16 ? u : 32 - u;
-    const double mv = v < 16 ? v : 32 - v;
-    std::optional<Pixel> color;
-    for (const Line& l : kLines)
-        if (SegmentDistance(mu, mv, l.ax, l.ay, l.bx, l.by) < 0.95) color = l.color;
-    return color ? *color : kBlack;
-}
-
 Shader ShaderOf(IconPicture picture) {
     switch (picture) {
         case IconPicture::Application: return Application;
@@ -132,7 +105,6 @@ Shader ShaderOf(IconPicture picture) {
         case IconPicture::Question: return Disc(kWhite, QuestionMark);
         case IconPicture::Exclamation: return Exclamation;
         case IconPicture::Asterisk: return Disc(kBlue, InfoMark);
-        case IconPicture::Velkaris: return Velkaris;
     }
     return Application;
 }

@@ -1,5 +1,5 @@
-// The desktop's stock icons and the module's own icon, drawn by our code as
-// 32 x 32 pictures with a transparency mask, at 1 or a whole multiple.
+// The desktop's stock icons, drawn by our code as 32 x 32 pictures with a
+// transparency mask, at 1 or a whole multiple; and drawing an icon.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,6 @@ enum class IconPicture {
     Question,     // a blue question mark on a white disc
     Exclamation,  // a black "!" on a yellow triangle
     Asterisk,     // information: a white "i" on a blue disc
-    Velkaris,     // the module's icon: mirrored coloured lines in a square
 };
 
 // The stock picture of a LoadIcon id without instance: IDI_APPLICATION

@@ -1,6 +1,8 @@
 // Push buttons (and the default push button): pressed with the mouse or
 // the space bar, they tell their parent with WM_COMMAND and BN_CLICKED.
-// Check boxes toggle their check when automatic.
+// Check boxes toggle their check when automatic. Group boxes only draw a
+// titled frame around other controls; the mouse goes through them.
+#include <algorithm>
 #include <memory>
 
 #include "platform/text/font.h"
@@ -96,13 +98,35 @@ void PaintCheck(WindowCanvas& c, const Window& w, const ButtonState& state) {
         c.dottedFrame(x - s, y, x + font->TextWidth(label.text) + s, y + font->height(), look::kFrame);
 }
 
+// An etched frame whose top runs through the middle of the title; the
+// inside is left as it is, for the controls in it.
+void PaintGroup(WindowCanvas& c, const Window& w) {
+    const int W = c.width(), H = c.height(), s = Scale();
+    auto font = FontOf(w.handle);
+    const int top = font->height() / 2;
+    c.frame(0, top, W - s, H - s, look::kShadow, s);
+    c.fill(s, top + s, W - 2 * s, top + 2 * s, look::kHighlight);
+    c.fill(s, top + s, 2 * s, H - 2 * s, look::kHighlight);
+    c.fill(0, H - s, W, H, look::kHighlight);
+    c.fill(W - s, top, W, H, look::kHighlight);
+    text::PrefixedText label = text::StripPrefixes(w.title);
+    if (label.text.empty()) return;
+    const int x = text::DialogBaseUnits(*font).x;
+    const int tw = font->TextWidth(label.text);
+    c.fill(x - s, 0, std::min(W, x + tw + s), font->height(), look::kFace);
+    c.text(*font, x, 0, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
+           label.underlined);
+}
+
 void Paint(HWND handle) {
     Window* w = Find(handle);
     ButtonState* state = StateOf(handle);
     if (!w || !state) return;
     WindowCanvas c(handle, WindowCanvas::Area::Client);
     if (!c.ok()) return;
-    if (IsCheck(*w))
+    if (Kind(*w) == BS_GROUPBOX)
+        PaintGroup(c, *w);
+    else if (IsCheck(*w))
         PaintCheck(c, *w, *state);
     else
         PaintPush(c, *w, *state);
@@ -141,6 +165,7 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: w->extra = std::make_unique<ButtonState>(); return 0;
         case WM_GETDLGCODE:
+            if (Kind(*w) == BS_GROUPBOX) return DLGC_STATIC;
             if (Kind(*w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
             if (Kind(*w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
             if (Kind(*w) == BS_RADIOBUTTON || Kind(*w) == BS_AUTORADIOBUTTON) return DLGC_RADIOBUTTON;
@@ -150,6 +175,9 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             Repaint(handle);
             return r;
         }
+        case WM_NCHITTEST:
+            if (Kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+            return DefWindowProc(handle, message, wParam, lParam);
         case WM_ENABLE: Repaint(handle); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
@@ -227,7 +255,10 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case BM_GETCHECK: return state->check;
         case BM_SETCHECK:
-            state->check = wParam;
+            // Only a three-state box has a third state; any other check is on or off.
+            state->check = (Kind(*w) == BS_3STATE || Kind(*w) == BS_AUTO3STATE)
+                               ? static_cast<WORD>(std::min<WPARAM>(wParam, 2))
+                               : static_cast<WORD>(wParam ? 1 : 0);
             Repaint(handle);
             return 0;
         default: return DefWindowProc(handle, message, wParam, lParam);

@@ -103,7 +103,7 @@ bool Fits(HWND handle, const Window& w, const EditState& s, const std::string& t
     GetClientRect(handle, &client);
     auto font = FontOf(handle);
     std::string shown = s.passwordChar ? std::string(text.size(), s.passwordChar) : text;
-    return font->TextWidth(shown) <= client.right - 2 * Margin() - Scale();
+    return font->TextWidth(shown) <= client.right - 2 * Margin();
 }
 
 // Puts `typed` in place of the selection, as much of it as the limit and
@@ -229,11 +229,17 @@ LRESULT EditProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT: {
+            // A new text is told to the parent as a change, as typing is.
+            // A password's old text leaves nothing behind in freed memory.
+            if (s->passwordChar) SecureWipe(w->title);
             LRESULT r = DefWindowProc(handle, message, wParam, lParam);
             s->caret = s->anchor = 0;
             s->scroll = 0;
             s->modified = false;
+            Notify(handle, EN_UPDATE);
+            if (!(s = StateOf(handle))) return r;
             Repaint(handle);
+            Notify(handle, EN_CHANGE);
             return r;
         }
         case EM_LIMITTEXT: s->limit = wParam ? wParam : kDefaultLimit; return 0;

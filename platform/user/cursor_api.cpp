@@ -1,9 +1,10 @@
 // The cursor: position, shape and display count, mirrored to the host.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/cursor.h"
@@ -27,7 +28,7 @@ using platform::TheDesktop;
 
 SHORT ShowCursor(BOOL show) {
     auto& desktop = TheDesktop();
-    if (desktop.trace().active()) desktop.trace().line(std::string("ShowCursor ") + (show ? "1" : "0"));
+    if (desktop.trace().active()) desktop.trace().record(platform::TraceOp::ShowCursor, {show ? 1 : 0});
     SHORT count = desktop.cursor().show(show != 0);
     platform::user::ShowPointerAsCursorIs();
     return count;
@@ -39,9 +40,20 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-// The one cursor shape the platform draws is the host's own pointer: every
-// cursor id gives it.
-HCURSOR LoadCursor(HINSTANCE, UINT) { return 1; }
+// The platform's own cursors, by id. Their handles are their places in this
+// list counted from 1 (the arrow is 1, the shape the cursor starts with):
+// small numbers that no handle table hands out. The host shows its own
+// pointer for every one of them.
+HCURSOR LoadCursor(HINSTANCE instance, UINT id) {
+    static constexpr UINT kSystemCursors[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,
+                                              IDC_UPARROW, IDC_SIZE,     IDC_ICON,     IDC_SIZENWSE,
+                                              IDC_SIZENESW, IDC_SIZEWE,  IDC_SIZENS};
+    // The module has no cursors of its own.
+    if (instance != 0) return 0;
+    for (HCURSOR i = 0; i < std::size(kSystemCursors); ++i)
+        if (kSystemCursors[i] == id) return static_cast<HCURSOR>(i + 1);
+    return 0;
+}
 
 void GetCursorPos(LPPOINT point) {
     if (point) *point = TheDesktop().cursor().position();

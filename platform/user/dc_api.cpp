@@ -2,8 +2,8 @@
 // of it, on the top-level window's surface.
 #include "platform/desktop.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/geometry.h"
@@ -15,7 +15,7 @@ HDC GetDC(HWND window) {
     auto& desktop = TheDesktop();
     if (!platform::user::Find(window) || desktop.faults().shouldFail(platform::Fault::GetDC)) return 0;
     HDC dc = platform::user::OpenClientDc(window, nullptr);
-    if (dc && desktop.trace().traces(window)) desktop.trace().line("GetDC");
+    if (dc && desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::GetDC);
     return dc;
 }
 
@@ -23,7 +23,7 @@ SHORT ReleaseDC(HWND window, HDC dc) {
     auto& desktop = TheDesktop();
     auto* context = desktop.dcs().find(dc);
     if (!context || context->target.window != window) return 0;
-    if (desktop.trace().traces(window)) desktop.trace().line("ReleaseDC");
+    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::ReleaseDC);
     return desktop.dcs().close(dc) ? 1 : 0;
 }
 

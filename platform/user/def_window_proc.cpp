@@ -6,6 +6,9 @@
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/nonclient.h"
+#include "platform/user/system_colors.h"
+#include "platform/user/system_menu.h"
+#include "platform/user/window_move.h"
 
 using namespace platform::user;
 
@@ -26,8 +29,22 @@ LRESULT SetCursorDefault(platform::Window& w, HWND handle, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-LRESULT SystemCommand(HWND handle, WPARAM command) {
+LRESULT SystemCommand(HWND handle, WPARAM command, LPARAM lParam) {
     switch (command & 0xFFF0) {
+        case SC_MOVE: {
+            if (!Sys().menus().commandEnabled(handle, SC_MOVE)) return 0;
+            // The title bar's code in the low bits: dragged with the mouse.
+            const bool byMouse = (command & 0x000F) == HTCAPTION;
+            const POINT grab{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                             static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
+            RunMoveLoop(handle, byMouse, grab);
+            return 0;
+        }
+        case SC_MOUSEMENU: TrackSystemMenu(handle, true); return 0;
+        case SC_KEYMENU:
+            // Alt+Space opens the system menu; the platform has no menu bars.
+            if (lParam == ' ') TrackSystemMenu(handle, false);
+            return 0;
         case SC_CLOSE: {
             platform::Window* w = Find(handle);
             const platform::WindowClass* wc = w ? Sys().classes().find(w->className) : nullptr;
@@ -61,6 +78,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND: {
             const platform::WindowClass* wc = Sys().classes().find(w->className);
             if (!wc || !wc->background) return 0;
+            if (IsSystemColorBrush(wc->background)) {
+                FillWithSystemColor(wParam, wc->background - 1);
+                return 1;
+            }
             RECT client;
             GetClientRect(handle, &client);
             FillRect(wParam, &client, wc->background);
@@ -71,11 +92,26 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETCURSOR: return SetCursorDefault(*w, handle, wParam, lParam);
         case WM_MOUSEACTIVATE: return 1;
-        case WM_SYSCOMMAND: return SystemCommand(handle, wParam);
+        case WM_SYSCOMMAND: return SystemCommand(handle, wParam, lParam);
         case WM_SYSKEYDOWN:
             // Alt+F4 asks the top-level window to close.
             if (wParam == VK_F4 && (static_cast<DWORD>(lParam) & (1u << 29)))
                 SendMessage(Windows().root(handle), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return 0;
+        case WM_SYSCHAR:
+            if (wParam == ' ') SendMessage(Windows().root(handle), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return 0;
+        case WM_NCHITTEST:
+            return HitTestFrame(handle, static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                                static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))));
+        case WM_NCLBUTTONDOWN:
+            if (w->parent) return 0;
+            if (wParam == HTCAPTION) SendMessage(handle, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+            if (wParam == HTSYSMENU) SendMessage(handle, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+            return 0;
+        case WM_NCLBUTTONDBLCLK:
+            // A double click on the system menu box closes the window.
+            if (!w->parent && wParam == HTSYSMENU) SendMessage(handle, WM_SYSCOMMAND, SC_CLOSE, lParam);
             return 0;
         case WM_SETTEXT: {
             const char* text = static_cast<const char*>(FarPointer(lParam));

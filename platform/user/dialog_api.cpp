@@ -1,4 +1,9 @@
-// The controls of a dialog by id.
+// The controls of a dialog by id: their texts, numbers and checks.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/kernel.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 
@@ -26,4 +31,42 @@ void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text) {
 LRESULT SendDlgItemMessage(HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND control = GetDlgItem(dialog, id);
     return control ? SendMessage(control, message, wParam, lParam) : 0;
+}
+
+void SetDlgItemInt(HWND dialog, SHORT id, UINT value, BOOL isSigned) {
+    char text[8];
+    wsprintf(text, isSigned ? "%d" : "%u", value);
+    SetDlgItemText(dialog, id, text);
+}
+
+UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned) {
+    if (translated) *translated = FALSE;
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return 0;
+    std::string text(static_cast<size_t>(std::max<SHORT>(0, GetWindowTextLength(control))) + 1, '\0');
+    GetWindowText(control, text.data(), static_cast<SHORT>(text.size()));
+    text.resize(std::strlen(text.c_str()));
+    // Blanks around the number are allowed; anything else makes it no number.
+    size_t at = text.find_first_not_of(' ');
+    const size_t end = text.find_last_not_of(' ') + 1;
+    if (at == std::string::npos) return 0;
+    bool negative = false;
+    if (isSigned && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
+    if (at >= end) return 0;
+    long value = 0;
+    for (; at < end; ++at) {
+        if (text[at] < '0' || text[at] > '9') return 0;
+        value = value * 10 + (text[at] - '0');
+        if (value > 65535) return 0;
+    }
+    if (negative) value = -value;
+    if (isSigned ? (value < -32768 || value > 32767) : value > 65535) return 0;
+    if (translated) *translated = TRUE;
+    return static_cast<UINT>(value);
+}
+
+void CheckDlgButton(HWND dialog, SHORT id, UINT check) { SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0); }
+
+UINT IsDlgButtonChecked(HWND dialog, SHORT id) {
+    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
 }

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/gdi/dc.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
+#include "platform/kernel/int_math.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/text/layout.h"
@@ -15,18 +15,13 @@
 #include "platform/user/far_pointers.h"
 #include "platform/user/fonts.h"
 #include "platform/user/geometry.h"
-#include "platform/user/look.h"
 #include "platform/user/message_pump.h"
+#include "platform/user/system_colors.h"
 #include "platform/user/window_class.h"
 
 namespace platform::user {
 
 namespace {
-
-int MulDiv(int a, int b, int c) {
-    long long p = static_cast<long long>(a) * b;
-    return static_cast<int>(p >= 0 ? (p + c / 2) / c : (p - c / 2) / c);
-}
 
 bool IsPushButton(HWND control) {
     LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
@@ -39,6 +34,9 @@ bool Usable(HWND control) {
 }
 
 bool IsStatic(const Window& w) { return w.className == kStaticClass; }
+bool IsGroupBox(const Window& w) { return w.className == kButtonClass && (w.style & 0x0F) == BS_GROUPBOX; }
+// Controls that only name the one after them: a text, a group box.
+bool IsLabel(const Window& w) { return IsStatic(w) || IsGroupBox(w); }
 
 // The character a control's text names it by ("&O" in "&OK"); 0 when none.
 char AcceleratorOf(const Window& w) {
@@ -53,8 +51,9 @@ char AcceleratorOf(const Window& w) {
 }
 
 // Alt+letter, or a letter where the focus takes no characters: the control
-// with that accelerator. A push button is pressed; a static text passes
-// the focus to the control after it.
+// with that accelerator. A push button is pressed, a check box or another
+// button gets the focus and is clicked; a static text or a group box
+// passes the focus to the control after it.
 bool HandleAccelerator(HWND dialog, char typed) {
     Window* d = Find(dialog);
     if (!d || typed == 0) return false;
@@ -71,10 +70,10 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (!w || !w->visibleStyle()) continue;
         char a = AcceleratorOf(*w);
         if (a == 0 || cp1252::ToUpper(static_cast<BYTE>(a)) != wanted) continue;
-        if (IsStatic(*w)) {
+        if (IsLabel(*w)) {
             for (size_t j = index + 1; j < controls.size(); ++j) {
                 Window* next = Find(controls[j]);
-                if (next && !IsStatic(*next) && Usable(controls[j])) {
+                if (next && !IsLabel(*next) && Usable(controls[j])) {
                     SetDialogFocus(dialog, controls[j]);
                     return true;
                 }
@@ -84,8 +83,15 @@ bool HandleAccelerator(HWND dialog, char typed) {
         if (w->disabledStyle()) return true;
         HWND button = controls[index];
         const WORD id = w->id;
-        if (!IsPushButton(button)) SetDialogFocus(dialog, button);
-        SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+        if (IsPushButton(button)) {
+            SendMessage(dialog, WM_COMMAND, id, MAKELONG(button, BN_CLICKED));
+            return true;
+        }
+        // As a click of the mouse would: the button takes the focus, sets
+        // its own check when it is automatic, and tells the dialog.
+        SetDialogFocus(dialog, button);
+        SendMessage(button, WM_LBUTTONDOWN, 0, 0);
+        SendMessage(button, WM_LBUTTONUP, 0, 0);
         return true;
     }
     return false;
@@ -113,16 +119,6 @@ bool ResultIsProcedures(UINT message) {
     return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == 0x0037 /* WM_QUERYDRAGICON */ ||
            message == 0x0039 /* WM_COMPAREITEM */ || message == 0x002E /* WM_VKEYTOITEM */ ||
            message == 0x002F /* WM_CHARTOITEM */;
-}
-
-// Fills what the device context may draw on with the face colour.
-void EraseWithFace(HDC dcHandle) {
-    auto* dc = TheDesktop().dcs().find(dcHandle);
-    if (!dc || !dc->target.surface) return;
-    gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
-    const gdi::Box clip = canvas.clip();
-    for (int y = clip.top; y < clip.bottom; ++y) canvas.fillSpan(y, clip.left, clip.right, look::kFace);
-    if (dc->target.changed) dc->target.changed->add(canvas.changed());
 }
 
 void RestoreFocus(HWND dialog) {
@@ -202,8 +198,14 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     int left = cx - in.left, top = cy - in.top;
     const int width = X(t.cx) + in.left + in.right;
     const int height = Y(t.cy) + in.top + in.bottom;
-    // Dialogs are kept on the screen.
     const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    // A dialog without an owner has nothing to be placed by: it comes up in
+    // the middle of the screen, as a program's first window does.
+    if (!(t.style & DS_ABSALIGN) && !owner) {
+        left = (sw - width) / 2;
+        top = (sh - height) / 2;
+    }
+    // Dialogs are kept on the screen.
     left = std::max(0, std::min(left, sw - width));
     top = std::max(0, std::min(top, sh - height));
 
@@ -246,6 +248,16 @@ HWND CreateDialogWindow(const DialogTemplate& t, UINT templateId, HINSTANCE inst
     return Find(dialog) ? dialog : 0;
 }
 
+bool NextModalMessage(MSG& msg, SHORT filterCode) {
+    for (;;) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<SHORT>(msg.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(&msg, filterCode)) return true;
+    }
+}
+
 SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
     const bool disabledOwner = owner && Find(owner) && IsWindowEnabled(owner);
     if (disabledOwner) EnableWindow(owner, FALSE);
@@ -267,12 +279,7 @@ SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode) {
         }
         shownOnce = shownOnce || IsWindowVisible(dialog);
         MSG msg;
-        if (!GetMessage(&msg, 0, 0, 0)) {
-            // The quit message is for the loop outside.
-            PostQuitMessage(static_cast<SHORT>(msg.wParam));
-            break;
-        }
-        if (CallMsgFilter(&msg, filterCode)) continue;
+        if (!NextModalMessage(msg, filterCode)) break;
         if (!IsDialogMessage(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -306,7 +313,7 @@ using namespace platform::user;
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogState* state = DialogStateOf(dialog);
     switch (message) {
-        case WM_ERASEBKGND: EraseWithFace(wParam); return 1;
+        case WM_ERASEBKGND: FillWithSystemColor(wParam, COLOR_BTNFACE); return 1;
         case WM_CLOSE: {
             HWND cancel = GetDlgItem(dialog, IDCANCEL);
             if (!cancel || IsWindowEnabled(cancel))
@@ -322,6 +329,15 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_SETFOCUS: RestoreFocus(dialog); return 0;
+        case WM_NEXTDLGCTL: {
+            // lParam's low word set: wParam is the control; else wParam 0
+            // means the next tab stop and non-zero the previous one.
+            HWND target = LOWORD(static_cast<DWORD>(lParam))
+                              ? static_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(dialog, Sys().focus().focus, wParam != 0);
+            if (target && IsChild(dialog, target)) SetDialogFocus(dialog, target);
+            return 0;
+        }
         case DM_GETDEFID:
             return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
         case DM_SETDEFID:
@@ -339,10 +355,11 @@ SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC di
                      LPARAM initParam) {
     auto& desktop = platform::TheDesktop();
     if (desktop.faults().shouldFail(platform::Fault::DialogBox)) return -1;
-    const platform::DialogTemplate* t = desktop.resources().findDialog(templateId);
-    if (!t || !desktop.procInstances().find<DLGPROC>(dialogProc)) return -1;
+    const DIALOGRESOURCE* resource = desktop.resources().findDialog(templateId);
+    if (!resource || !desktop.procInstances().find<DLGPROC>(dialogProc)) return -1;
     owner = Find(owner) ? Windows().root(owner) : 0;
-    HWND dialog = CreateDialogWindow(*t, templateId, instance, owner, dialogProc, initParam);
+    HWND dialog = CreateDialogWindow(platform::DialogTemplateFrom(*resource), templateId, instance,
+                                     owner, dialogProc, initParam);
     if (!dialog) return -1;
     return RunModalLoop(dialog, owner, MSGF_DIALOGBOX);
 }

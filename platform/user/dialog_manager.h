@@ -36,6 +36,11 @@ HWND CreateDialogWindow(const DialogTemplate& dialogTemplate, UINT templateId, H
 // `filterCode` first; then destroys the dialog and returns its result.
 SHORT RunModalLoop(HWND dialog, HWND owner, SHORT filterCode);
 
+// The next message of a modal loop (a dialog's, a menu's, a move's), the
+// ones a message-filter hook takes with `filterCode` left out; false when
+// the quit message came, which is posted again for the loop outside.
+bool NextModalMessage(MSG& msg, SHORT filterCode);
+
 // Moves the focus to a control as the dialog manager does: an edit field
 // gets all its text selected.
 void SetDialogFocus(HWND dialog, HWND control);

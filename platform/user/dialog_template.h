@@ -7,6 +7,8 @@
 
 #include "platform/types.h"
 
+struct DIALOGRESOURCE;
+
 namespace platform {
 
 struct DialogItemTemplate {
@@ -31,5 +33,8 @@ struct DialogTemplate {
     SHORT pointSize = 8;
     std::vector<DialogItemTemplate> items;
 };
+
+// The template of a dialog the module registered; a missing text is empty.
+DialogTemplate DialogTemplateFrom(const DIALOGRESOURCE& resource);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Activation of top-level windows, the keyboard focus and mouse capture.
+// Activation of top-level windows and the keyboard focus.
 #include "platform/user/focus_activation.h"
 
 #include "platform/user.h"
@@ -164,12 +164,3 @@ HWND SetFocus(HWND window) {
 
 HWND GetFocus(void) { return Sys().focus().focus; }
 
-HWND SetCapture(HWND window) {
-    HWND old = Sys().focus().capture;
-    if (Find(window)) Sys().focus().capture = window;
-    return old;
-}
-
-void ReleaseCapture(void) { Sys().focus().capture = 0; }
-
-HWND GetCapture(void) { return Sys().focus().capture; }

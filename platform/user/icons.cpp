@@ -1,78 +1,98 @@
 // Icons: LoadIcon, DrawIcon and the icon picture of a static control.
 #include "platform/user/icons.h"
 
+#include <algorithm>
+
+#include "platform/gdi/dc.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/resource.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
-#include "platform/gdi/dc.h"
 #include "platform/user/geometry.h"
 #include "platform/user/window_canvas.h"
 
 namespace platform {
 
-HICON IconTable::handleFor(text::IconPicture picture) {
-    for (const auto& [h, p] : icons_)
-        if (p == picture) return h;
+text::IconImage IconImageFrom(const ICONRESOURCE& icon, int scale) {
+    scale = std::max(scale, 1);
+    const int size = ICON_RESOURCE_SIZE * scale;
+    text::IconImage image{gdi::Surface(size, size, 0),
+                          std::vector<uint8_t>(static_cast<size_t>(size) * size, 0), scale};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int bit = (y / scale) * ICON_RESOURCE_SIZE + x / scale;
+            if (icon.mask[bit / 8] & (0x80 >> (bit % 8))) continue;  // shows through
+            const BYTE pair = icon.pixels[bit / 2];
+            const int index = bit % 2 ? pair & 0x0F : pair >> 4;
+            image.pixels.set(x, y, gdi::PixelFromColorref(icon.colors[index]));
+            image.mask[static_cast<size_t>(y) * size + x] = 1;
+        }
+    return image;
+}
+
+HICON IconTable::handleFor(IconSource source) {
+    for (const auto& [h, s] : icons_)
+        if (s == source) return h;
     HICON h = handles_.allocate();
-    if (h) icons_[h] = picture;
+    if (h) icons_[h] = source;
     return h;
 }
 
-std::optional<text::IconPicture> IconTable::find(HICON icon) const {
-    auto it = icons_.find(icon);
-    if (it == icons_.end()) return std::nullopt;
-    return it->second;
-}
-
-const text::IconImage& IconTable::image(text::IconPicture picture, int scale) {
-    auto key = std::make_pair(static_cast<int>(picture), scale);
+const text::IconImage* IconTable::image(HICON icon, int scale) {
+    auto source = icons_.find(icon);
+    if (source == icons_.end()) return nullptr;
+    const auto key = std::make_pair(icon, scale);
     auto it = images_.find(key);
-    if (it == images_.end()) it = images_.emplace(key, text::MakeIcon(picture, scale)).first;
-    return it->second;
+    if (it == images_.end()) {
+        const IconSource& s = source->second;
+        text::IconImage made = std::holds_alternative<text::IconPicture>(s)
+                                   ? text::MakeIcon(std::get<text::IconPicture>(s), scale)
+                                   : IconImageFrom(*std::get<const ICONRESOURCE*>(s), scale);
+        it = images_.emplace(key, std::move(made)).first;
+    }
+    return &it->second;
 }
 
 void IconTable::reset() {
-    for (const auto& [h, p] : icons_) handles_.release(h);
+    for (const auto& [h, s] : icons_) handles_.release(h);
     icons_.clear();
+    images_.clear();
 }
 
 namespace user {
 
 void WindowCanvas::icon(HICON icon, int x, int y) {
     if (!canvas_) return;
-    auto picture = Sys().icons().find(icon);
-    if (!picture) return;
-    const text::IconImage& image = Sys().icons().image(*picture, Scale());
-    text::DrawIcon(*canvas_, image, area_.left + x, area_.top + y);
+    if (const text::IconImage* image = Sys().icons().image(icon, Scale()))
+        text::DrawIcon(*canvas_, *image, area_.left + x, area_.top + y);
 }
 
 }  // namespace user
 }  // namespace platform
 
-// The module's own icon resource.
-static constexpr UINT kModuleIconId = 100;
-
 HICON LoadIcon(HINSTANCE instance, UINT id) {
-    if (platform::TheDesktop().faults().shouldFail(platform::Fault::LoadIcon)) return 0;
-    std::optional<platform::text::IconPicture> picture;
-    if (instance == 0)
-        picture = platform::text::StockIconPicture(id);
-    else if (id == kModuleIconId)
-        picture = platform::text::IconPicture::Velkaris;
-    if (!picture) return 0;
-    return platform::user::Sys().icons().handleFor(*picture);
+    auto& desktop = platform::TheDesktop();
+    if (desktop.faults().shouldFail(platform::Fault::LoadIcon)) return 0;
+    std::optional<platform::IconSource> source;
+    if (instance == 0) {
+        if (auto picture = platform::text::StockIconPicture(id)) source = *picture;
+    } else if (const ICONRESOURCE* icon = desktop.resources().findIcon(id)) {
+        source = icon;
+    }
+    if (!source) return 0;
+    return platform::user::Sys().icons().handleFor(*source);
 }
 
 BOOL DrawIcon(HDC dcHandle, SHORT x, SHORT y, HICON icon) {
     auto* dc = platform::TheDesktop().dcs().find(dcHandle);
     if (!dc || !dc->target.surface) return FALSE;
-    auto picture = platform::user::Sys().icons().find(icon);
-    if (!picture) return FALSE;
-    const auto& image = platform::user::Sys().icons().image(*picture, platform::user::Scale());
+    const auto* image = platform::user::Sys().icons().image(icon, platform::user::Scale());
+    if (!image) return FALSE;
     platform::gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
     platform::gdi::Point32 p = dc->toDevice(x, y);
-    platform::text::DrawIcon(canvas, image, p.x + dc->target.originX, p.y + dc->target.originY);
+    platform::text::DrawIcon(canvas, *image, p.x + dc->target.originX, p.y + dc->target.originY);
     if (dc->target.changed) dc->target.changed->add(canvas.changed());
     return TRUE;
 }

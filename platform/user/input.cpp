@@ -8,6 +8,8 @@
 #include "platform/user/cursor.h"
 #include "platform/user/focus_activation.h"
 #include "platform/user/geometry.h"
+#include "platform/user/hit_test.h"
+#include "platform/user/window_class.h"
 #include "platform/user/message_pump.h"
 
 namespace platform {
@@ -59,14 +61,6 @@ LPARAM ClientPoint(HWND window, int x, int y) {
     return MAKELONG(static_cast<WORD>(x - o.x), static_cast<WORD>(y - o.y));
 }
 
-bool InClientArea(HWND window, int x, int y) {
-    auto place = PlaceOf(window);
-    if (!place) return false;
-    POINT o = ClientOriginOnScreen(window);
-    gdi::Box c = place->client;
-    return x >= o.x && x < o.x + c.width() && y >= o.y && y < o.y + c.height();
-}
-
 // The enabled window that a disabled one waits for: the last visible
 // enabled window it owns, through the chain of owners.
 HWND EnabledPopupOf(HWND top) {
@@ -102,17 +96,42 @@ void DeliverKey(const InputEvent& e) {
     Sys().queue().postInput(Make(target, message, e.virtualKey, KeyLParam(c, alt, e.repeat, !isDown)));
 }
 
+// Mouse messages of the non-client area come as many numbers below the
+// client area's.
+constexpr UINT kNonClientOffset = WM_LBUTTONDOWN - WM_NCLBUTTONDOWN;
+
+LPARAM ScreenPoint(int x, int y) { return MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
 void DeliverMove(const InputEvent& e) {
     TheDesktop().cursor().setPosition(POINT{static_cast<SHORT>(e.x), static_cast<SHORT>(e.y)});
-    HWND capture = Sys().focus().capture;
-    HWND target = capture ? capture : WindowAt(e.x, e.y);
-    if (!target) return;
-    if (!capture) {
-        if (!ReallyEnabled(target)) return;
-        SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
-        if (!Find(target) || !InClientArea(target, e.x, e.y)) return;
+    if (HWND capture = Sys().focus().capture) {
+        Sys().queue().postInput(Make(capture, WM_MOUSEMOVE, MouseKeys(), ClientPoint(capture, e.x, e.y)));
+        return;
     }
-    Sys().queue().postInput(Make(target, WM_MOUSEMOVE, MouseKeys(), ClientPoint(target, e.x, e.y)));
+    const Hit hit = HitAt(e.x, e.y, e.window);
+    const HWND target = hit.window;
+    if (!target || !ReallyEnabled(target)) return;
+    SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit.code), WM_MOUSEMOVE));
+    if (!Find(target)) return;
+    if (hit.code == HTCLIENT)
+        Sys().queue().postInput(Make(target, WM_MOUSEMOVE, MouseKeys(), ClientPoint(target, e.x, e.y)));
+    else if (hit.code > HTCLIENT)
+        Sys().queue().postInput(Make(target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit.code), ScreenPoint(e.x, e.y)));
+}
+
+// The double click of a press that follows the last one closely enough, in
+// time and place, on the same window.
+UINT WithDoubleClick(HWND target, UINT message, int x, int y, bool classWantsThem) {
+    auto& last = Sys().keys().lastClick;
+    const uint32_t now = TheHost().milliseconds();
+    const int slop = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    if (classWantsThem && last.valid && last.window == target && last.message == message &&
+        now - last.time <= kDoubleClickTime && std::abs(x - last.x) <= slop && std::abs(y - last.y) <= slop) {
+        last.valid = false;
+        return message + 2;
+    }
+    last = KeyboardState::Click{target, message, now, x, y, true};
+    return message;
 }
 
 void DeliverButton(const InputEvent& e) {
@@ -122,42 +141,77 @@ void DeliverButton(const InputEvent& e) {
     const int b = e.button >= 0 && e.button <= 2 ? e.button : 0;
     TheDesktop().cursor().setPosition(POINT{static_cast<SHORT>(e.x), static_cast<SHORT>(e.y)});
     Sys().keys().press(kKey[b], isDown);
-    HWND capture = Sys().focus().capture;
-    HWND target = capture ? capture : WindowAt(e.x, e.y);
-    if (!target) return;
     UINT message = isDown ? kDown[b] : kDown[b] + 1;
-    if (!capture) {
-        if (!ReallyEnabled(target)) {
-            // A click on a window that a modal dialog has disabled brings
-            // the dialog forward.
-            if (isDown)
-                if (HWND popup = EnabledPopupOf(Windows().root(target))) Activate(popup, ActivateHow::Click);
-            return;
-        }
-        if (isDown) {
-            HWND top = Windows().root(target);
-            if (Sys().focus().active != top) Activate(top, ActivateHow::Click);
-            if (!Find(target)) return;
-            SendMessage(target, WM_SETCURSOR, target, MAKELONG(HTCLIENT, message));
-        }
-        if (!Find(target) || !InClientArea(target, e.x, e.y)) return;
+    if (HWND capture = Sys().focus().capture) {
+        Sys().queue().postInput(Make(capture, message, MouseKeys(), ClientPoint(capture, e.x, e.y)));
+        return;
+    }
+    const Hit hit = HitAt(e.x, e.y, e.window);
+    HWND target = hit.window;
+    if (!target) return;
+    if (!ReallyEnabled(target)) {
+        // A click on a window that a modal dialog has disabled brings the
+        // dialog forward.
+        if (isDown)
+            if (HWND popup = EnabledPopupOf(Windows().root(target))) Activate(popup, ActivateHow::Click);
+        return;
     }
     if (isDown) {
-        auto& last = Sys().keys().lastClick;
-        const Window* w = Find(target);
-        const platform::WindowClass* wc = w ? Sys().classes().find(w->className) : nullptr;
-        const uint32_t now = TheHost().milliseconds();
-        const int slop = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-        if (wc && (wc->style & CS_DBLCLKS) && last.valid && last.window == target &&
-            last.message == message && now - last.time <= kDoubleClickTime &&
-            std::abs(e.x - last.x) <= slop && std::abs(e.y - last.y) <= slop) {
-            last.valid = false;
-            message = message + 2;  // the double click of that button
-        } else {
-            last = KeyboardState::Click{target, message, now, e.x, e.y, true};
-        }
+        HWND top = Windows().root(target);
+        if (Sys().focus().active != top) Activate(top, ActivateHow::Click);
+        if (!Find(target)) return;
+        SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit.code), message));
+        if (!Find(target)) return;
     }
-    Sys().queue().postInput(Make(target, message, MouseKeys(), ClientPoint(target, e.x, e.y)));
+    if (hit.code == HTCLIENT) {
+        if (isDown) {
+            const Window* w = Find(target);
+            const platform::WindowClass* wc = w ? Sys().classes().find(w->className) : nullptr;
+            message = WithDoubleClick(target, message, e.x, e.y, wc && (wc->style & CS_DBLCLKS));
+        }
+        Sys().queue().postInput(Make(target, message, MouseKeys(), ClientPoint(target, e.x, e.y)));
+    } else if (hit.code > HTCLIENT) {
+        // The frame takes double clicks whatever the class.
+        UINT frameMessage = message - kNonClientOffset;
+        if (isDown) frameMessage = WithDoubleClick(target, frameMessage, e.x, e.y, true);
+        Sys().queue().postInput(Make(target, frameMessage, static_cast<WPARAM>(hit.code), ScreenPoint(e.x, e.y)));
+    }
+}
+
+// The top-level window an event of a host that shows windows apart names.
+HWND TopLevelNamed(const InputEvent& e) {
+    Window* w = Find(e.window);
+    return w && !w->parent ? e.window : 0;
+}
+
+// The desktop gave the keyboard to one of our windows: that one becomes the
+// active window, or the dialog it waits for when it is disabled.
+void DeliverFocus(const InputEvent& e) {
+    ReactivateApp();
+    HWND top = TopLevelNamed(e);
+    if (!top || Find(top)->className == kMenuClass) return;  // a menu is never active
+    if (!ReallyEnabled(top)) top = EnabledPopupOf(top);
+    if (top && Sys().focus().active != top) Activate(top, ActivateHow::Normal);
+}
+
+void DeliverMoved(const InputEvent& e) {
+    HWND top = TopLevelNamed(e);
+    Window* w = Find(top);
+    if (!w || (w->rect.left == e.x && w->rect.top == e.y)) return;
+    MoveWindow(top, static_cast<SHORT>(e.x), static_cast<SHORT>(e.y), static_cast<SHORT>(w->width()),
+               static_cast<SHORT>(w->height()), FALSE);
+}
+
+// The desktop's close button or keys: as the system menu's "Schließen",
+// unless the window waits for a dialog of its own.
+void DeliverClose(const InputEvent& e) {
+    HWND top = TopLevelNamed(e);
+    if (!top) return;
+    if (!ReallyEnabled(top)) {
+        if (HWND popup = EnabledPopupOf(top)) Activate(popup, ActivateHow::Normal);
+        return;
+    }
+    PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 }  // namespace
@@ -170,7 +224,9 @@ void DeliverInput(const InputEvent& e) {
         case InputEvent::Kind::ButtonDown:
         case InputEvent::Kind::ButtonUp: DeliverButton(e); break;
         case InputEvent::Kind::FocusLost: DeactivateApp(); break;
-        case InputEvent::Kind::FocusGained: ReactivateApp(); break;
+        case InputEvent::Kind::FocusGained: DeliverFocus(e); break;
+        case InputEvent::Kind::WindowMoved: DeliverMoved(e); break;
+        case InputEvent::Kind::CloseRequested: DeliverClose(e); break;
         case InputEvent::Kind::Quit: EndSession(); break;
     }
 }

@@ -50,6 +50,11 @@ MenuTable::Item* MenuTable::item(HMENU menu, UINT id, bool byPosition) {
     return nullptr;
 }
 
+std::vector<MenuTable::Item> MenuTable::items(HMENU menu) const {
+    auto it = menus_.find(menu);
+    return it == menus_.end() ? std::vector<Item>{} : it->second.items;
+}
+
 bool MenuTable::commandEnabled(HWND window, UINT command) const {
     auto it = byWindow_.find(window);
     if (it == byWindow_.end()) return true;

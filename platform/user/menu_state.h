@@ -1,6 +1,6 @@
 // The system menus of windows: which items they have and which are
-// enabled. The menus are not shown; their state decides what system
-// commands do.
+// enabled. Their state decides what system commands do, and what the
+// system menu shows when it is opened (system_menu.h).
 #pragma once
 
 #include <map>
@@ -27,6 +27,8 @@ public:
     void revert(HWND window);
     // The item of a menu by command or by position; nullptr when none.
     Item* item(HMENU menu, UINT item, bool byPosition);
+    // All items of a menu, in order; empty for a menu that is not there.
+    std::vector<Item> items(HMENU menu) const;
     // Whether a system command is enabled in the window's menu (the default
     // menu has every item enabled).
     bool commandEnabled(HWND window, UINT command) const;

@@ -1,8 +1,4 @@
 // Sending, posting, retrieving and dispatching messages.
-#include <string>
-
-#include "platform/gdi/trace.h"
-#include "platform/kernel/proc_instances.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/cursor.h"
@@ -10,6 +6,7 @@
 #include "platform/user/input.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/paint.h"
+#include "platform/user/timers.h"
 
 namespace platform::user {
 
@@ -64,7 +61,7 @@ std::optional<MSG> Generated(const MessageFilter& filter, bool remove) {
 void Present() {
     auto& screen = Sys().screen();
     screen.ensure(TheHost());
-    screen.present(TheHost(), Windows());
+    screen.present(TheHost(), Windows(), Sys().focus().active);
 }
 
 std::optional<MSG> Retrieve(const MessageFilter& filter, bool remove, bool wait) {
@@ -153,23 +150,9 @@ BOOL TranslateMessage(const MSG* message) {
 }
 
 LRESULT DispatchMessage(const MSG* message) {
-    if (!message || message->hwnd == 0) return 0;
+    if (!message) return 0;
+    if (message->message == WM_TIMER) return DeliverTimer(*message);
     const HWND hwnd = message->hwnd;
-    if (message->message == WM_TIMER) {
-        auto& desktop = platform::TheDesktop();
-        if (desktop.trace().traces(hwnd))
-            desktop.trace().comment("tick " + std::to_string(Sys().tickOfTracedWindow(hwnd)));
-        LRESULT result = 0;
-        if (message->lParam != 0) {
-            // A timer with its own procedure.
-            WNDPROC proc = desktop.procInstances().find<WNDPROC>(static_cast<FARPROC>(message->lParam));
-            if (proc) result = proc(hwnd, WM_TIMER, message->wParam, static_cast<LPARAM>(message->time));
-        } else {
-            result = SendMessage(hwnd, WM_TIMER, message->wParam, message->lParam);
-        }
-        if (Sys().observers().timerDispatched) Sys().observers().timerDispatched(hwnd);
-        return result;
-    }
     if (!Find(hwnd)) return 0;
     LRESULT result = SendMessage(hwnd, message->message, message->wParam, message->lParam);
     if (message->message == WM_PAINT) {

@@ -21,6 +21,32 @@ std::shared_ptr<text::Font> OpenFont(const std::string& family, int points, bool
 
 std::shared_ptr<text::Font> CaptionFont() { return OpenFont("System", 8, true); }
 
+CaptionParts CaptionPartsOf(HWND handle) {
+    CaptionParts parts;
+    Window* w = Find(handle);
+    if (!w || w->parent || !HasCaption(w->style)) return parts;
+    const Insets in = FrameInsets(w->style, w->exStyle);
+    const int s = Scale();
+    const int bar = look::kCaption * s - s;  // the bar; a black line follows
+    parts.bar = gdi::Box{in.left, in.left, w->width() - in.right, in.left + bar};
+    if (w->style & WS_SYSMENU) parts.systemMenu = gdi::Box{in.left, in.left, in.left + bar, in.left + bar};
+    return parts;
+}
+
+SHORT HitTestFrame(HWND handle, int x, int y) {
+    Window* w = Find(handle);
+    if (!w) return HTNOWHERE;
+    const gdi::Box box = WindowBoxOnScreen(handle);
+    if (!box.contains(x, y)) return HTNOWHERE;
+    const int wx = x - box.left, wy = y - box.top;
+    const gdi::Box client = ClientBoxOf(*w);
+    if (client.contains(wx, wy)) return HTCLIENT;
+    const CaptionParts parts = CaptionPartsOf(handle);
+    if (parts.systemMenu.contains(wx, wy)) return HTSYSMENU;
+    if (parts.bar.contains(wx, wy)) return HTCAPTION;
+    return HTBORDER;
+}
+
 void DrawFrame(HWND handle, bool active) {
     Window* w = Find(handle);
     if (!w) return;
@@ -42,10 +68,11 @@ void DrawFrame(HWND handle, bool active) {
         c.frame(0, 0, W, H, look::kFrame, in.left);
     }
     if (!caption) return;
-    const int left = in.left;
-    const int right = W - in.right;
-    const int top = in.left;
-    const int bar = look::kCaption * s - s;  // the bar; a black line follows
+    const CaptionParts parts = CaptionPartsOf(handle);
+    const int left = parts.bar.left;
+    const int right = parts.bar.right;
+    const int top = parts.bar.top;
+    const int bar = parts.bar.height();
     c.fill(left, top + bar, right, top + bar + s, look::kFrame);
     const gdi::Pixel barColor = active ? look::kActiveCaption : look::kInactiveCaption;
     const gdi::Pixel textColor = active ? look::kCaptionText : look::kInactiveCaptionText;

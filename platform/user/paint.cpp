@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/trace.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 #include "platform/user/geometry.h"
@@ -180,9 +180,18 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
     paint->fErase = erased ? FALSE : TRUE;
     paint->rcPaint = ToRect(part);
     paint->hdc = OpenClientDc(window, &part);
+    // In the trace painting starts and ends as any use of a fresh context
+    // does, so that a replay starts from the default attributes too.
+    auto& trace = platform::TheDesktop().trace();
+    if (paint->hdc && trace.traces(window)) trace.record(platform::TraceOp::GetDC);
     return paint->hdc;
 }
 
-void EndPaint(HWND, const PAINTSTRUCT* paint) {
-    if (paint && paint->hdc) platform::TheDesktop().dcs().close(paint->hdc);
+void EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    if (!paint || !paint->hdc) return;
+    auto& desktop = platform::TheDesktop();
+    const auto* dc = desktop.dcs().find(paint->hdc);
+    if (!dc || dc->target.window != window) return;
+    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::ReleaseDC);
+    desktop.dcs().close(paint->hdc);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host/host.h"
+#include "platform/user/window_class.h"
 #include "platform/user/window_table.h"
 
 namespace platform {
@@ -83,7 +84,34 @@ gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, H
     return out;
 }
 
-void Screen::present(Host& host, WindowTable& windows) {
+void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
+    std::vector<HostWindow> shown;
+    for (HWND h : windows.topLevel()) {
+        Window* w = windows.find(h);
+        if (!w) continue;
+        if (w->visibleStyle() && w->surface) {
+            HostWindow v;
+            v.id = h;
+            v.owner = w->owner;
+            v.rect = BoxOf(*w);
+            v.title = w->title;
+            v.menu = w->className == kMenuClass;
+            v.surface = w->surface.get();
+            v.changed = w->changed.boxes();
+            shown.push_back(std::move(v));
+        }
+        // A hidden window shows whole when it comes back.
+        w->changed.clear();
+    }
+    dirty_.clear();
+    host.presentWindows(shown, active);
+}
+
+void Screen::present(Host& host, WindowTable& windows, HWND active) {
+    if (host.showsWindowsApart()) {
+        presentApart(host, windows, active);
+        return;
+    }
     for (HWND h : windows.topLevel()) {
         Window* w = windows.find(h);
         if (!w || w->changed.empty()) continue;

@@ -30,12 +30,14 @@ public:
 
     // Composes what changed and hands it to the host. When the top window
     // covers the whole screen, its surface is the screen and goes to the
-    // host as it is.
-    void present(Host& host, WindowTable& windows);
+    // host as it is. A host that shows windows apart gets each visible
+    // top-level window with its own changes instead, and `active`.
+    void present(Host& host, WindowTable& windows, HWND active);
     const gdi::Surface& desktop() const { return desktop_; }
     void reset() { *this = Screen(); }
 
 private:
+    void presentApart(Host& host, WindowTable& windows, HWND active);
     void compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
                  int intoX, int intoY, HWND above) const;
 

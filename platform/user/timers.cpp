@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/gdi/trace.h"
 #include "platform/kernel/faults.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/access.h"
 
@@ -84,13 +84,13 @@ UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc) {
     if (!desktop.faults().shouldFail(platform::Fault::SetTimer))
         result = Sys().timers().set(window, id, elapse, timerProc, desktop.host().milliseconds());
     if (desktop.trace().traces(window))
-        desktop.trace().line("SetTimer " + std::to_string(id) + " " + std::to_string(elapse) +
-                             (result ? "" : " -> 0"));
+        desktop.trace().record(platform::TraceOp::SetTimer, {id, elapse},
+                               result ? std::nullopt : std::optional<int64_t>(0));
     return result;
 }
 
 BOOL KillTimer(HWND window, UINT id) {
     auto& desktop = platform::TheDesktop();
-    if (desktop.trace().traces(window)) desktop.trace().line("KillTimer " + std::to_string(id));
+    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::KillTimer, {id});
     return Sys().timers().kill(window, id) ? TRUE : FALSE;
 }

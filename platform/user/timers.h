@@ -43,6 +43,12 @@ private:
     UINT nextFreeId_ = 1;
 };
 
+namespace user {
+// Hands a due timer's WM_TIMER on: to the timer's own procedure when it has
+// one (with or without a window), else to the window's procedure.
+LRESULT DeliverTimer(const MSG& message);
+}  // namespace user
+
 // Whether clock time a is at or after b, across the 32-bit wrap.
 inline bool ClockReached(uint32_t now, uint32_t due) {
     return static_cast<int32_t>(now - due) >= 0;

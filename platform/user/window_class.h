@@ -47,6 +47,8 @@ inline constexpr const char* kButtonClass = "BUTTON";
 inline constexpr const char* kEditClass = "EDIT";
 inline constexpr const char* kStaticClass = "STATIC";
 inline constexpr const char* kDialogClass = "#32770";
+inline constexpr const char* kMenuClass = "#32768";
+inline constexpr const char* kHelpClass = "PlatformHelp";
 
 // Message numbers registered by name (RegisterWindowMessage): 0xC000 and up,
 // the same number for the same name in any case.

@@ -246,7 +246,10 @@ BOOL MoveWindow(HWND handle, SHORT x, SHORT y, SHORT width, SHORT height, BOOL r
         gdi::Box before{old.left, old.top, old.right, old.bottom};
         Invalidate(w->parent, &before, true);
     }
-    if (resized || repaint) {
+    // Without repaint a child is not painted again, not even when its size
+    // changes: the caller asks for painting when it wants it. A top-level
+    // window that changed size has a new surface to paint.
+    if (repaint || (resized && w->parent == 0)) {
         Invalidate(handle, nullptr, true);
         if (visible && w->parent == 0) PaintFrameAndEraseNow(handle);
     }

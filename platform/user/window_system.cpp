@@ -5,6 +5,8 @@
 #include "platform/text/font.h"
 #include "platform/user.h"
 #include "platform/user/controls.h"
+#include "platform/user/help_engine.h"
+#include "platform/user/system_menu.h"
 
 namespace platform {
 
@@ -45,6 +47,8 @@ void WindowSystem::registerSystemClasses() {
     add(kEditClass, user::EditProc, CS_DBLCLKS, 0);
     add(kStaticClass, user::StaticProc, 0, 0);
     add(kDialogClass, user::DialogWindowProc, CS_SAVEBITS, user::kDialogWindowExtra);
+    add(kMenuClass, user::MenuPopupProc, CS_SAVEBITS, 0);
+    add(kHelpClass, user::HelpWindowProc, 0, 0);
 }
 
 void WindowSystem::reset() {
@@ -58,6 +62,7 @@ void WindowSystem::reset() {
     screen_.reset();
     icons_.reset();
     menus_.reset();
+    help_.reset();
     pointers_.reset();
     observers_ = WindowObservers{};
     tickWindow_ = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/user/far_pointers.h"
 #include "platform/user/focus_activation.h"
+#include "platform/user/help_engine.h"
 #include "platform/user/hooks.h"
 #include "platform/user/icons.h"
 #include "platform/user/input.h"
@@ -51,6 +52,7 @@ public:
     Screen& screen() { return screen_; }
     IconTable& icons() { return icons_; }
     MenuTable& menus() { return menus_; }
+    HelpEngine& help() { return help_; }
     FarPointerTable& pointers() { return pointers_; }
     WindowObservers& observers() { return observers_; }
     text::FontCatalog& fonts();
@@ -58,7 +60,8 @@ public:
     // Timer ticks of the traced window, for the "# tick N" lines.
     long tickOfTracedWindow(HWND window);
 
-    // A fresh instance: everything but the system's classes and the fonts.
+    // A fresh instance: everything but the system's classes, the fonts and
+    // the help engine's folders.
     void reset();
 
 private:
@@ -74,6 +77,7 @@ private:
     Screen screen_;
     IconTable icons_;
     MenuTable menus_;
+    HelpEngine help_;
     FarPointerTable pointers_;
     WindowObservers observers_;
     std::unique_ptr<text::FontCatalog> fonts_;

@@ -2,10 +2,16 @@
 // driven with xdotool, looked at through screenshots.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,6 +20,7 @@
 #include "password/scramble.h"
 #include "platform/gdi/image_file.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
@@ -23,79 +30,11 @@ namespace {
 using namespace std::chrono_literals;
 using e2e::Box;
 using e2e::ChildProcess;
+using e2e::DisplayTest;
+using e2e::kHeight;
+using e2e::kWidth;
 using e2e::Surface;
-
-constexpr int kWidth = 1280;
-constexpr int kHeight = 1024;
-
-class DisplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        for (const char* program : {"Xvfb", "xdotool"})
-            if (!e2e::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(output_);
-        std::filesystem::create_directories(output_);
-        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
-    }
-
-    const std::string& display() const { return server_->display(); }
-    std::vector<std::string> environment() const { return {server_->environment()}; }
-
-    void xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ASSERT_EQ(e2e::Run(argv, environment()), 0) << "xdotool failed";
-    }
-
-    Surface shot(const std::string& keepAs = "") {
-        Surface s = e2e::Screenshot(display());
-        if (!keepAs.empty()) keep(s, keepAs);
-        return s;
-    }
-
-    void keep(const Surface& s, const std::string& name) {
-        std::string error;
-        EXPECT_TRUE(platform::gdi::WriteImage(s, (output_ / name).string(), error)) << error;
-    }
-
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv, const std::string& log) {
-        return std::make_unique<ChildProcess>(argv, environment(), output_ / log);
-    }
-
-    // Waits until the screen differs from `before`, then a little for the
-    // drawing to finish; the new screen.
-    Surface waitForChange(const Surface& before, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            Surface now = shot();
-            if (!e2e::DifferenceBounds(before, now).empty()) {
-                std::this_thread::sleep_for(300ms);
-                return shot();
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        ADD_FAILURE() << "the screen did not change";
-        return shot();
-    }
-
-    std::filesystem::path output_;
-    std::unique_ptr<e2e::XvfbServer> server_;
-};
-
-bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        std::istringstream in(child.output());
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
+using e2e::WaitForLine;
 
 // ---- The SDL host alone ---------------------------------------------------
 
@@ -257,15 +196,8 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         if (IsSkipped()) return;
-        config_ = output_ / "config";
-        std::filesystem::create_directories(config_);
         desktop_ = e2e::TestPattern(kWidth, kHeight);
         e2e::SetRootPicture(display(), desktop_);
-    }
-
-    void writeSettings(const std::string& text) {
-        std::ofstream out(config_ / "control.ini", std::ios::binary);
-        out << text;
     }
 
     // The stored password line for `password`.
@@ -305,7 +237,6 @@ protected:
         EXPECT_EQ(*ended, code) << saver_->output();
     }
 
-    std::filesystem::path config_;
     Surface desktop_;
     std::unique_ptr<ChildProcess> saver_;
 };
@@ -396,6 +327,263 @@ TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
     xdotool({"key", "Escape"});
     expectRunning("Abbruch keeps the saver running");
     saver_->stop();
+}
+
+// ---- As an xscreensaver hack ------------------------------------------------
+
+Surface DesktopPattern() { return e2e::TestPattern(kWidth, kHeight); }
+
+// Whether the process has ended (a zombie not yet reaped has).
+bool Ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!std::getline(stat, text)) return true;
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || text.substr(close + 2, 1) == "Z";
+}
+
+// The process that runs the binary with these arguments, once it shows.
+std::optional<pid_t> FindProcess(const std::string& commandLine, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::replace(args.begin(), args.end(), '\0', ' ');
+            if (args == commandLine + " " && !Ended(std::stoi(name))) return std::stoi(name);
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return std::nullopt;
+}
+
+bool EndsWithin(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!Ended(pid)) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+long ColouredPixels(const Surface& s) {
+    long n = 0;
+    for (auto p : s.pixels()) n += (p & 0xFFFFFF) != 0;
+    return n;
+}
+
+using XscreensaverTest = DisplayTest;
+
+TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
+    for (const char* program : {"xscreensaver", "xscreensaver-command", "setpriv"})
+        if (!e2e::HaveProgram(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    // xscreensaver runs hacks only as an ordinary user, with its settings
+    // in that user's home.
+    const auto home = output_ / "home";
+    std::filesystem::create_directories(home);
+    std::ofstream(home / ".xscreensaver") << "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\n"
+                                             "splash: False\nfade: False\nunfade: False\n"
+                                             "grabDesktopImages: False\n"
+                                             "programs: " VELKARIS_BINARY " --root \\n\n";
+    for (const auto& path : {home, home / ".xscreensaver"})
+        ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const auto asNobody = [&](std::vector<std::string> argv) {
+        std::vector<std::string> all{"setpriv", "--reuid", "nobody", "--regid", std::to_string(nobody->pw_gid),
+                                     "--clear-groups", "env", "HOME=" + home.string()};
+        all.insert(all.end(), argv.begin(), argv.end());
+        return all;
+    };
+    e2e::SetRootPicture(display(), DesktopPattern());
+    auto daemon = start(asNobody({"xscreensaver", "-no-splash", "-verbose"}), "xscreensaver.log");
+
+    // The daemon takes commands once it is up.
+    bool active = false;
+    for (int tries = 0; tries < 100 && !active; ++tries) {
+        active = e2e::Run(asNobody({"xscreensaver-command", "-activate"}), environment()) == 0;
+        if (!active) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(active) << daemon->output();
+    const auto hack = FindProcess(std::string(VELKARIS_BINARY) + " --root", 15s);
+    ASSERT_TRUE(hack) << "xscreensaver did not start velkaris:\n" << daemon->output();
+
+    // The screen shows the saver's start picture (the built-in one, since
+    // desktop grabs are off), and it moves on.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    Surface first = shot();
+    while (ColouredPixels(first) < kWidth * kHeight / 2 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(100ms);
+        first = shot();
+    }
+    keep(first, "running.png");
+    EXPECT_FALSE(e2e::DifferenceBounds(DesktopPattern(), first).empty());
+    EXPECT_GT(ColouredPixels(first), kWidth * kHeight / 2) << "the start picture should fill the screen";
+    waitForChange(first);
+
+    ASSERT_EQ(e2e::Run(asNobody({"xscreensaver-command", "-deactivate"}), environment()), 0);
+    EXPECT_TRUE(EndsWithin(*hack, 1s)) << "velkaris should be gone within a second of -deactivate\n"
+                                       << daemon->output();
+    daemon->stop();
+    // A hack takes no instance lock.
+    EXPECT_FALSE(std::filesystem::exists(home / ".config" / "velkaris" / ".velkaris-saver.lock"));
+}
+
+// The colour another program paints its window in (the probe takes it as RRGGBB).
+constexpr uint32_t kWindowColour = 0x336699;
+
+class WindowIdTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
+        e2e::SetRootPicture(display(), DesktopPattern());
+    }
+
+    // Another program's window on `box`, painted in kWindowColour.
+    void showWindow(const Box& box) {
+        const std::string geometry = std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
+                                     std::to_string(box.left) + "+" + std::to_string(box.top);
+        owner_ = start({VELKARIS_X11PROBE, "window", geometry, "336699"}, "window.log");
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < end && id_.empty()) {
+            std::istringstream in(owner_->output());
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("window ", 0) == 0) id_ = line.substr(7);
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_FALSE(id_.empty()) << owner_->output();
+    }
+
+    void startHack(const std::vector<std::string>& more = {}, const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> argv{VELKARIS_BINARY, "--window-id", id_, "--config-dir", config_.string()};
+        argv.insert(argv.end(), more.begin(), more.end());
+        std::vector<std::string> env = this->environment();
+        env.insert(env.end(), environment.begin(), environment.end());
+        hack_ = std::make_unique<ChildProcess>(argv, env, output_ / "velkaris.log");
+    }
+
+    // Waits until `holds` says yes of a screenshot; the last shot.
+    template <typename Condition>
+    Surface waitFor(Condition holds, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        Surface s = shot();
+        while (!holds(s) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            s = shot();
+        }
+        return s;
+    }
+
+    std::unique_ptr<ChildProcess> owner_;
+    std::unique_ptr<ChildProcess> hack_;
+    std::string id_;
+};
+
+// How many pixels of `box` still show the owner's own colour.
+long OwnerPixels(const Surface& s, const Box& box) {
+    long n = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) n += s.at(x, y) == kWindowColour;
+    return n;
+}
+
+TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
+    const Box first{100, 80, 420, 320};
+    showWindow(first);
+    if (HasFatalFailure()) return;
+    // The instant black: the window turns black at once, then figures come.
+    startHack({"--intro", "-2"});
+    Surface s = waitFor([&](const Surface& shot) { return OwnerPixels(shot, first) == 0; });
+    keep(s, "drawn.png");
+    EXPECT_EQ(OwnerPixels(s, first), 0) << "velkaris should cover the window:\n" << hack_->output();
+    const Box changed = e2e::DifferenceBounds(DesktopPattern(), s);
+    EXPECT_EQ(platform::gdi::Union(changed, first), first) << "nothing may be drawn outside the window";
+
+    const Box larger{100, 80, 580, 380};
+    xdotool({"windowsize", id_, "480", "300"});
+    const Box strip{421, 81, 579, 379};
+    s = waitFor([&](const Surface& shot) { return OwnerPixels(shot, larger) == 0; });
+    keep(s, "resized.png");
+    EXPECT_EQ(OwnerPixels(s, strip), 0) << "the grown part of the window should be drawn too";
+    EXPECT_EQ(platform::gdi::Union(e2e::DifferenceBounds(DesktopPattern(), s), larger), larger);
+    // The new run goes on from the black to its figures.
+    const auto figures = [&](const Surface& shot) {
+        long n = 0;
+        for (int y = larger.top; y < larger.bottom; ++y)
+            for (int x = larger.left; x < larger.right; ++x) n += (shot.at(x, y) & 0xFFFFFF) != 0;
+        return n > 0;
+    };
+    EXPECT_TRUE(figures(waitFor(figures))) << "figures should follow in the resized window";
+    EXPECT_TRUE(hack_->running()) << hack_->output();
+
+    // The window goes: so does velkaris, at once, leaving nothing behind.
+    owner_->stop();
+    const auto code = hack_->waitFor(1s);
+    ASSERT_TRUE(code) << "velkaris should end when its window is destroyed";
+    EXPECT_EQ(*code, 0) << hack_->output();
+    EXPECT_TRUE(!std::filesystem::exists(config_) || std::filesystem::is_empty(config_))
+        << "no lock or other file should be left";
+}
+
+TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
+    if (!std::filesystem::exists("/usr/libexec/xscreensaver/xscreensaver-getimage"))
+        GTEST_SKIP() << "xscreensaver's image helper is not installed (scripts/install-deps --test)";
+    const Box box{200, 100, 520, 340};
+    showWindow(box);
+    if (HasFatalFailure()) return;
+    // The user allows desktop grabs: the helper gives the desktop under the
+    // window, and with no opening and a slow timer it stays on show.
+    const auto home = output_ / "home";
+    std::filesystem::create_directories(home);
+    std::ofstream(home / ".xscreensaver") << "grabDesktopImages: True\ngrabVideoFrames: False\n"
+                                             "chooseRandomImages: False\n";
+    startHack({"--intro", "-3", "--speed", "60000"}, {"HOME=" + home.string()});
+    waitFor([&](const Surface& shot) { return OwnerPixels(shot, box) == 0; });
+    // The helper hides the window while it grabs; once it is back, a new
+    // desktop shows around it, and the window keeps the old one.
+    std::this_thread::sleep_for(1500ms);
+    Surface changed = DesktopPattern();
+    for (auto& p : changed.pixels()) p ^= 0xFFFFFF;
+    e2e::SetRootPicture(display(), changed);
+    std::this_thread::sleep_for(300ms);
+    const Surface s = shot("grabbed.png");
+    Surface expected = changed;
+    const Surface old = DesktopPattern();
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) expected.set(x, y, old.at(x, y));
+    long differing = 0;
+    const Box differs = e2e::DifferenceBounds(expected, s, &differing);
+    EXPECT_TRUE(differs.empty()) << "the window should show the desktop that was under it; " << differing
+                                 << " pixels differ within " << differs.left << "," << differs.top << " - "
+                                 << differs.right << "," << differs.bottom << "\n"
+                                 << hack_->output();
+    hack_->stop();
+}
+
+TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
+    showWindow(Box{0, 0, 200, 150});
+    if (HasFatalFailure()) return;
+    startHack({"--intro", "-2"});
+    waitFor([&](const Surface& shot) { return OwnerPixels(shot, Box{0, 0, 200, 150}) == 0; });
+    ASSERT_TRUE(hack_->running()) << hack_->output();
+    ::kill(hack_->pid(), SIGTERM);
+    auto code = hack_->waitFor(1s);
+    ASSERT_TRUE(code) << "SIGTERM should end it within a second";
+    EXPECT_EQ(*code, 0) << hack_->output();
+
+    startHack({"--intro", "-2"});
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(hack_->running()) << hack_->output();
+    server_.reset();
+    code = hack_->waitFor(1s);
+    ASSERT_TRUE(code) << "a lost display should end it within a second";
+    EXPECT_EQ(*code, 1);
+    EXPECT_NE(hack_->output().find("velkaris: the connection to the X display was lost"), std::string::npos)
+        << hack_->output();
+    EXPECT_TRUE(!std::filesystem::exists(config_) || std::filesystem::is_empty(config_));
 }
 
 }  // namespace

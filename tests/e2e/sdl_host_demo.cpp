@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
             case Kind::FocusGained:
                 std::printf("%s\n", event->kind == Kind::FocusLost ? "focus-lost" : "focus-gained");
                 break;
+            case Kind::WindowMoved:
+            case Kind::CloseRequested: break;  // a window of one's own screen only
             case Kind::KeyDown:
             case Kind::KeyUp:
                 std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",

@@ -123,6 +123,25 @@ bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout
     return false;
 }
 
+void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
+                const std::function<void(unsigned long)>& created) {
+    DisplayPtr d = Open(display);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = rgb;  // the test servers' 24-bit screens take 0xRRGGBB as it is
+    attributes.override_redirect = True;
+    const Window window = XCreateWindow(
+        d.get(), DefaultRootWindow(d.get()), box.left, box.top, static_cast<unsigned>(box.width()),
+        static_cast<unsigned>(box.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapWindow(d.get(), window);
+    XSync(d.get(), False);
+    created(window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(d.get(), &event);
+    }
+}
+
 Box DifferenceBounds(const Surface& a, const Surface& b, long* count) {
     if (a.width() != b.width() || a.height() != b.height())
         throw std::runtime_error("pictures of different sizes");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ void AddKeys(const std::string& display, const std::vector<std::string>& keysyms
 
 // Waits until a top-level window is mapped and viewable; false on timeout.
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
+
+// Shows a plain window of colour 0xRRGGBB on `box` of the screen, without
+// a frame, tells its id, and keeps it until the process ends (returns only
+// if the display goes).
+void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
+                const std::function<void(unsigned long)>& created);
 
 // The bounds of the pixels in which two pictures of one size differ
 // (empty when equal), and how many differ.

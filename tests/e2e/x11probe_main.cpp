@@ -5,12 +5,16 @@
 //                                        the milliseconds it took, exit 1 on timeout
 //   velkaris-x11probe black-share        prints the share of black pixels on the screen
 //   velkaris-x11probe set-root-pattern W H  shows the test pattern on the root window
+//   velkaris-x11probe window WxH+X+Y RGB  shows a window of that colour (hex
+//                                        0xRRGGBB), prints its id, keeps it
+//                                        until ended (a window of another program)
 // The display is $DISPLAY.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "platform/gdi/image_file.h"
@@ -52,6 +56,16 @@ int main(int argc, char** argv) {
             std::printf("%.3f\n", pixels.empty() ? 0.0 : static_cast<double>(black) / pixels.size());
             return 0;
         }
+        if (command == "window" && argc == 4) {
+            int w = 0, h = 0, x = 0, y = 0;
+            if (std::sscanf(argv[2], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) throw std::runtime_error("bad geometry");
+            e2e::ShowWindow(display, e2e::Box{x, y, x + w, y + h}, std::strtoul(argv[3], nullptr, 16),
+                            [](unsigned long id) {
+                                std::printf("window 0x%lx\n", id);
+                                std::fflush(stdout);
+                            });
+            return 0;
+        }
         if (command == "wait-window" && argc == 3) {
             const auto start = std::chrono::steady_clock::now();
             if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
@@ -65,6 +79,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
-                 "       set-root-pattern W H\n");
+                 "       set-root-pattern W H | window WxH+X+Y RGB\n");
     return 2;
 }

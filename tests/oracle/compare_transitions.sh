@@ -24,13 +24,15 @@ for size in "${sizes[@]}"; do
     printf '[Screen Saver.Velkaris]\nintroType=%d\n' "$type" > "$dir/control.ini"
     "$build/app/velkaris" --headless "$size" --ticks 400 --clock 1 --config-dir "$dir" \
       --desktop "$work/start.ppm" --trace "$dir/run.trace" /s >/dev/null 2>&1 || true
-    # A picture after every tick of the transition.
+    # A picture after every tick of the transition: the reference replayer
+    # takes paths, ours plain names in the folder given by --dump-dir.
     for side in ours oracle; do
-      awk -v d="$dir/$side" '/^# tick /{ if (n) print "Dump " d "/" n ".ppm"; n = $3 } { print } END { print "Dump " d "/" n ".ppm" }' \
+      prefix="$dir/$side/"; [ "$side" = ours ] && prefix=""
+      awk -v d="$prefix" '/^# tick /{ if (n) print "Dump " d n ".ppm"; n = $3 } { print } END { print "Dump " d n ".ppm" }' \
         "$dir/run.trace" > "$dir/$side.trace"
     done
     "$build/app/velkaris" --replay "$dir/ours.trace" --size "$size" --init "$work/start.ppm" \
-      --frame "$dir/ours/end.ppm" >/dev/null 2>&1
+      --dump-dir "$dir/ours" --frame "$dir/ours/end.ppm" >/dev/null 2>&1
     "$oracle" --size "$size" --init "$work/start.ppm" "$dir/oracle.trace" "$dir/oracle/end.ppm" >/dev/null 2>&1
     ticks=0; same=0; first_bad=""
     for f in "$dir"/oracle/[0-9]*.ppm; do

@@ -62,10 +62,14 @@ class Runner:
         size = "%dx%d" % (w, h)
         start = ["--init", init] if init else []
         for who in ("ours", "oracle"):
+            text = trace.replace("-@-", "-%s-" % who)
+            if who == "ours":  # our replayer takes plain names in the folder given by --dump-dir
+                text = text.replace("Dump %s%s" % (self.work, os.sep), "Dump ")
             with open("%s-%s.trace" % (base, who), "w") as f:
-                f.write(trace.replace("-@-", "-%s-" % who))
-        ours = subprocess.run([self.velkaris, "--replay", base + "-ours.trace", "--size", size, *start, "--frame",
-                               base + "-ours-end.ppm"], stderr=subprocess.PIPE, text=True)
+                f.write(text)
+        ours = subprocess.run([self.velkaris, "--replay", base + "-ours.trace", "--size", size, *start,
+                               "--dump-dir", self.work, "--frame", base + "-ours-end.ppm"],
+                              stderr=subprocess.PIPE, text=True)
         if ours.returncode:
             sys.exit("%s: our replay failed: %s" % (self.tool, ours.stderr.strip()))
         theirs = subprocess.run([ORACLE, "--size", size, *start, base + "-oracle.trace", base + "-oracle-end.ppm"],

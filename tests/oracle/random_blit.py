@@ -60,7 +60,7 @@ def rop_code(rng):
 
 
 def with_brush(rng, call):
-    return [brush_line(rng, "pb"), "SelectObject pb -> ob", call, "SelectObject ob -> pb", "DeleteObject pb"]
+    return [brush_line(rng, "opb"), "SelectObject opb -> ob", call, "SelectObject ob -> opb", "DeleteObject opb"]
 
 
 # ---- small cases on a rebuilt picture ---------------------------------------
@@ -113,19 +113,19 @@ def far_case(rng, w, h):
 
 
 def column_brush(x):
-    return "CreateSolidBrush 0x%08X -> c%d" % (0x80 << 16 | (x & 255) | ((x >> 8) & 7) << 20, x)
+    return "CreateSolidBrush 0x%08X -> ocol%d" % (0x80 << 16 | (x & 255) | ((x >> 8) & 7) << 20, x)
 
 
 def row_brush(y):
-    return "CreateSolidBrush 0x%08X -> r%d" % ((y & 255) << 8 | ((y >> 8) & 7) << 16, y)
+    return "CreateSolidBrush 0x%08X -> orow%d" % ((y & 255) << 8 | ((y >> 8) & 7) << 16, y)
 
 
 def rebuild_picture(w, h):
     """Every pixel gets its column in red and its row in green."""
-    lines = ["FillRect %d 0 %d %d c%d" % (x, x + 1, h, x) for x in range(w)]
+    lines = ["FillRect %d 0 %d %d ocol%d" % (x, x + 1, h, x) for x in range(w)]
     for y in range(h):
-        lines += ["SelectObject r%d -> was" % y, "BitBlt 0 %d %d 1 0 0 0x005A0049" % (y, w)]
-    return lines + ["SelectObject white -> was"]
+        lines += ["SelectObject orow%d -> owas" % y, "BitBlt 0 %d %d 1 0 0 0x005A0049" % (y, w)]
+    return lines + ["SelectObject owhite -> owas"]
 
 
 SMALL = {"bitblt": bitblt_case, "stretch": stretch_case, "halftone": halftone_case, "far": far_case}
@@ -136,23 +136,23 @@ SMALL_SIZES = [(16, 12), (31, 17), (64, 48), (97, 61), (160, 120)]
 
 def transition_case(rng, w, h):
     kind = rng.choice(["slide", "squares", "melt", "shrink"])
-    lines = ["SelectObject black -> old"]
+    lines = ["SelectObject oblack -> old"]
     if kind == "slide":
         k = rng.randrange(4)
         n = [0, h, 0, w][k]
         for _ in range(rng.randint(3, 12)):
             if k == 0 and n < h:
                 lines.append("BitBlt 0 %d %d %d 0 %d 0x%08X" % (n + 4, w, h - n - 4, n, SRCCOPY))
-                lines.append("FillRect 0 %d %d %d black" % (n, w, n + 4)); n += 4
+                lines.append("FillRect 0 %d %d %d oblack" % (n, w, n + 4)); n += 4
             elif k == 1 and n > 0:
                 lines.append("BitBlt 0 0 %d %d 0 4 0x%08X" % (w, n - 4, SRCCOPY))
-                lines.append("FillRect 0 %d %d %d black" % (n - 4, w, n)); n -= 4
+                lines.append("FillRect 0 %d %d %d oblack" % (n - 4, w, n)); n -= 4
             elif k == 2 and n < w:
                 lines.append("BitBlt %d 0 %d %d %d 0 0x%08X" % (n + 8, w - n - 8, h, n, SRCCOPY))
-                lines.append("FillRect %d 0 %d %d black" % (n, n + 8, h)); n += 8
+                lines.append("FillRect %d 0 %d %d oblack" % (n, n + 8, h)); n += 8
             elif k == 3 and n > 0:
                 lines.append("BitBlt 0 0 %d %d 8 0 0x%08X" % (n - 8, h, SRCCOPY))
-                lines.append("FillRect %d 0 %d %d black" % (n - 8, n, h)); n -= 8
+                lines.append("FillRect %d 0 %d %d oblack" % (n - 8, n, h)); n -= 8
         # the last steps: height or width 0 or negative
         for rest in (0, -1, -2, -3, -7):
             if k < 2:
@@ -164,7 +164,7 @@ def transition_case(rng, w, h):
     elif kind == "squares":
         rop = rng.choice([SRCCOPY, SRCAND, SRCINVERT, MERGECOPY])
         if rop == MERGECOPY and rng.random() < 0.5:
-            lines.append("SelectObject old -> black")  # the default white brush
+            lines.append("SelectObject old -> oblack")  # the default white brush
         for _ in range(rng.randint(5, 40)):
             size = 64 + rng.randrange(65)
             sx, sy = rng.randrange(w - size + 1), rng.randrange(h - size + 1)
@@ -178,7 +178,7 @@ def transition_case(rng, w, h):
                 c = a
             x1, x2 = min(a, c), max(a, c)
             lines.append("BitBlt %d %d %d %d %d 0 0x%08X" % (x1, d, x2 - x1, h - d, x1, SRCCOPY))
-            lines.append("FillRect %d 0 %d %d black" % (x1, x2, d))
+            lines.append("FillRect %d 0 %d %d oblack" % (x1, x2, d))
     else:
         n = 32
         while not (w - n <= n or h - n <= n):
@@ -202,7 +202,7 @@ def run_small(mode, args, rng, runner, report):
 
     def one(item):
         (w, h), cases = item
-        head = ["GetStockObject 0 -> white"] + [column_brush(x) for x in range(w)] + [row_brush(y) for y in range(h)]
+        head = ["GetStockObject 0 -> owhite"] + [column_brush(x) for x in range(w)] + [row_brush(y) for y in range(h)]
         return runner.batch("%s-%dx%d" % (mode, w, h), w, h, head, cases, rebuild_picture(w, h), ["ReleaseDC", "GetDC"])
 
     with ThreadPoolExecutor(args.jobs) as pool:
@@ -231,7 +231,7 @@ def run_transitions(args, rng, runner, report):
         i, w, h, kind, lines = item
         name = "transitions-%d" % i
         base = os.path.join(runner.work, name)
-        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 4 -> black"] + lines + [
+        text = ["# surface %d %d" % (w, h), "GetDC", "GetStockObject 4 -> oblack"] + lines + [
             "Dump %s-@-0.ppm" % base, "ReleaseDC"]
         runner.paint(name, w, h, "\n".join(text) + "\n", init=pictures[(w, h)])
         d, t, out = runner.compare(base + "-ours-0.ppm", base + "-oracle-0.ppm")

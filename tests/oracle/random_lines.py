@@ -43,7 +43,7 @@ class Case:
         self.pens = 0
 
     def pen(self, style, width, col):
-        name = "p%d" % self.pens
+        name = "o%d" % self.pens
         self.pens += 1
         self.lines += ["CreatePen %d %d %s -> %s" % (style, width, col, name), "SelectObject %s -> old" % name]
         return name
@@ -132,9 +132,9 @@ def run_mode(mode, args, rng, runner, report):
         # Each case starts on a white surface: a horizontal white line wider
         # than the surface covers it (our FillRect need not be there yet).
         results += runner.batch("%s-%dx%d" % (mode, w, h), w, h,
-                                ["CreatePen 0 %d 0x00FFFFFF -> blank" % (2 * (w + h) + 2)], cases,
-                                ["SelectObject blank -> old", "Polyline 2 0 %d %d %d" % (h // 2, w, h // 2),
-                                 "SelectObject old -> blank"])
+                                ["CreatePen 0 %d 0x00FFFFFF -> oblank" % (2 * (w + h) + 2)], cases,
+                                ["SelectObject oblank -> old", "Polyline 2 0 %d %d %d" % (h // 2, w, h // 2),
+                                 "SelectObject old -> oblank"])
     oracle_cases.summarise(mode, results, args.keep, report, oracle_cases.diff_line, 8)
 
 

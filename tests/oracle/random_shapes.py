@@ -20,6 +20,15 @@ Modes:
   polygon  Polygon with pens of width 0..13, solid, dotted, null and
            inside-frame, solid, hollow and hatched brushes, crossing,
            degenerate and far-reaching outlines
+  mapped   rectangles, polygons, lines, FillRect and InvertRect in
+           MM_ANISOTROPIC with random origins and extents (negative and zero
+           ones included), set before or after the mode, and after a return
+           to MM_TEXT, with pens of width 0..3 (ellipses are left out: in a
+           mode that scales, the reference draws them by other rules)
+  arrows   the spin-arrow control's painting (a face fill, the dividing line
+           with the default pen and two triangles in a 15 x 15 space
+           stretched over the control) at every size of 1..40 x 1..40 and at
+           wide ones up to 300 pixels; --cases 1642 covers them all
   grid     every box of 0..40 x 0..40 pixels, one picture for each of the
            ellipse and rectangle with 17 pens (solid 0..8 and 13, inside-frame
            2..5, null, dashed, dotted) and a hollow or solid brush; --cases
@@ -269,6 +278,61 @@ def polygon_case(rng, w, h):
     return c
 
 
+def mapped_case(rng, w, h):
+    c = Case()
+    ext = lambda: rng.choice([rng.randint(-40, 40), rng.choice([1, 2, 3, 4, 7, 15, -2, -3])])
+    mapping = ["SetViewportOrg %d %d" % (rng.randint(-5, w), rng.randint(-5, h)),
+               "SetViewportExt %d %d" % (ext(), ext()),
+               "SetWindowOrg %d %d" % (rng.randint(-5, 5), rng.randint(-5, 5)),
+               "SetWindowExt %d %d" % (ext(), ext())]
+    order = rng.choice(["mode first", "mode last", "back to text"])
+    if order == "mode first":
+        c.lines += ["SetMapMode 8"] + mapping
+    elif order == "mode last":
+        c.lines += mapping + ["SetMapMode 8"]
+    else:
+        c.lines += ["SetMapMode 8"] + mapping + ["SetMapMode 1", "SetMapMode 8"]
+    coordinate = lambda: rng.randint(-30, 30)
+    for _ in range(rng.randint(1, 4)):
+        pen = c.pen(0, rng.randint(0, 3), colour(rng))
+        brush_kind = rng.choice(["solid", "hatched", "hollow"])
+        brush = random_brush(rng, c, brush_kind)
+        l, t, r, b = (coordinate() for _ in range(4))
+        kind = rng.choice(["Rectangle", "Polygon", "Line", "FillRect", "InvertRect"])
+        if kind == "Polygon":
+            n = rng.randint(3, 6)
+            c.lines.append("Polygon %d %s" % (n, " ".join("%d %d" % (coordinate(), coordinate()) for _ in range(n))))
+        elif kind == "Line":
+            c.lines += ["MoveTo %d %d" % (l, t), "LineTo %d %d" % (r, b)]
+        elif kind == "FillRect":
+            c.lines.append("FillRect %d %d %d %d %s" % (l, t, r, b, brush))
+        else:
+            c.lines.append(shape_line(kind, l, t, r, b))
+        c.drop_brush(brush)
+        c.drop_pen(pen)
+    c.lines += ["SetMapMode 1", "SetViewportOrg 0 0", "SetWindowOrg 0 0"]
+    return c
+
+
+ARROW_SIZES = ([(w, h) for w in range(1, 41) for h in range(1, 41)] +
+               [(w, h) for w in (45, 60, 77, 100, 150, 300) for h in (3, 7, 15, 22, 40, 61, 120)])
+
+
+def arrows_case(index):
+    """The calls the spin-arrow control paints with, at one size."""
+    w, h = ARROW_SIZES[index % len(ARROW_SIZES)]
+    c = Case()
+    c.lines = ["CreateSolidBrush 0x00C0C0C0 -> o1", "FillRect 0 0 %d %d o1" % (w, h), "DeleteObject o1",
+               "CreateSolidBrush 0x00000000 -> o2", "SelectObject o2 -> oldbrush",
+               "SetMapMode 8", "SetViewportOrg 0 0", "SetViewportExt %d %d" % (w, h),
+               "SetWindowOrg 0 0", "SetWindowExt 15 15", "MoveTo 0 7", "LineTo 15 7",
+               "CreatePen 0 1 0x00000000 -> o3", "SelectObject o3 -> oldpen",
+               "Polygon 3 7 1 3 5 11 5", "Polygon 3 7 13 3 9 11 9",
+               "SelectObject oldbrush -> o2", "SelectObject oldpen -> o3", "DeleteObject o3",
+               "DeleteObject o2", "SetMapMode 1"]
+    return c
+
+
 GRID_CELL = 56
 GRID_SIZES = 41  # boxes 0..40 wide and high
 GRID_PENS = [(0, 1), (0, 2), (0, 3), (0, 4), (0, 5), (0, 0), (0, 6), (0, 7), (0, 8), (0, 13), (6, 2), (6, 3),
@@ -294,7 +358,7 @@ def grid_case(index):
 
 
 MODES = {"figures": figures_case, "small": small_case, "wide": wide_case, "far": far_case,
-         "fill": fill_case, "polygon": polygon_case, "grid": None}
+         "fill": fill_case, "polygon": polygon_case, "mapped": mapped_case, "arrows": None, "grid": None}
 
 
 def run_mode(mode, args, rng, runner, report):
@@ -305,17 +369,20 @@ def run_mode(mode, args, rng, runner, report):
             side = GRID_CELL * GRID_SIZES
             by_size.setdefault((side, side), []).append(grid_case(i).lines)
             continue
+        if mode == "arrows":
+            by_size.setdefault((310, 130), []).append(arrows_case(i).lines)
+            continue
         if mode == "figures":
             size = SIZES[i % len(SIZES)]
-        elif mode == "small":
+        elif mode in ("small", "mapped"):
             size = (160, 120)
         else:
             size = rng.choice([(160, 120), (640, 480), (1920, 1080)])
         by_size.setdefault(size, []).append(make(rng, *size).lines)
     results = []
     for (w, h), cases in oracle_cases.in_batches(by_size):
-        results += runner.batch("%s-%dx%d" % (mode, w, h), w, h, ["GetStockObject 0 -> white"], cases,
-                                ["FillRect 0 0 %d %d white" % (w, h)])
+        results += runner.batch("%s-%dx%d" % (mode, w, h), w, h, ["GetStockObject 0 -> owhite"], cases,
+                                ["FillRect 0 0 %d %d owhite" % (w, h)])
     oracle_cases.summarise(mode, results, args.keep, report, oracle_cases.diff_line, 8)
 
 

@@ -21,7 +21,11 @@ for area in "${areas[@]}"; do
   for trace in "$data"/*.trace; do
     name=$(basename "$trace" .trace)
     read -r _ _ w h < <(grep -m1 '^# surface ' "$trace")
-    "$oracle" --size "${w}x${h}" "$trace" "$work/$name.ppm" >/dev/null 2>&1
+    if ! "$oracle" --size "${w}x${h}" "$trace" "$work/$name.ppm" >/dev/null 2>"$work/oracle.err"; then
+      echo "remake_pictures: the reference replayer failed on $trace:" >&2
+      cat "$work/oracle.err" >&2
+      exit 2
+    fi
     "$build/app/velkaris" --replay "$work/empty.trace" --size "${w}x${h}" --init "$work/$name.ppm" \
       --frame "$data/$name.png" >/dev/null 2>&1
     echo "$data/$name.png"

@@ -2,8 +2,6 @@
 // drawing is traced into memory, and control.ini in a temporary folder.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +9,14 @@
 #include "platform/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
-#include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
-#include "tests/support/test_support.h"
+#include "tests/support/fresh_instance.h"
 
-class SaverFixture : public ::testing::Test {
+class SaverFixture : public testing_support::FreshInstanceTest {
 protected:
     void SetUp() override {
         auto& desktop = platform::TheDesktop();
@@ -56,6 +54,4 @@ protected:
 
     std::string IniText() { return testing_support::ReadFile(dir_.path() / "control.ini"); }
     void WriteIni(const std::string& text) { testing_support::WriteFile(dir_.path() / "control.ini", text); }
-
-    testing_support::TempDir dir_;
 };

@@ -3,8 +3,6 @@
 // messages that windows of the test class receive.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,17 +10,17 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/gdi/trace.h"
 #include "platform/host/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
+#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
-#include "tests/support/test_support.h"
+#include "tests/support/fresh_instance.h"
 
 namespace user_testing {
 
@@ -64,7 +62,7 @@ inline LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-class UserFixture : public ::testing::Test {
+class UserFixture : public testing_support::FreshInstanceTest {
 protected:
     // No test runs for longer than this on the virtual clock.
     static constexpr uint32_t kTimeLimit = 3600 * 1000;
@@ -145,7 +143,6 @@ protected:
 
     platform::HeadlessHost* host_ = nullptr;
     HINSTANCE instance_ = 0;
-    testing_support::TempDir dir_;
 };
 
 }  // namespace user_testing

@@ -1,0 +1,30 @@
+#include "app/hack_mode.h"
+
+#include "app/option_values.h"
+#include "platform/kernel.h"
+
+HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaverWindow) {
+    HackChoice choice;
+    if (options.windowId) {
+        choice.hack = true;
+        choice.window = *options.windowId;
+        return choice;
+    }
+    const bool otherHost = options.headless || options.windowed;
+    const bool named = xscreensaverWindow && *xscreensaverWindow;
+    if (!options.root && (!named || otherHost)) return choice;
+    choice.hack = true;
+    if (!named) return choice;
+    std::string why;
+    if (auto id = ParseWindowId(xscreensaverWindow, why)) choice.window = *id;
+    else choice.error = "velkaris: XSCREENSAVER_WINDOW: " + why;
+    return choice;
+}
+
+std::string HackCommandLine(const std::string& commandLine, std::string& error) {
+    if (commandLine.empty()) return "/s";
+    for (const char* word : {"/s", "-s", "s"})
+        if (lstrcmpi(commandLine.c_str(), word) == 0) return commandLine;
+    error = "velkaris: in an existing X window only the saver runs; leave out \"" + commandLine + "\"";
+    return {};
+}

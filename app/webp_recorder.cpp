@@ -1,0 +1,108 @@
+#include "app/webp_recorder.h"
+
+#include <webp/demux.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <algorithm>
+#include <bit>
+
+static_assert(std::endian::native == std::endian::little,
+              "the frames are handed to the encoder as B, G, R, X bytes");
+
+struct WebpRecorder::Encoder {
+    Encoder(int width, int height, int effort) : width(width), height(height) {
+        WebPAnimEncoderOptions options;
+        WebPAnimEncoderOptionsInit(&options);
+        options.anim_params.loop_count = 0;  // round and round, as a preview plays
+        options.anim_params.bgcolor = 0xFF000000;
+        options.allow_mixed = 0;
+        encoder = WebPAnimEncoderNew(width, height, &options);
+        WebPConfigInit(&config);
+        WebPConfigLosslessPreset(&config, effort);
+        config.exact = 1;
+    }
+    ~Encoder() {
+        if (encoder) WebPAnimEncoderDelete(encoder);
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    int width;
+    int height;
+    WebPAnimEncoder* encoder = nullptr;
+    WebPConfig config{};
+};
+
+WebpRecorder::WebpRecorder(int effort) : effort_(effort) {}
+WebpRecorder::~WebpRecorder() = default;
+
+void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t milliseconds) {
+    if (!error_.empty()) return;
+    if (!encoder_) {
+        encoder_ = std::make_unique<Encoder>(screen.width(), screen.height(), effort_);
+        firstAt_ = milliseconds;
+        if (!encoder_->encoder) {
+            error_ = "cannot start the WebP encoder";
+            return;
+        }
+    }
+    if (screen.width() != encoder_->width || screen.height() != encoder_->height) return;
+    if (pendingAt_ && *pendingAt_ != milliseconds && !encodePending(error_)) return;
+    if (!pendingAt_ || *pendingAt_ != milliseconds) ++frames_;
+    pending_ = screen;
+    pendingAt_ = milliseconds;
+}
+
+bool WebpRecorder::encodePending(std::string& error) {
+    if (!pendingAt_) return true;
+    WebPPicture picture;
+    WebPPictureInit(&picture);
+    picture.use_argb = 1;
+    picture.width = pending_.width();
+    picture.height = pending_.height();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pending_.pixels().data());
+    bool ok = WebPPictureImportBGRX(&picture, bytes, pending_.width() * 4) &&
+              WebPAnimEncoderAdd(encoder_->encoder, &picture, static_cast<int>(*pendingAt_ - firstAt_),
+                                 &encoder_->config);
+    WebPPictureFree(&picture);
+    if (!ok) {
+        error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);
+        return false;
+    }
+    lastEncodedAt_ = *pendingAt_;
+    pendingAt_.reset();
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> WebpRecorder::finish(uint32_t lastDuration, std::string& error) {
+    if (!error_.empty()) {
+        error = error_;
+        return std::nullopt;
+    }
+    if (!encoder_ || frames_ == 0) {
+        error = "the run showed nothing to record";
+        return std::nullopt;
+    }
+    if (!encodePending(error)) return std::nullopt;
+    const int end = static_cast<int>(lastEncodedAt_ - firstAt_ + std::max<uint32_t>(lastDuration, 1));
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, end, nullptr) ||
+        !WebPAnimEncoderAssemble(encoder_->encoder, &data)) {
+        error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
+    WebPDataClear(&data);
+    return bytes;
+}
+
+std::optional<int> WebpFrameCount(const std::vector<uint8_t>& bytes) {
+    WebPData data{bytes.data(), bytes.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (!demux) return std::nullopt;
+    const int frames = static_cast<int>(WebPDemuxGetI(demux, WEBP_FF_FRAME_COUNT));
+    WebPDemuxDelete(demux);
+    return frames;
+}

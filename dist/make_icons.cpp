@@ -1,0 +1,63 @@
+// Renders the module's icon (resource 100) for the desktop's icon theme, at
+// build time:
+//   velkaris-make-icons FOLDER
+// writes FOLDER/hicolor/<N>x<N>/apps/velkaris.png for N = 32, 64, 128, 256,
+// each pixel of the icon a square, transparent where its mask lets through.
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/text/icons.h"
+#include "platform/user/icons.h"
+#include "resources/module_resources.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+bool WritePngWithAlpha(const platform::text::IconImage& icon, const std::string& path) {
+    const int size = icon.size();
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels[static_cast<size_t>(y) * size + x] =
+                icon.opaque(x, y) ? (icon.pixels.at(x, y) | 0xFF000000u) : 0u;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(size);
+    image.height = static_cast<png_uint_32>(size);
+    image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velkaris-make-icons FOLDER\n");
+        return 2;
+    }
+    InstallModuleResources();
+    const ICONRESOURCE* resource = platform::TheDesktop().resources().findIcon(IDI_SAVER_ICON);
+    if (!resource) {
+        std::fprintf(stderr, "velkaris-make-icons: the module has no icon %d\n", IDI_SAVER_ICON);
+        return 1;
+    }
+    for (int scale : {1, 2, 4, 8}) {
+        const auto icon = platform::IconImageFrom(*resource, scale);
+        const std::string size = std::to_string(icon.size());
+        const auto folder = std::filesystem::path(argv[1]) / "hicolor" / (size + "x" + size) / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const auto file = (folder / "velkaris.png").string();
+        if (error || !WritePngWithAlpha(icon, file)) {
+            std::fprintf(stderr, "velkaris-make-icons: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

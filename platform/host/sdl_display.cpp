@@ -1,0 +1,46 @@
+#include "platform/host/sdl_display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/sdl_host.h"
+
+namespace platform::sdl {
+
+std::optional<Display> OpenDisplay(std::string& error) {
+    const char* x11Display = std::getenv("DISPLAY");
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, nullptr, error)) return std::nullopt;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    Display display;
+    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, SDL_GetCurrentVideoDriver(), error)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return std::nullopt;
+    }
+    display.count = std::max(1, SDL_GetNumVideoDisplays());
+    for (int i = 0; i < display.count; ++i) {
+        SDL_Rect one{};
+        if (SDL_GetDisplayBounds(i, &one) != 0) {
+            error = std::string("cannot find the size of the screen: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return std::nullopt;
+        }
+        if (i == 0) display.primary = display.all = one;
+        else SDL_UnionRect(&display.all, &one, &display.all);
+    }
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
+    std::string warning;
+    display.dialogScale = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    return display;
+}
+
+}  // namespace platform::sdl

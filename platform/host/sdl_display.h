@@ -1,0 +1,26 @@
+// Opening SDL's video on the user's display, shared by the hosts on a real
+// display: the checks that a display is there, the screen's bounds and the
+// dialogs' scale.
+#pragma once
+
+#include <SDL_rect.h>
+
+#include <optional>
+#include <string>
+
+namespace platform::sdl {
+
+struct Display {
+    // In desktop coordinates: the first display, and all of them together.
+    SDL_Rect primary{};
+    SDL_Rect all{};
+    int count = 1;
+    int dialogScale = 1;
+};
+
+// Starts SDL's video subsystem (which the caller quits when done); nothing,
+// with a reason for the user in `error`, when there is no display to use,
+// and then the subsystem is not left running.
+std::optional<Display> OpenDisplay(std::string& error);
+
+}  // namespace platform::sdl

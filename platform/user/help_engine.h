@@ -1,0 +1,45 @@
+// The platform's help engine, reached through WinHelp: where help files are
+// found, and the one help window that shows their topics.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "platform/user/help_file.h"
+
+namespace platform {
+
+class HelpEngine {
+public:
+    // A help file named without a folder is looked for in these, in order
+    // (beside the program, then the installed data folder).
+    void setFolders(std::vector<std::filesystem::path> folders) { folders_ = std::move(folders); }
+    const std::vector<std::filesystem::path>& folders() const { return folders_; }
+    // The file a name stands for; nothing when there is no such file.
+    std::optional<std::filesystem::path> locate(const std::string& name) const;
+    // The file read and parsed; nothing when it cannot be had.
+    std::optional<user::HelpFile> load(const std::string& name) const;
+
+    HWND window = 0;  // the help window while it is open
+
+    // A fresh instance: the folders stay.
+    void reset() { window = 0; }
+
+private:
+    std::vector<std::filesystem::path> folders_;
+};
+
+namespace user {
+
+// Shows a topic of a help file in the help window, which is made when there
+// is none, and brings the window to the front.
+void ShowHelpTopic(const HelpFile& file, DWORD context);
+
+// The help window's class procedure.
+LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace user
+}  // namespace platform

@@ -1,0 +1,289 @@
+#include "platform/user/system_menu.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/cp1252.h"
+#include "platform/text/font.h"
+#include "platform/text/layout.h"
+#include "platform/user.h"
+#include "platform/user/access.h"
+#include "platform/user/dialog_manager.h"
+#include "platform/user/fonts.h"
+#include "platform/user/geometry.h"
+#include "platform/user/look.h"
+#include "platform/user/nonclient.h"
+#include "platform/user/window_canvas.h"
+#include "platform/user/window_class.h"
+
+namespace platform::user {
+
+namespace {
+
+struct MenuEntry {
+    UINT command = 0;  // 0: a separator line
+    std::string label;
+    std::string shortcut;  // shown at the right
+    bool enabled = true;
+    gdi::Box box;  // in the pop-up's client area
+};
+
+struct MenuPopupState : WindowExtra {
+    std::vector<MenuEntry> entries;
+    int selected = -1;
+};
+
+MenuPopupState* StateOf(HWND popup) {
+    Window* w = Find(popup);
+    return w ? dynamic_cast<MenuPopupState*>(w->extra.get()) : nullptr;
+}
+
+struct CommandText {
+    UINT command;
+    const char* label;
+    const char* shortcut;
+    bool lineBefore;
+};
+
+constexpr CommandText kCommandTexts[] = {
+    {SC_RESTORE, "&Wiederherstellen", "", false},
+    {SC_MOVE, "&Verschieben", "", false},
+    {SC_SIZE, "&Gr\xF6\xDF" "e \xE4ndern", "", false},
+    {SC_MINIMIZE, "S&ymbol", "", false},
+    {SC_MAXIMIZE, "Voll&bild", "", false},
+    {SC_CLOSE, "&Schlie\xDF" "en", "Alt+F4", true},
+    {SC_TASKLIST, "&Wechseln zu...", "Strg+Esc", true},
+};
+
+std::vector<MenuEntry> EntriesOf(HWND window) {
+    std::vector<MenuEntry> entries;
+    Window* w = Find(window);
+    if (!w) return entries;
+    const HMENU menu = Sys().menus().systemMenu(window, w->style);
+    for (const MenuTable::Item& item : Sys().menus().items(menu)) {
+        const CommandText* text = nullptr;
+        for (const CommandText& t : kCommandTexts)
+            if (t.command == item.id) text = &t;
+        if (!text) continue;
+        if (text->lineBefore && !entries.empty()) entries.push_back(MenuEntry{});
+        entries.push_back(MenuEntry{item.id, text->label, text->shortcut,
+                                    (item.state & (MF_GRAYED | MF_DISABLED)) == 0, {}});
+    }
+    return entries;
+}
+
+// Lays the entries out one under the other; the size of the client area.
+std::pair<int, int> LayOut(std::vector<MenuEntry>& entries, text::Font& font) {
+    const int s = Scale();
+    const int margin = 12 * s;
+    const int gap = 3 * text::DialogBaseUnits(font).x;
+    int labels = 0, shortcuts = 0;
+    for (const MenuEntry& e : entries) {
+        labels = std::max(labels, font.TextWidth(text::StripPrefixes(e.label).text));
+        shortcuts = std::max(shortcuts, font.TextWidth(e.shortcut));
+    }
+    const int width = margin + labels + (shortcuts ? gap + shortcuts : 0) + margin;
+    int y = 0;
+    for (MenuEntry& e : entries) {
+        const int h = e.command ? font.height() + 3 * s : font.height() / 2;
+        e.box = gdi::Box{0, y, width, y + h};
+        y += h;
+    }
+    return {width, y};
+}
+
+void Paint(HWND popup) {
+    MenuPopupState* state = StateOf(popup);
+    if (!state) return;
+    WindowCanvas c(popup, WindowCanvas::Area::Client);
+    if (!c.ok()) return;
+    const int s = Scale();
+    auto font = CaptionFont();
+    c.fill(0, 0, c.width(), c.height(), look::kWindow);
+    for (size_t i = 0; i < state->entries.size(); ++i) {
+        const MenuEntry& e = state->entries[i];
+        const gdi::Box& b = e.box;
+        if (!e.command) {
+            c.fill(b.left, (b.top + b.bottom) / 2, b.right, (b.top + b.bottom) / 2 + s, look::kFrame);
+            continue;
+        }
+        const bool selected = static_cast<int>(i) == state->selected;
+        if (selected) c.fill(b.left, b.top, b.right, b.bottom, look::kSelection);
+        const gdi::Pixel color = !e.enabled ? look::kGrayText : selected ? look::kSelectionText : look::kWindowText;
+        const text::PrefixedText label = text::StripPrefixes(e.label);
+        const int y = b.top + (b.height() - font->height()) / 2;
+        c.text(*font, 12 * s, y, label.text, color, label.underlined);
+        if (!e.shortcut.empty())
+            c.text(*font, b.right - 12 * s - font->TextWidth(e.shortcut), y, e.shortcut, color);
+    }
+}
+
+void Select(HWND popup, int index) {
+    MenuPopupState* state = StateOf(popup);
+    if (!state || state->selected == index) return;
+    state->selected = index;
+    Paint(popup);
+}
+
+// The entry (not a separator) under a point of the screen, or -1.
+int EntryAt(HWND popup, POINT p) {
+    MenuPopupState* state = StateOf(popup);
+    if (!state) return -1;
+    ScreenToClient(popup, &p);
+    for (size_t i = 0; i < state->entries.size(); ++i)
+        if (state->entries[i].command && state->entries[i].box.contains(p.x, p.y)) return static_cast<int>(i);
+    return -1;
+}
+
+// The next entry up or down that is not a separator, round the end.
+int Step(const MenuPopupState& state, int from, int direction) {
+    const int n = static_cast<int>(state.entries.size());
+    int i = from;
+    for (int tries = 0; tries < n; ++tries) {
+        i = from < 0 && tries == 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
+        if (state.entries[static_cast<size_t>(i)].command) return i;
+    }
+    return -1;
+}
+
+gdi::Box SystemMenuBoxOnScreen(HWND window) {
+    const Window* w = Find(window);
+    const gdi::Box b = CaptionPartsOf(window).systemMenu;
+    return gdi::Box{b.left + w->rect.left, b.top + w->rect.top, b.right + w->rect.left, b.bottom + w->rect.top};
+}
+
+}  // namespace
+
+LRESULT MenuPopupProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(handle);
+    if (!w) return 0;
+    switch (message) {
+        case WM_CREATE: w->extra = std::make_unique<MenuPopupState>(); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT:
+            ValidateRect(handle, nullptr);
+            Paint(handle);
+            return 0;
+        default: return DefWindowProc(handle, message, wParam, lParam);
+    }
+}
+
+void TrackSystemMenu(HWND window, bool byMouse) {
+    Window* w = Find(window);
+    if (!w || w->parent || !(w->style & WS_SYSMENU)) return;
+    std::vector<MenuEntry> entries = EntriesOf(window);
+    if (entries.empty()) return;
+    auto font = CaptionFont();
+    const auto [cx, cy] = LayOut(entries, *font);
+    const Insets frame = FrameInsets(WS_POPUP | WS_BORDER, 0);
+    const int width = cx + frame.left + frame.right, height = cy + frame.top + frame.bottom;
+    // Under the system menu box, kept on the screen.
+    const gdi::Box box = SystemMenuBoxOnScreen(window);
+    int x = box.left, y = box.bottom + Scale();
+    const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    if (y + height > sh) y = box.top - height;
+    x = std::clamp(x, 0, std::max(0, sw - width));
+    y = std::clamp(y, 0, std::max(0, sh - height));
+
+    HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x),
+                                static_cast<SHORT>(y), static_cast<SHORT>(width), static_cast<SHORT>(height),
+                                window, 0, 0, nullptr);
+    MenuPopupState* state = StateOf(popup);
+    if (!state) {
+        if (popup) DestroyWindow(popup);
+        return;
+    }
+    state->entries = std::move(entries);
+    state->selected = byMouse ? -1 : Step(*state, -1, 1);
+    ShowWindow(popup, SW_SHOWNA);
+    SetCapture(popup);
+
+    // While the press that opened the menu is down, letting go over the box
+    // keeps the menu open; letting go over an item chooses it.
+    bool openingPress = byMouse;
+    UINT chosen = 0;
+    bool done = false;
+    auto choose = [&](int index) {
+        if (index < 0) return;
+        const MenuEntry& e = StateOf(popup)->entries[static_cast<size_t>(index)];
+        if (e.enabled) {
+            chosen = e.command;
+            done = true;
+        }
+    };
+    while (!done && Find(popup) && Find(window) && GetCapture() == popup) {
+        MSG msg;
+        if (!NextModalMessage(msg, MSGF_MENU)) break;
+        if (!(state = StateOf(popup))) break;
+        switch (msg.message) {
+            case WM_MOUSEMOVE: {
+                const int at = EntryAt(popup, msg.pt);
+                if (at >= 0 || byMouse) Select(popup, at);
+                break;
+            }
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+                if (EntryAt(popup, msg.pt) < 0 && !WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y))
+                    done = true;  // outside the menu: it goes
+                break;
+            case WM_LBUTTONUP: {
+                const int at = EntryAt(popup, msg.pt);
+                if (at >= 0) {
+                    choose(at);
+                } else if (openingPress && !SystemMenuBoxOnScreen(window).contains(msg.pt.x, msg.pt.y) &&
+                           !WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y)) {
+                    done = true;  // dragged off and let go
+                }
+                openingPress = false;
+                break;
+            }
+            case WM_RBUTTONDOWN:
+            case WM_MBUTTONDOWN:
+                if (!WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y)) done = true;
+                break;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                TranslateMessage(&msg);  // the letters come as characters
+                switch (msg.wParam) {
+                    case VK_UP: Select(popup, Step(*state, state->selected, -1)); break;
+                    case VK_DOWN: Select(popup, Step(*state, state->selected, 1)); break;
+                    case VK_RETURN:
+                        choose(state->selected);
+                        done = true;
+                        break;
+                    case VK_ESCAPE:
+                    case VK_MENU: done = true; break;
+                    default: break;
+                }
+                break;
+            case WM_CHAR:
+            case WM_SYSCHAR: {
+                const BYTE typed = cp1252::ToUpper(static_cast<BYTE>(msg.wParam));
+                for (size_t i = 0; i < state->entries.size(); ++i) {
+                    const char a = text::StripPrefixes(state->entries[i].label).accelerator;
+                    if (a && cp1252::ToUpper(static_cast<BYTE>(a)) == typed) {
+                        Select(popup, static_cast<int>(i));
+                        choose(static_cast<int>(i));
+                        break;
+                    }
+                }
+                break;
+            }
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+            case WM_RBUTTONUP:
+            case WM_MBUTTONUP: break;  // the menu takes the keyboard and the mouse
+            default:
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+                break;
+        }
+    }
+    if (GetCapture() == popup) ReleaseCapture();
+    if (Find(popup)) DestroyWindow(popup);
+    if (chosen && Find(window)) PostMessage(window, WM_SYSCOMMAND, static_cast<WPARAM>(chosen), 0);
+}
+
+}  // namespace platform::user

@@ -1,0 +1,20 @@
+// The system menu, opened from the box at the left of a title bar (with the
+// mouse, or with Alt+Space): a small pop-up under the box with the items of
+// the window's system menu ("Verschieben", "Schließen" for a dialog), greyed
+// where they are disabled. The chosen item's command is posted to the
+// window as WM_SYSCOMMAND once the menu has gone.
+#pragma once
+
+#include "platform/types.h"
+
+namespace platform::user {
+
+// Shows the menu and runs its modal loop (filter code MSGF_MENU) until an
+// item is chosen or the menu is left. `byMouse`: the left button went down
+// on the system menu box.
+void TrackSystemMenu(HWND window, bool byMouse);
+
+// The window procedure of the menu pop-up's class.
+LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace platform::user

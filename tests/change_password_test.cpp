@@ -1,0 +1,258 @@
+// The change-password dialog, opened from the configuration dialog on the
+// headless host: its two modes, the checks of the old password and of the
+// confirmation with their boxes, what is stored, and the help request.
+#include <gtest/gtest.h>
+
+#include "password/change_password.h"
+#include "platform/kernel/faults.h"
+#include "tests/support/config_run.h"
+
+namespace {
+
+const platform::KeyModifiers kAlt{false, false, true};
+
+class ChangePasswordTest : public ConfigRunFixture {
+protected:
+    void SetUp() override {
+        ConfigRunFixture::SetUp();
+        system().help().setFolders({std::filesystem::path(VELKARIS_TEST_DATA) / ".." / ".." / "resources"});
+    }
+    void StorePassword(const std::string& password) {
+        WritePrivateProfileString("ScreenSaver", "Password", Stored(password).c_str(), "control.ini");
+    }
+    std::string StoredNow() {
+        char stored[64] = {};
+        GetPrivateProfileString("ScreenSaver", "Password", "(none)", stored, sizeof stored, "control.ini");
+        return stored;
+    }
+    // Ends the run: the change-password dialog with Abbruch when it is still
+    // there, then the configuration dialog with Abbruch.
+    void ThenCancelAll() {
+        host().when(Settled(), [this] {
+            if (Dialog(IDD_CHANGEPASSWORD)) host().pressKey('A', kAlt);
+            host().when(Up(IDD_CONFIGURE), [this] { host().pressKey(VK_ESCAPE); });
+        });
+    }
+    // Answers the message box that is up, noting its caption and text.
+    void AnswerBox(std::string& caption, std::string& text) {
+        host().when([this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); },
+                    [this, &caption, &text] {
+                        caption = CaptionOf(MessageBoxUp());
+                        text = BoxText(MessageBoxUp());
+                        host().pressKey(VK_RETURN);
+                    });
+    }
+};
+
+TEST_F(ChangePasswordTest, FirstPasswordMode) {
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD_LABEL));
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDOK));
+        EXPECT_EQ(DefaultId(IDD_CHANGEPASSWORD), IDCANCEL);
+        host().typeText("G");
+    });
+    host().when(Settled(), [&] {
+        EXPECT_TRUE(Enabled(IDD_CHANGEPASSWORD, IDOK));
+        EXPECT_EQ(DefaultId(IDD_CHANGEPASSWORD), IDOK);
+        host().pressKey(VK_BACK);
+    });
+    host().when(Settled(), [&] {
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDOK));
+        EXPECT_EQ(DefaultId(IDD_CHANGEPASSWORD), IDCANCEL);
+        // The two typed in different case count as the same; 21 characters
+        // typed keep 20.
+        host().typeText("Geheimnis-Geheimnis-X");
+        host().pressKey('E', kAlt);
+        host().typeText("gEHEIMNIS-gEHEIMNIS-");
+        host().pressKey(VK_RETURN);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_ESCAPE); });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(host().pendingSteps(), 0u);
+    EXPECT_EQ(StoredNow(), Stored("GEHEIMNIS-GEHEIMNIS-"));
+}
+
+TEST_F(ChangePasswordTest, EnterWithAnEmptyNewPasswordCancels) {
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] { host().pressKey(VK_RETURN); });
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_ESCAPE); });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(StoredNow(), "(none)");
+}
+
+TEST_F(ChangePasswordTest, ChangeModeOpensTheRestWithTheOldPassword) {
+    StorePassword("alt");
+    WriteIni("PWProtected", "1");
+    OpenChangePassword(false);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
+        EXPECT_TRUE(Enabled(IDD_CHANGEPASSWORD, IDOK));
+        EXPECT_EQ(DefaultId(IDD_CHANGEPASSWORD), IDOK);
+        for (SHORT id : {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD, IDC_CONFIRM_PASSWORD_LABEL})
+            EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, id)) << id;
+        host().typeText("x");
+    });
+    host().when(Settled(), [&] {
+        for (SHORT id : {IDC_NEW_PASSWORD, IDC_NEW_PASSWORD_LABEL, IDC_CONFIRM_PASSWORD, IDC_CONFIRM_PASSWORD_LABEL})
+            EXPECT_TRUE(Enabled(IDD_CHANGEPASSWORD, id)) << id;
+        host().pressKey(VK_BACK);
+    });
+    host().when(Settled(), [&] {
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_CONFIRM_PASSWORD_LABEL));
+    });
+    ThenCancelAll();
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(StoredNow(), Stored("alt"));
+}
+
+TEST_F(ChangePasswordTest, AWrongOldPasswordIsRefusedWithTheBoxAndNothingChanges) {
+    for (const char* old : {"", "falsch"}) {
+        SCOPED_TRACE(old);
+        SetUp();
+        StorePassword("alt");
+        WriteIni("PWProtected", "1");
+        const std::string before = Ini();
+        std::string caption, text;
+        OpenChangePassword(false);
+        host().when(Up(IDD_CHANGEPASSWORD), [&, old] {
+            if (*old) {
+                host().typeText(old);
+                host().pressKey(VK_TAB);
+                host().typeText("neu");
+                host().pressKey(VK_TAB);
+                host().typeText("neu");
+            }
+            host().pressKey(VK_RETURN);
+        });
+        AnswerBox(caption, text);
+        host().when(Up(IDD_CHANGEPASSWORD), [&] {
+            // All three fields cleared, the focus in the old one, the others shut again.
+            for (SHORT id : {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
+                EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, id), "") << id;
+            EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
+            EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+        });
+        ThenCancelAll();
+        EXPECT_EQ(RunWinMain("/c"), 1);
+        EXPECT_EQ(caption, "\xC4ndere Kennwort...");
+        EXPECT_EQ(text, "Das alte Kennwort stimmt nicht.\n\nPr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut.");
+        EXPECT_EQ(Ini(), before);
+    }
+}
+
+TEST_F(ChangePasswordTest, APasswordIsChangedAndAMismatchKeepsTheOldField) {
+    StorePassword("Alt");
+    WriteIni("PWProtected", "1");
+    std::string caption, text;
+    OpenChangePassword(false);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        host().typeText("aLT");  // the old one, in another case
+        host().pressKey(VK_TAB);
+        host().typeText("eins");
+        host().pressKey(VK_TAB);
+        host().typeText("zwei");
+        host().pressKey(VK_RETURN);
+    });
+    AnswerBox(caption, text);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD), "aLT");
+        EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD), "");
+        EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_CONFIRM_PASSWORD), "");
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+        host().typeText("Neu");
+        host().pressKey(VK_TAB);
+        host().typeText("nEU");
+        host().pressKey(VK_RETURN);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_RETURN); });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(caption, "\xC4ndere Kennwort...");
+    EXPECT_EQ(text, "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\nVersuchen Sie es erneut.");
+    EXPECT_EQ(StoredNow(), Stored("NEU"));
+}
+
+TEST_F(ChangePasswordTest, AnEmptyNewPasswordIsStoredAndTheNextOpeningAsksForAFirstOne) {
+    StorePassword("alt");
+    WriteIni("PWProtected", "1");
+    OpenChangePassword(false);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        host().typeText("alt");
+        host().pressKey(VK_RETURN);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey('S', kAlt); });
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+    });
+    ThenCancelAll();
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_NE(Ini().find("Password=\n"), std::string::npos) << Ini();
+}
+
+TEST_F(ChangePasswordTest, TheOldPasswordIsTheOneReadAtOpening) {
+    StorePassword("alt");
+    WriteIni("PWProtected", "1");
+    OpenChangePassword(false);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        StorePassword("anders");  // another program changes it meanwhile
+        host().typeText("alt");
+        host().pressKey(VK_TAB);
+        host().typeText("neu");
+        host().pressKey(VK_TAB);
+        host().typeText("neu");
+        host().pressKey(VK_RETURN);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_ESCAPE); });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(StoredNow(), Stored("neu"));
+}
+
+TEST_F(ChangePasswordTest, F1ShowsTheHelpTopicThatLeavingTheDialogCloses) {
+    HWND help = 0;
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] { host().pressKey(VK_F1); });
+    host().when(Settled(), [&] {
+        help = system().help().window;
+        EXPECT_TRUE(IsWindowVisible(help));
+        EXPECT_EQ(HelpOpened, TRUE);
+        EXPECT_EQ(MessageBoxUp(), 0);
+        // Back to the dialog, which still has the keyboard's focus in its field.
+        RECT r;
+        GetWindowRect(Dialog(IDD_CHANGEPASSWORD), &r);
+        host().click(r.left + 30, r.top + 8);
+    });
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+        host().pressKey(VK_ESCAPE);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_FALSE(IsWindow(help));
+        host().pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(host().pendingSteps(), 0u);
+}
+
+TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
+    std::string caption, text;
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        platform::TheDesktop().faults().arm(platform::Fault::WinHelp, 1);
+        host().pressKey(VK_F1);
+    });
+    AnswerBox(caption, text);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_EQ(HelpOpened, FALSE);
+        EXPECT_EQ(system().help().window, 0);
+    });
+    ThenCancelAll();
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(caption, SaverTitle);
+    EXPECT_EQ(text, HelpFailureText);
+}
+
+}  // namespace

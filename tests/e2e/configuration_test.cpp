@@ -1,0 +1,361 @@
+// Configuration mode end to end: the real binary's dialogs as windows of an
+// X server's desktop (with and without a window manager), driven with
+// xdotool as a user would, with control.ini and the exit code looked at
+// afterwards. Pictures of the dialogs and the help window are kept in the
+// test output folder, and the last ones also in build/test-output/.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "password/scramble.h"
+#include "tests/e2e/display_test.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::ChildProcess;
+
+constexpr const char* kConfigure = "Velkaris: Varo 1 Facettra";
+constexpr const char* kChange = "ndere Kennwort";  // "Ändere Kennwort...", and its boxes
+constexpr const char* kInformation = "VELKARIS - Information";
+constexpr const char* kHelp = "Velkaris-Hilfe";
+constexpr const char* kSection = "[Screen Saver.Velkaris Varo1 Fac]";
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class ConfigurationTest : public e2e::DisplayTest {
+protected:
+    void TearDown() override {
+        if (velkaris_ && velkaris_->running()) velkaris_->stop();
+        if (windowManager_) windowManager_->stop();
+    }
+
+    static std::string Stored(const std::string& password) {
+        char buffer[21] = {};
+        password.copy(buffer, 20);
+        ScramblePassword(buffer);
+        return buffer;
+    }
+
+    // What a program prints, without the last line end.
+    std::string outputOf(const std::vector<std::string>& argv) {
+        ChildProcess run(argv, environment(), output_ / "asked.out");
+        run.waitFor(10s);
+        std::string text = run.output();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    std::string ask(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return outputOf(argv);
+    }
+    std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
+    int windowsNamed(const std::string& name) {
+        const std::string ids = ask({"search", "--onlyvisible", "--name", name});
+        int n = 0;
+        std::istringstream in(ids);
+        for (std::string line; std::getline(in, line);) n += !line.empty();
+        return n;
+    }
+    Geometry geometry(const std::string& name) {
+        Geometry g;
+        std::istringstream in(ask({"search", "--onlyvisible", "--name", name, "getwindowgeometry", "--shell"}));
+        for (std::string line; std::getline(in, line);) {
+            const auto eq = line.find('=');
+            if (eq == std::string::npos) continue;
+            const int v = std::atoi(line.c_str() + eq + 1);
+            const std::string key = line.substr(0, eq);
+            if (key == "X") g.x = v;
+            if (key == "Y") g.y = v;
+            if (key == "WIDTH") g.width = v;
+            if (key == "HEIGHT") g.height = v;
+        }
+        return g;
+    }
+
+    // Polls until `holds` is true; false after the timeout.
+    template <typename Condition>
+    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            if (holds()) return true;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    // The window of that name has the keyboard.
+    ::testing::AssertionResult focusOn(const std::string& name) {
+        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
+                                             << "\"";
+    }
+
+    // Starts velkaris with the settings folder and `text` as its command
+    // line, and waits for the configuration dialog to have the keyboard.
+    void startConfiguration(const std::string& text) {
+        std::vector<std::string> argv{VELKARIS_BINARY, "--config-dir", config_.string()};
+        if (!text.empty()) argv.push_back(text);
+        velkaris_ = start(argv, "velkaris.log");
+        ASSERT_TRUE(focusOn(kConfigure)) << velkaris_->output();
+    }
+    void expectEnds(int code) {
+        const auto ended = velkaris_->waitFor(10s);
+        ASSERT_TRUE(ended) << "velkaris still runs:\n" << velkaris_->output();
+        EXPECT_EQ(*ended, code) << velkaris_->output();
+    }
+    void startWindowManager() {
+        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+        windowManager_ = start({"openbox"}, "openbox.log");
+        // A window manager names its own window on the root once it runs.
+        ASSERT_TRUE(Eventually([&] {
+            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+        })) << windowManager_->output();
+    }
+
+    // A point of the configuration dialog, in its client area's pixels (the
+    // frame is 4 pixels, the title bar 19).
+    void clickConfiguration(int x, int y) {
+        const Geometry g = geometry(kConfigure);
+        xdotool({"mousemove", std::to_string(g.x + 4 + x), std::to_string(g.y + 23 + y), "click", "1"});
+    }
+    // Keeps the screen in the test's folder and as the issue's picture.
+    void keepPicture(const std::string& name) {
+        const auto s = shot(name);
+        std::string error;
+        platform::gdi::WriteImage(s, (std::filesystem::path(VELKARIS_TEST_OUTPUT) / name).string(), error);
+    }
+
+    std::unique_ptr<ChildProcess> velkaris_;
+    std::unique_ptr<ChildProcess> windowManager_;
+};
+
+TEST_F(ConfigurationTest, TypedValuesAreStoredAsBoundedAndEveryOtherByteIsKept) {
+    const std::string before = "; shared with other programs\r\n[Desktop]\r\nWallpaper=(None)\r\n\r\n" +
+                               std::string(kSection) + "\r\nSpeed=50\r\n; mine\r\nusedObjects=1000\r\n"
+                               "PWProtected=0\r\n\r\n[Other]\r\nusedObjects=3\r\n";
+    writeSettings(before);
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    keepPicture("configuration.png");
+    // The interval field has the keyboard with its text selected.
+    xdotool({"type", "--delay", "50", "7"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "50", "3"});
+    xdotool({"key", "Return"});
+    expectEnds(1);
+    std::string expected = before;
+    expected.replace(expected.find("Speed=50"), 8, "Speed=7");
+    expected.replace(expected.find("usedObjects=1000"), 16, "usedObjects=5");
+    EXPECT_EQ(settings(), expected);
+}
+
+TEST_F(ConfigurationTest, TheSwitchByClickSpaceAndLetterWithTheButtonFollowing) {
+    writeSettings(std::string(kSection) + "\nPWProtected=0\n");
+    startConfiguration("-c");
+    if (HasFatalFailure()) return;
+    clickConfiguration(21, 118);  // the check box: on
+    xdotool({"key", "space"});    // the click gave it the keyboard: off
+    xdotool({"key", "alt+s"});    // "Setze Kennwort..." is disabled: nothing opens
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(windowsNamed(kChange), 0);
+    xdotool({"key", "alt+k"});  // on
+    xdotool({"key", "alt+s"});
+    EXPECT_TRUE(focusOn(kChange));
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(focusOn(kConfigure));
+    EXPECT_EQ(windowsNamed(kChange), 0);
+    xdotool({"key", "Return"});  // the keyboard is on OK after the change-password dialog
+    expectEnds(1);
+    EXPECT_NE(settings().find("PWProtected=1"), std::string::npos) << settings();
+}
+
+TEST_F(ConfigurationTest, AbbruchWritesNothing) {
+    const std::string before = std::string(kSection) + "\r\nSpeed=80\r\n";
+    writeSettings(before);
+    startConfiguration("");  // no command line: the unowned form
+    if (HasFatalFailure()) return;
+    xdotool({"type", "--delay", "50", "12"});
+    xdotool({"key", "alt+k"});
+    clickConfiguration(234, 46);  // Abbruch
+    expectEnds(1);
+    EXPECT_EQ(settings(), before);
+}
+
+TEST_F(ConfigurationTest, AFirstPasswordThenAWrongOldOneThenAChange) {
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    xdotool({"key", "alt+k"});
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(focusOn(kChange));
+    keepPicture("change-password.png");
+    xdotool({"type", "--delay", "50", "geheim"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "50", "GEHEIM"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(focusOn(kConfigure));
+    xdotool({"key", "Return"});
+    expectEnds(1);
+    const std::string first = settings();
+    EXPECT_NE(first.find("Password=" + Stored("geheim")), std::string::npos) << first;
+
+    // Change mode: a wrong old password brings the box and changes nothing.
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(focusOn(kChange));
+    xdotool({"type", "--delay", "50", "falsch"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(Eventually([&] { return windowsNamed(kChange) == 2; })) << "the wrong-old-password box";
+    keepPicture("wrong-old-password.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(Eventually([&] { return windowsNamed(kChange) == 1; }));
+    EXPECT_EQ(settings(), first);
+    xdotool({"type", "--delay", "50", "geheim"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "50", "neu"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "50", "neu"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(focusOn(kConfigure));
+    xdotool({"key", "Escape"});  // Abbruch does not undo the stored password
+    expectEnds(1);
+    EXPECT_NE(settings().find("Password=" + Stored("neu")), std::string::npos) << settings();
+}
+
+TEST_F(ConfigurationTest, F1InEachDialog) {
+    writeSettings(std::string(kSection) + "\nPWProtected=1\n");
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    xdotool({"key", "F1"});
+    ASSERT_TRUE(focusOn(kInformation));
+    keepPicture("information.png");
+    xdotool({"key", "F1"});  // in the information box: nothing
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(windowsNamed(kInformation), 1);
+    EXPECT_EQ(windowsNamed(kHelp), 0);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(focusOn(kConfigure));
+
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(focusOn(kChange));
+    xdotool({"key", "F1"});
+    ASSERT_TRUE(focusOn(kHelp));
+    keepPicture("help.png");
+    // Back to the dialog with a click; Abbruch there closes the help.
+    const Geometry change = geometry(kChange);
+    xdotool({"mousemove", std::to_string(change.x + 60), std::to_string(change.y + 10), "click", "1"});
+    ASSERT_TRUE(focusOn(kChange));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(focusOn(kConfigure));
+    EXPECT_TRUE(Eventually([&] { return windowsNamed(kHelp) == 0; })) << "HELP_QUIT closes the help window";
+    xdotool({"key", "Escape"});
+    expectEnds(1);
+}
+
+// A newly shown dialog takes the keyboard, its owner cannot have it while it
+// is up, and the dialog moves by its title bar: with a window manager and
+// without one.
+class DesktopWindowsTest : public ConfigurationTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
+    if (GetParam()) startWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
+    writeSettings(std::string(kSection) + "\nPWProtected=1\n");
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    Geometry configure = geometry(kConfigure);
+    EXPECT_NEAR(configure.x + configure.width / 2, e2e::kWidth / 2, 2) << "the first dialog is centred";
+    EXPECT_NEAR(configure.y + configure.height / 2, e2e::kHeight / 2, 2);
+    if (GetParam()) {
+        // The window manager moves it (Alt and a drag): the platform learns where it is.
+        const int x = configure.x + 100, y = configure.y + 60;
+        xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", "alt", "sleep", "0.2", "mousedown", "1"});
+        for (int step = 1; step <= 5; ++step)
+            xdotool({"sleep", "0.05", "mousemove", std::to_string(x + 10 * step), std::to_string(y + 8 * step)});
+        xdotool({"sleep", "0.2", "mouseup", "1", "keyup", "alt"});
+        const int before = configure.x;
+        EXPECT_TRUE(Eventually([&] { return geometry(kConfigure).x > before; })) << "the window manager's move";
+        std::this_thread::sleep_for(300ms);
+        configure = geometry(kConfigure);
+    }
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(focusOn(kChange));
+    // 8,16 dialog units from its owner's client area.
+    EXPECT_EQ(geometry(kChange).x, configure.x + 12);
+    EXPECT_EQ(geometry(kChange).y, configure.y + 24);
+
+    // A click on the owner's title bar, which the dialog does not cover.
+    xdotool({"mousemove", std::to_string(configure.x + 100), std::to_string(configure.y + 10), "click", "1"});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(focusOn(kChange));
+    const Geometry change = geometry(kChange);
+    const e2e::Surface screen = shot(GetParam() ? "owner-clicked-wm.png" : "owner-clicked.png");
+    // The dialog's active title bar is on top where the two overlap.
+    EXPECT_EQ(screen.at(change.x + change.width - 12, change.y + 10), 0x000080u);
+
+    // Dragged by its title bar, 40 right and 30 down.
+    const int gx = change.x + change.width / 2, gy = change.y + 10;
+    xdotool({"mousemove", std::to_string(gx), std::to_string(gy), "mousedown", "1"});
+    xdotool({"mousemove", std::to_string(gx + 20), std::to_string(gy + 15)});
+    xdotool({"mousemove", std::to_string(gx + 40), std::to_string(gy + 30), "mouseup", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        const Geometry moved = geometry(kChange);
+        return moved.x == change.x + 40 && moved.y == change.y + 30;
+    })) << "the dialog is at " << geometry(kChange).x << "," << geometry(kChange).y;
+    EXPECT_TRUE(focusOn(kChange));
+
+    // Its system menu's "Schließen": the menu opened with Alt+Space (a
+    // window manager may keep that key for its own menu) or a click on the
+    // system menu box, then the item's letter.
+    if (GetParam()) {
+        const Geometry moved = geometry(kChange);
+        xdotool({"mousemove", std::to_string(moved.x + 12), std::to_string(moved.y + 12), "click", "1"});
+    } else {
+        xdotool({"key", "alt+space"});
+    }
+    std::this_thread::sleep_for(300ms);
+    keepPicture(GetParam() ? "system-menu-wm.png" : "system-menu.png");
+    xdotool({"key", "s"});
+    EXPECT_TRUE(focusOn(kConfigure));
+    EXPECT_TRUE(Eventually([&] { return windowsNamed(kChange) == 0; }));
+    xdotool({"key", "Escape"});
+    expectEnds(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, DesktopWindowsTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "WithOpenbox" : "Bare"; });
+
+TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    // A saver started meanwhile sees a previous instance and ends at once.
+    auto saver = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "saver.log");
+    const auto ended = saver->waitFor(10s);
+    ASSERT_TRUE(ended) << "the saver should end at once";
+    EXPECT_EQ(*ended, 0);
+    xdotool({"key", "Escape"});
+    expectEnds(1);
+
+    // While a saver runs, the configuration dialog still opens.
+    saver = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "saver2.log");
+    ASSERT_TRUE(Eventually([&] { return e2e::WaitForWindow(display(), 200ms); }, 20s)) << saver->output();
+    std::this_thread::sleep_for(500ms);
+    std::vector<std::string> argv{VELKARIS_BINARY, "--config-dir", config_.string(), "/c"};
+    velkaris_ = start(argv, "velkaris2.log");
+    EXPECT_TRUE(Eventually([&] { return windowsNamed(kConfigure) == 1; })) << velkaris_->output();
+    velkaris_->stop();
+    saver->stop();
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The fixture of the end-to-end tests: an X server of the test's own, the
+// test's output folder under build/test-output/e2e/, xdotool, screenshots
+// and programs started by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gdi/image_file.h"
+#include "tests/e2e/child_process.h"
+#include "tests/e2e/x11_probe.h"
+#include "tests/e2e/xvfb_server.h"
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 1024;
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* program : {"Xvfb", "xdotool"})
+            if (!e2e::HaveProgram(program))
+                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(output_);
+        std::filesystem::create_directories(output_);
+        config_ = output_ / "config";
+        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
+    }
+
+    // control.ini in the settings folder of the programs the test starts
+    // (`config_`, made when first written).
+    void writeSettings(const std::string& text) {
+        std::filesystem::create_directories(config_);
+        std::ofstream out(config_ / "control.ini", std::ios::binary);
+        out << text;
+    }
+    std::string settings() const {
+        std::ifstream in(config_ / "control.ini", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    const std::string& display() const { return server_->display(); }
+    std::vector<std::string> environment() const { return {server_->environment()}; }
+
+    void xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ASSERT_EQ(e2e::Run(argv, environment()), 0) << "xdotool failed";
+    }
+
+    Surface shot(const std::string& keepAs = "") {
+        Surface s = e2e::Screenshot(display());
+        if (!keepAs.empty()) keep(s, keepAs);
+        return s;
+    }
+
+    void keep(const Surface& s, const std::string& name) {
+        std::string error;
+        EXPECT_TRUE(platform::gdi::WriteImage(s, (output_ / name).string(), error)) << error;
+    }
+
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv, const std::string& log) {
+        return std::make_unique<ChildProcess>(argv, environment(), output_ / log);
+    }
+
+    // Waits until the screen differs from `before`, then a little for the
+    // drawing to finish; the new screen.
+    Surface waitForChange(const Surface& before, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            Surface now = shot();
+            if (!e2e::DifferenceBounds(before, now).empty()) {
+                std::this_thread::sleep_for(300ms);
+                return shot();
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        ADD_FAILURE() << "the screen did not change";
+        return shot();
+    }
+
+    std::filesystem::path output_;
+    std::filesystem::path config_;
+    std::unique_ptr<e2e::XvfbServer> server_;
+};
+
+inline bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::istringstream in(child.output());
+        for (std::string l; std::getline(in, l);)
+            if (l == line) return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+}  // namespace e2e

@@ -1,0 +1,172 @@
+// Installing: the files an installation and the Debian package hold, and
+// that the tools of the desktop accept them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+struct Output {
+    int exitCode;
+    std::string text;
+};
+
+// Runs a shell command line; its standard output (and error, when asked).
+Output Shell(const std::string& command, bool withErrors = true) {
+    FILE* pipe = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    const int status = pclose(pipe);
+    return Output{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+bool Have(const std::string& program) { return Shell("command -v " + program).exitCode == 0; }
+
+const std::set<std::string> kInstalled = {
+    "bin/velkaris",
+    "libexec/xscreensaver/velkaris",
+    "share/xscreensaver/config/velkaris.xml",
+    "share/man/man6/velkaris.6",
+    "share/applications/velkaris-settings.desktop",
+    "share/icons/hicolor/32x32/apps/velkaris.png",
+    "share/icons/hicolor/64x64/apps/velkaris.png",
+    "share/icons/hicolor/128x128/apps/velkaris.png",
+    "share/icons/hicolor/256x256/apps/velkaris.png",
+    "share/velkaris/velkaris.help",
+};
+
+TEST(Install, StagingFolderHoldsTheProgramAndWhatTheDesktopNeeds) {
+    TempDir stage;
+    auto r = Shell(std::string("'" CMAKE_COMMAND "' --install '" VELKARIS_BUILD_DIR "' --prefix '") +
+                   stage.path().string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(stage.path()))
+        if (!entry.is_directory()) files.insert(entry.path().lexically_relative(stage.path()).string());
+    EXPECT_EQ(files, kInstalled);
+
+    // xscreensaver's folder holds a link that reaches the program.
+    const fs::path hack = stage.path() / "libexec/xscreensaver/velkaris";
+    EXPECT_TRUE(fs::is_symlink(hack));
+    EXPECT_TRUE(fs::equivalent(hack, stage.path() / "bin/velkaris"));
+    auto info = Shell("'" + hack.string() + "' --module-info");
+    EXPECT_EQ(info.exitCode, 0) << info.text;
+
+    const std::string png = ReadFile(stage.path() / "share/icons/hicolor/256x256/apps/velkaris.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(static_cast<unsigned char>(png[18]) << 8 | static_cast<unsigned char>(png[19]), 256)
+        << "the 256 icon is 256 pixels wide";
+
+    if (Have("desktop-file-validate")) {
+        auto v = Shell("desktop-file-validate '" + (stage.path() / "share/applications/velkaris-settings.desktop").string() +
+                       "'");
+        EXPECT_EQ(v.exitCode, 0) << v.text;
+        EXPECT_EQ(v.text, "");
+    }
+}
+
+TEST(Install, ManualPageRendersAndTellsEveryOption) {
+    if (!Have("man")) GTEST_SKIP() << "man is not installed";
+    const std::string page = VELKARIS_SOURCE_DIR "/dist/velkaris.6";
+    // In the C locale groff writes plain hyphens for the options' dashes.
+    auto rendered = Shell("LC_ALL=C MANWIDTH=100 man -l '" + page + "'", false);
+    ASSERT_EQ(rendered.exitCode, 0);
+    EXPECT_NE(rendered.text.find("VELKARIS(6)"), std::string::npos);
+    auto warnings = Shell("LC_ALL=C MANWIDTH=100 man --warnings -l '" + page + "' >/dev/null");
+    EXPECT_EQ(warnings.text, "") << "groff warns";
+
+    // Every option the program takes (as its help lists them) is in the page.
+    auto help = Shell(std::string("'" VELKARIS_BINARY "' --help"), false);
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string& flat = rendered.text;
+    int options = 0;
+    const std::regex option("(--[a-z][a-z-]+)");
+    for (std::sregex_iterator it(help.text.begin(), help.text.end(), option), end; it != end; ++it) {
+        ++options;
+        EXPECT_NE(flat.find((*it)[1].str()), std::string::npos) << (*it)[1].str() << " is not in the page";
+    }
+    EXPECT_GT(options, 15);
+    for (const char* topic : {"EXIT STATUS", "SETTINGS FILE", "control.ini", "XSCREENSAVER", ".xscreensaver"})
+        EXPECT_NE(flat.find(topic), std::string::npos) << topic;
+}
+
+TEST(Install, DebianPackageHoldsTheFilesWithLibrariesFoundByTheTools) {
+    for (const char* program : {"dpkg-deb", "dpkg-shlibdeps", "file"})
+        if (!Have(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+    TempDir out;
+    auto r = Shell(std::string("'" CPACK_COMMAND "' -G DEB --config '" VELKARIS_BUILD_DIR "/CPackConfig.cmake' -B '") +
+                   out.path().string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    fs::path deb;
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        if (entry.path().extension() == ".deb") deb = entry.path();
+    ASSERT_FALSE(deb.empty()) << r.text;
+
+    auto listing = Shell("dpkg-deb -c '" + deb.string() + "'");
+    ASSERT_EQ(listing.exitCode, 0) << listing.text;
+    for (const std::string& file : kInstalled)
+        EXPECT_NE(listing.text.find("./usr/" + file), std::string::npos) << file << " is not in the package";
+    EXPECT_NE(listing.text.find("./usr/libexec/xscreensaver/velkaris -> ../../bin/velkaris"), std::string::npos);
+
+    auto depends = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
+    for (const char* library : {"libc6", "libsdl2-2.0-0", "libwebpmux3", "libx11-6", "libpng16-16", "libfreetype6"})
+        EXPECT_NE(depends.text.find(library), std::string::npos) << library << " missing in: " << depends.text;
+}
+
+TEST(Install, XscreensaverSettingsDescribeTheRunOptions) {
+    const std::string xml = VELKARIS_SOURCE_DIR "/dist/velkaris.xml";
+    if (Have("xmllint")) {
+        auto lint = Shell("xmllint --noout '" + xml + "'");
+        EXPECT_EQ(lint.exitCode, 0) << lint.text;
+        EXPECT_EQ(lint.text, "");
+    }
+    const std::string text = ReadFile(xml);
+    EXPECT_NE(text.find("<screensaver name=\"velkaris\""), std::string::npos);
+    EXPECT_NE(text.find("<command arg=\"--root\"/>"), std::string::npos);
+    EXPECT_NE(text.find("<_description>"), std::string::npos);
+
+    // Every value the settings can pass is one the program takes: each
+    // slider's ends and default, and each transition of the menu.
+    std::vector<std::string> runs;
+    const std::regex slider("arg=\"(--[a-z]+) %\"[^>]*low=\"(-?\\d+)\" high=\"(-?\\d+)\" default=\"(-?\\d+)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), slider), end; it != end; ++it)
+        for (int part : {2, 3, 4}) runs.push_back((*it)[1].str() + " " + (*it)[part].str());
+    EXPECT_EQ(runs.size(), 6u) << "sliders for --speed and --figures";
+    std::set<int> intros;
+    const std::regex option("_label=\"([^\"]+)\" arg-set=\"--intro (-?\\d+)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
+        intros.insert(std::stoi((*it)[2].str()));
+        runs.push_back("--intro " + (*it)[2].str());
+    }
+    std::set<int> all;
+    for (int i = -3; i <= 12; ++i) all.insert(i);
+    EXPECT_EQ(intros, all) << "the thirteen transitions, random, instant black and none";
+    TempDir config;
+    for (const std::string& run : runs) {
+        auto r = testing_support::RunVelkaris("--headless 64x48 --ticks 1 --config-dir " + config.path().string() +
+                                              " " + run + " /s");
+        EXPECT_EQ(r.exitCode, 0) << run << ": " << r.output;
+    }
+    // Only the saver's own write of a random intro reaches the file (for the
+    // runs that do not set the intro); nothing of the run's settings does.
+    const std::string ini = fs::exists(config.path() / "control.ini") ? ReadFile(config.path() / "control.ini") : "";
+    EXPECT_EQ(ini.find("Speed"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("usedObjects"), std::string::npos) << ini;
+}
+
+}  // namespace

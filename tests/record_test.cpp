@@ -1,0 +1,152 @@
+// Recording a run as an animated WebP, and the settings given for one run.
+#include <gtest/gtest.h>
+#include <webp/demux.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/image_file.h"
+#include "platform/gdi/surface.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using platform::gdi::Surface;
+using testing_support::ReadFile;
+using testing_support::RunVelkaris;
+using testing_support::TempDir;
+
+struct Frame {
+    int endsAt;  // milliseconds from the start
+    Surface picture;
+};
+
+// Every frame of an animated WebP, as a player shows it.
+std::vector<Frame> Decode(const std::string& bytes, int* width = nullptr) {
+    WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    EXPECT_NE(decoder, nullptr) << "not an animated WebP";
+    std::vector<Frame> frames;
+    if (!decoder) return frames;
+    WebPAnimInfo info;
+    WebPAnimDecoderGetInfo(decoder, &info);
+    if (width) *width = static_cast<int>(info.canvas_width);
+    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+        uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) break;
+        Surface s(static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height));
+        const auto* words = reinterpret_cast<const uint32_t*>(pixels);
+        for (size_t i = 0; i < s.pixels().size(); ++i) s.pixels()[i] = words[i] & 0xFFFFFF;
+        frames.push_back(Frame{timestamp, std::move(s)});
+    }
+    WebPAnimDecoderDelete(decoder);
+    return frames;
+}
+
+// The frame on show at `at` milliseconds.
+const Frame* FrameAt(const std::vector<Frame>& frames, int at) {
+    for (const Frame& f : frames)
+        if (at < f.endsAt) return &f;
+    return nullptr;
+}
+
+const char* kRun = "--headless 320x240 --clock 1";
+
+TEST(Record, SixtyTicksDecodeToTheScreensOfTheRun) {
+    TempDir dir;
+    const auto config = " --config-dir " + dir.path().string();
+    const auto webp = dir.path() / "run.webp";
+    auto r = RunVelkaris(std::string(kRun) + config + " --ticks 60 --record " + webp.string() + " /s");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string bytes = ReadFile(webp);
+    ASSERT_EQ(bytes.substr(0, 4), "RIFF");
+    ASSERT_EQ(bytes.substr(8, 4), "WEBP");
+    int width = 0;
+    const auto frames = Decode(bytes, &width);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(width, 320);
+    EXPECT_NE(r.output.find("velkaris: wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frames, " +
+                            std::to_string(bytes.size()) + " bytes"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("recording ["), std::string::npos) << "no progress bar when not on a terminal";
+
+    // The run starts on the desktop picture; tick N comes at N x 50 ms (the
+    // default interval) and lasts until the next. A run of N ticks ends on
+    // the screen that tick N made.
+    std::string error;
+    for (int ticks : {1, 2, 7, 30, 59, 60}) {
+        SCOPED_TRACE("ticks " + std::to_string(ticks));
+        const auto png = dir.path() / ("ticks" + std::to_string(ticks) + ".png");
+        auto run = RunVelkaris(std::string(kRun) + config + " --ticks " + std::to_string(ticks) + " --frame " +
+                               png.string() + " /s");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto expected = platform::gdi::ReadImage(png.string(), error);
+        ASSERT_TRUE(expected) << error;
+        const Frame* f = FrameAt(frames, ticks * 50);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->picture.pixels() == expected->pixels());
+    }
+    // The last frame lasts one interval.
+    EXPECT_EQ(frames.back().endsAt, 61 * 50);
+    EXPECT_FALSE(frames.front().picture.pixels() == frames.back().picture.pixels());
+}
+
+TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {
+    TempDir dir;
+    for (const std::string& target : {(dir.path() / "no" / "such" / "folder" / "run.webp").string(),
+                                      dir.path().string() + "/", (dir.path() / "run.gif").string()}) {
+        auto r = RunVelkaris(std::string(kRun) + " --config-dir " + dir.path().string() + " --record " + target +
+                             " /s");
+        EXPECT_EQ(r.exitCode, 2) << target << ": " << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "control.ini")) << "the run must not start";
+    }
+    // A run that cannot start leaves no file where the recording would go.
+    const auto target = dir.path() / "run.webp";
+    testing_support::WriteFile(dir.path() / "damaged.png", "not a picture");
+    auto r = RunVelkaris("--headless 64x48 --desktop " + (dir.path() / "damaged.png").string() + " --record " +
+                         target.string() + " /s");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(RunSettings, StandForControlIniAndWriteNothing) {
+    TempDir dir;
+    const std::string ini =
+        "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed=50\r\nusedObjects=1000\r\n\r\n"
+        "[Screen Saver.Velkaris]\r\nintroType=5\r\n";
+    testing_support::WriteFile(dir.path() / "control.ini", ini);
+    const auto webp = dir.path() / "run.webp";
+    const auto trace = dir.path() / "run.trace";
+    auto r = RunVelkaris(std::string(kRun) + " --config-dir " + dir.path().string() +
+                         " --ticks 40 --speed 20 --figures 5 --intro -1 --record " + webp.string() + " --trace " +
+                         trace.string() + " /s");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadFile(dir.path() / "control.ini"), ini) << "the file must stay as it was";
+
+    // Speed: every frame lasts 20 ms.
+    const auto frames = Decode(ReadFile(webp));
+    ASSERT_GE(frames.size(), 2u);
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ((frames[i].endsAt - frames[i - 1].endsAt) % 20, 0);
+    // The intro: -1 chose at random (and wrote -1 back, into the run's value
+    // only), not the slide of the file's 5.
+    const std::string text = ReadFile(trace);
+    EXPECT_NE(text.find("WritePrivateProfileString \"Screen Saver.Velkaris\" \"introType\" \"-1\""),
+              std::string::npos);
+    // Figures: the screen is cleared after every 5 figures.
+    size_t clears = 0;
+    for (size_t at = text.find("FillRect 0 0 320 240"); at != std::string::npos;
+         at = text.find("FillRect 0 0 320 240", at + 1))
+        ++clears;
+    EXPECT_GE(clears, 5u) << "40 ticks of one to five figures clear often with 5 figures a screen";
+}
+
+}  // namespace
