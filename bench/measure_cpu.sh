@@ -18,7 +18,8 @@
 #   SIZES            screen sizes (default: "1920x1080 3840x2160")
 #   MEASURE_SECONDS  measured time of each program in a round (default 10)
 #   ROUNDS           rounds of alternating programs (default 3)
-#   BASELINE         another build folder whose velkaris is measured alongside
+#   BASELINE         other build folders (separated by spaces) whose velkaris
+#                    is measured alongside, each named by its folder
 # Installs Xvfb and xscreensaver-data-extra when they are missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,7 +73,11 @@ if [ $# -gt 0 ]; then
   programs+=("$(basename "$1")|$*")
 else
   programs+=("velkaris|$build/app/velkaris --config-dir $work/config /s")
-  [ -n "${BASELINE:-}" ] && programs+=("baseline|$(cd "$BASELINE" && pwd)/app/velkaris --config-dir $work/config /s")
+  for base in ${BASELINE:-}; do
+    base=$(cd "$base" && pwd)
+    label=$(basename "$base"); [ "$label" = build ] && label=$(basename "$(dirname "$base")")
+    programs+=("${label:0:14}|$base/app/velkaris --config-dir $work/config /s")
+  done
 fi
 programs+=("kaleidescope|$kaleidescope -root")
 
@@ -93,9 +98,13 @@ measure() {
   $cmd >"$work/run.log" 2>&1 &
   pid=$!; running=$pid
   sleep 1
-  s0=$(ticks "$server"); p0=$(ticks "$pid")
-  sleep "$seconds"
-  kill -0 "$pid" 2>/dev/null || { echo "measure_cpu: $name ended early:" >&2; cat "$work/run.log" >&2; return 1; }
+  s0=$(ticks "$server"); p0=$(ticks "$pid" 2>/dev/null) || p0=""
+  [ -n "$p0" ] && sleep "$seconds"
+  if [ -z "$p0" ] || ! kill -0 "$pid" 2>/dev/null; then
+    echo "measure_cpu: $name ended early:" >&2; cat "$work/run.log" >&2
+    wait "$pid" 2>/dev/null || true; running=""
+    return 1
+  fi
   out="$(( $(ticks "$pid") - p0 )) $(( $(ticks "$server") - s0 )) $(rss_mb "$pid")"
   kill "$pid"; wait "$pid" 2>/dev/null || true; running=""
   echo "$out"
@@ -135,10 +144,11 @@ for size in $sizes; do
   for round in $(seq "$rounds"); do
     # Alternate the order so that neither always runs first.
     order=("${programs[@]}")
-    [ $((round % 2)) -eq 0 ] && order=($(printf '%s\n' "${programs[@]}" | tac))
+    [ $((round % 2)) -eq 0 ] && mapfile -t order < <(printf '%s\n' "${programs[@]}" | tac)
     for entry in "${order[@]}"; do
       name=${entry%%|*}; cmd=${entry#*|}
-      read -r p x m < <(measure "$cmd" "$name")
+      result=$(measure "$cmd" "$name") || exit 1
+      read -r p x m <<<"$result"
       if [ -z "${own[$name]:-}" ] || [ $((p + x)) -lt $((${own[$name]} + ${xs[$name]})) ]; then
         own[$name]=$p; xs[$name]=$x; mem[$name]=$m
       fi
@@ -160,7 +170,8 @@ for size in $sizes; do
     for entry in "${programs[@]}"; do
       name=${entry%%|*}; [ "$name" = kaleidescope ] && continue
       bin=${entry#*|}; bin=${bin%% *}
-      read -r ms flash < <(first_frame "$bin" "$size")
+      result=$(first_frame "$bin" "$size") || exit 1
+      read -r ms flash <<<"$result"
       printf '  %-14s start to window %s ms (best of %s), black at start: %s, headless peak %s MB\n' \
         "$name" "$ms" "$rounds" "$flash" "$(headless_mb "$bin" "$size")"
     done
