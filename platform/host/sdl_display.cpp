@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/host/sdl_host.h"
+#include "platform/host/x11_root_size.h"
 
 namespace platform::sdl {
 
@@ -34,6 +36,17 @@ std::optional<Display> OpenDisplay(std::string& error) {
         }
         if (i == 0) display.primary = display.all = one;
         else SDL_UnionRect(&display.all, &one, &display.all);
+    }
+    display.several = display.count > 1;
+    // SDL lists the monitors of the X server's RandR outputs; a screen made
+    // of heads it does not list (Xinerama alone) is larger than their union.
+    // The X server's own size of the screen is what the saver must cover.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        if (auto root = x11::RootSize();
+            root && (root->first > display.all.x + display.all.w || root->second > display.all.y + display.all.h)) {
+            display.all = SDL_Rect{0, 0, root->first, root->second};
+            display.several = true;
+        }
     }
     float ddpi = 0, hdpi = 0, vdpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;

@@ -15,6 +15,9 @@ struct Display {
     SDL_Rect primary{};
     SDL_Rect all{};
     int count = 1;
+    // More than one monitor: by SDL's count, or because the X screen is
+    // larger than the monitors SDL found (heads it does not list).
+    bool several = false;
     int dialogScale = 1;
 };
 

@@ -77,7 +77,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     video.initialised = true;
     // The screen is all displays together: the saver covers every monitor.
     video.bounds = display->all;
-    const int displays = display->count;
+    const bool severalMonitors = display->several;
     host->dialogScale_ = display->dialogScale;
     if (options.windowedSize) {
         host->width_ = options.windowedSize->first;
@@ -99,7 +99,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         // window manager leaves where it is put (override-redirect, as
         // screen savers' windows are) covers them all.
         flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
-        flags |= displays > 1 ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        flags |= severalMonitors ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
         x = video.bounds.x;
         y = video.bounds.y;
     }

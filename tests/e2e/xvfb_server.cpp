@@ -9,18 +9,23 @@
 
 namespace e2e {
 
-XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, int depth) {
-    // The server picks a free display itself and writes its number to the
-    // pipe once it takes connections: no race with other servers starting.
+namespace {
+
+// Starts an X server with `arguments` after its program name and waits until
+// it takes connections; the server picks a free display itself and writes its
+// number to a pipe once it is ready, so there is no race with other servers
+// starting. Throws with the reason when it cannot.
+std::unique_ptr<ChildProcess> StartServer(const std::string& program, std::vector<std::string> arguments,
+                                          const std::vector<std::string>& environment,
+                                          const std::filesystem::path& log, std::string& display) {
     int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for Xvfb");
+    if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for " + program);
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    std::vector<std::string> argv{program, "-displayfd", std::to_string(fds[1])};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::unique_ptr<ChildProcess> server;
     try {
-        server_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-noreset", "-nocursor"},
-            std::vector<std::string>{}, log);
+        server = std::make_unique<ChildProcess>(argv, environment, log);
     } catch (...) {
         close(fds[0]);
         close(fds[1]);
@@ -39,17 +44,37 @@ XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, 
             number.append(buffer, static_cast<size_t>(n));
             if (number.find('\n') != std::string::npos) break;
         }
-        if (!server_->running()) break;
+        if (!server->running()) break;
     }
     close(fds[0]);
     while (!number.empty() && (number.back() == '\n' || number.back() == '\r')) number.pop_back();
     if (number.empty()) {
-        server_->stop();
-        throw std::runtime_error("Xvfb did not start: " + server_->output());
+        server->stop();
+        throw std::runtime_error(program + " did not start: " + server->output());
     }
-    display_ = ":" + number;
+    display = ":" + number;
+    return server;
+}
+
+}  // namespace
+
+XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, int depth) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    server_ = StartServer("Xvfb", {"-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-nocursor"}, {}, log,
+                          display_);
 }
 
 XvfbServer::~XvfbServer() { server_->stop(); }
+
+MonitorsServer::MonitorsServer(const std::string& host, const std::vector<std::pair<int, int>>& monitors,
+                               const std::filesystem::path& log) {
+    std::vector<std::string> arguments;
+    for (const auto& [width, height] : monitors)
+        arguments.insert(arguments.end(), {"-screen", std::to_string(width) + "x" + std::to_string(height)});
+    arguments.insert(arguments.end(), {"+xinerama", "-nolisten", "tcp", "-noreset"});
+    server_ = StartServer("Xephyr", arguments, {"DISPLAY=" + host}, log, display_);
+}
+
+MonitorsServer::~MonitorsServer() { server_->stop(); }
 
 }  // namespace e2e

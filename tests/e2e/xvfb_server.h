@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/child_process.h"
 
@@ -22,6 +24,26 @@ public:
     const std::string& display() const { return display_; }
     std::string environment() const { return "DISPLAY=" + display_; }
     pid_t pid() const { return server_->pid(); }
+
+private:
+    std::unique_ptr<ChildProcess> server_;
+    std::string display_;
+};
+
+// An X server whose one screen is made of several monitors side by side
+// (Xinerama heads), nested in the window of another X server (`host`, a
+// DISPLAY value): Xvfb lays its heads over each other, Xephyr beside each
+// other.
+class MonitorsServer {
+public:
+    MonitorsServer(const std::string& host, const std::vector<std::pair<int, int>>& monitors,
+                   const std::filesystem::path& log);
+    ~MonitorsServer();
+    MonitorsServer(const MonitorsServer&) = delete;
+    MonitorsServer& operator=(const MonitorsServer&) = delete;
+
+    const std::string& display() const { return display_; }
+    std::string environment() const { return "DISPLAY=" + display_; }
 
 private:
     std::unique_ptr<ChildProcess> server_;

@@ -1,0 +1,65 @@
+// The saver on an X screen of two monitors side by side: its window covers
+// both, and the desktop picture it starts on is the whole X screen.
+#include "tests/e2e/display_test.h"
+#include "tests/e2e/test_pictures.h"
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::Surface;
+using namespace std::chrono_literals;
+
+constexpr int kLeftWidth = 640, kLeftHeight = 480;
+constexpr int kRightWidth = 600, kRightHeight = 400;
+
+class MonitorsTest : public e2e::DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped()) return;
+        if (!e2e::HaveProgram("Xephyr")) GTEST_SKIP() << "Xephyr is not installed (scripts/install-deps --test)";
+        monitors_ = std::make_unique<e2e::MonitorsServer>(
+            display(), std::vector<std::pair<int, int>>{{kLeftWidth, kLeftHeight}, {kRightWidth, kRightHeight}},
+            output_ / "xephyr.log");
+    }
+
+    std::unique_ptr<e2e::MonitorsServer> monitors_;
+};
+
+// The share of the pixels of the box that show the test pattern.
+double PatternShare(const Surface& screen, const Surface& pattern, int left, int top, int right, int bottom) {
+    long same = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) same += screen.at(x, y) == pattern.at(x, y);
+    return static_cast<double>(same) / ((right - left) * (bottom - top));
+}
+
+TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
+    const int width = kLeftWidth + kRightWidth;
+    const Surface pattern = e2e::TestPattern(width, kLeftHeight);
+    e2e::SetRootPicture(monitors_->display(), pattern);
+    // No opening transition: a few figures go straight onto the desktop
+    // picture, a batch every half second.
+    writeSettings("[Screen Saver.Velkaris]\r\nintroType=-3\r\n"
+                  "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed=500\r\n");
+    ChildProcess saver({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, {monitors_->environment()},
+                       output_ / "velkaris.log");
+    ASSERT_TRUE(e2e::WaitForWindow(monitors_->display(), 20s)) << saver.output();
+    std::this_thread::sleep_for(1200ms);
+    const Surface screen = e2e::Screenshot(monitors_->display());
+    keep(screen, "monitors.png");
+    EXPECT_TRUE(saver.running()) << saver.output();
+
+    // Figures on both monitors (each is mirrored into all four quarters of
+    // the screen); the rest of each monitor is still the picture the desktop
+    // showed there.
+    for (const auto& [left, right, bottom] : {std::tuple{0, kLeftWidth, kLeftHeight},
+                                              std::tuple{kLeftWidth, width, kRightHeight}}) {
+        SCOPED_TRACE(testing::Message() << "the monitor from x " << left);
+        const double share = PatternShare(screen, pattern, left, 0, right, bottom);
+        EXPECT_LT(share, 1.0) << "no figures here";
+        EXPECT_GT(share, 0.6) << "the desktop picture is not the screen's";
+    }
+}
+
+}  // namespace
