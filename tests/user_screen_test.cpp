@@ -84,7 +84,7 @@ TEST_F(ScreenTest, TheScreenComposesWindowsInOrderAndPresentsOnlyWhatChanged) {
     EXPECT_EQ(host().screen().at(250, 250), highColour);
     EXPECT_EQ(host().screen().at(350, 350), host().desktopPicture().at(350, 350));
 
-    // A small drawing is presented as just its rectangle.
+    // A small drawing is presented as just the tile it lies in.
     HDC dc = GetDC(low);
     RECT r{10, 10, 15, 14};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -95,7 +95,7 @@ TEST_F(ScreenTest, TheScreenComposesWindowsInOrderAndPresentsOnlyWhatChanged) {
     Pump();
     EXPECT_EQ(host().presentCount(), presents + 1);
     ASSERT_EQ(host().lastPresented().size(), 1u);
-    EXPECT_EQ(host().lastPresented()[0], (gdi::Box{10, 10, 15, 14}));
+    EXPECT_EQ(host().lastPresented()[0], (gdi::Box{0, 0, 16, 16}));
     EXPECT_EQ(host().screen().at(12, 12), 0xFF0000u);
 
     // Under a window that goes, what was below shows again unrepainted.

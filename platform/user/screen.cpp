@@ -97,7 +97,7 @@ void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
             v.title = w->title;
             v.menu = w->className == kMenuClass;
             v.surface = w->surface.get();
-            v.changed = w->changed.boxes();
+            v.changed = w->changed.boxes(gdi::Box{0, 0, w->surface->width(), w->surface->height()});
             shown.push_back(std::move(v));
         }
         // A hidden window shows whole when it comes back.
@@ -115,10 +115,14 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
     for (HWND h : windows.topLevel()) {
         Window* w = windows.find(h);
         if (!w || w->changed.empty()) continue;
-        if (w->visibleStyle())
-            for (const gdi::Box& c : w->changed.boxes())
-                invalidate(gdi::Box{c.left + w->rect.left, c.top + w->rect.top, c.right + w->rect.left,
-                                    c.bottom + w->rect.top});
+        if (w->visibleStyle()) {
+            // What of the window lies on the screen.
+            const gdi::Box on = gdi::Intersect(
+                gdi::Box{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top},
+                gdi::Box{-w->rect.left, -w->rect.top, desktop_.width() - w->rect.left,
+                         desktop_.height() - w->rect.top});
+            dirty_.addMoved(w->changed, on, w->rect.left, w->rect.top);
+        }
         w->changed.clear();
     }
     if (dirty_.empty()) return;
@@ -127,7 +131,7 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
         const Window* w = windows.find(h);
         if (!w || !w->visibleStyle() || !w->surface) continue;
         if (BoxOf(*w) == all && w->surface->width() == all.right && w->surface->height() == all.bottom) {
-            const std::vector<gdi::Box> changed = dirty_.boxes();
+            const std::vector<gdi::Box> changed = dirty_.boxes(all);
             dirty_.clear();
             composedStale_ = true;
             composed_ = gdi::Surface();
@@ -141,7 +145,7 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
         dirty_.add(all);
         composedStale_ = false;
     }
-    const std::vector<gdi::Box> changed = dirty_.boxes();
+    const std::vector<gdi::Box> changed = dirty_.boxes(all);
     dirty_.clear();
     for (const gdi::Box& d : changed) compose(d, windows, composed_, 0, 0, 0);
     host.present(composed_, changed);
