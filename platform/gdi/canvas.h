@@ -95,6 +95,17 @@ public:
         noteSpan(y, x0, x1);
     }
     void fillSpan(int y, int x0, int x1, const RasterBrush& brush);
+    // Rows y0 .. y1 - 1 of column x.
+    void fillColumn(int x, int y0, int y1, Pixel p) {
+        if (x < clip_.left || x >= clip_.right) return;
+        y0 = std::max(y0, clip_.top);
+        y1 = std::min(y1, clip_.bottom);
+        if (y0 >= y1) return;
+        Pixel* at = surface_.row(y0) + x;
+        const ptrdiff_t stride = surface_.row(1) - surface_.row(0);
+        for (int y = y0; y < y1; ++y, at += stride) *at = p;
+        noteChanged(Box{x, y0, x + 1, y1});
+    }
     void invertSpan(int y, int x0, int x1);
 
 private:

@@ -61,7 +61,9 @@ void DirtyBoxes::add(const Box& box) {
     const Box b = Intersect(box, Box{0, 0, box.right, box.bottom});
     if (b.empty()) return;
     const int first = b.left >> kTileShift, last = (b.right - 1) >> kTileShift;
-    for (int row = b.top >> kTileShift; row <= (b.bottom - 1) >> kTileShift; ++row) mark(row, first, last);
+    const int top = b.top >> kTileShift, bottom = (b.bottom - 1) >> kTileShift;
+    mark(bottom, first, last);  // makes room for all the rows
+    for (int row = top; row < bottom; ++row) mark(row, first, last);
 }
 
 template <typename Found>
