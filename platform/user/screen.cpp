@@ -84,6 +84,11 @@ gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, H
     return out;
 }
 
+void Screen::snapshotInto(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into) const {
+    gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()});
+    if (!on.empty()) compose(on, windows, into, box.left, box.top, 0);
+}
+
 void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
     std::vector<HostWindow> shown;
     for (HWND h : windows.topLevel()) {
@@ -127,26 +132,37 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
     }
     if (dirty_.empty()) return;
     const gdi::Box all{0, 0, desktop_.width(), desktop_.height()};
+    // The highest visible window whose surface is the whole screen, and the
+    // visible windows above it.
+    const Window* base = nullptr;
+    std::vector<gdi::Box> above;
     for (HWND h : windows.topLevel()) {
         const Window* w = windows.find(h);
         if (!w || !w->visibleStyle() || !w->surface) continue;
         if (BoxOf(*w) == all && w->surface->width() == all.right && w->surface->height() == all.bottom) {
-            const std::vector<gdi::Box> changed = dirty_.boxes(all);
-            dirty_.clear();
-            composedStale_ = true;
+            base = w;
+            break;
+        }
+        above.push_back(BoxOf(*w));
+    }
+    std::vector<gdi::Box> changed = dirty_.boxes(all);
+    dirty_.clear();
+    if (base) {
+        std::vector<gdi::Box> own, covered;
+        for (const gdi::Box& d : changed) {
+            const bool under = std::any_of(above.begin(), above.end(),
+                                           [&](const gdi::Box& a) { return !gdi::Intersect(a, d).empty(); });
+            (under ? covered : own).push_back(d);
+        }
+        if (!own.empty()) host.present(*base->surface, own);
+        if (covered.empty()) {
             composed_ = gdi::Surface();
-            host.present(*w->surface, changed);
             return;
         }
-        break;
+        changed = std::move(covered);
     }
-    if (composedStale_ || composed_.width() != all.right || composed_.height() != all.bottom) {
+    if (composed_.width() != all.right || composed_.height() != all.bottom)
         composed_ = gdi::Surface(all.right, all.bottom);
-        dirty_.add(all);
-        composedStale_ = false;
-    }
-    const std::vector<gdi::Box> changed = dirty_.boxes(all);
-    dirty_.clear();
     for (const gdi::Box& d : changed) compose(d, windows, composed_, 0, 0, 0);
     host.present(composed_, changed);
 }

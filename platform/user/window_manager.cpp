@@ -22,10 +22,20 @@ SHORT Default(SHORT v) { return v == CW_USEDEFAULT ? 0 : v; }
 gdi::Box ScreenBox(const Window& w) { return gdi::Box{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom}; }
 
 // The top-level window's surface starts as what the screen shows under it.
+// A window over the whole screen keeps its pixels where the display shows
+// them from, when the host has such a place to give.
 void TakePictureUnder(Window& w) {
     auto& screen = Sys().screen();
     screen.ensure(TheHost());
     gdi::Box box = ScreenBox(w);
+    if (box == gdi::Box{0, 0, screen.width(), screen.height()}) {
+        gdi::Surface shown = TheHost().displaySurface();
+        if (shown.width() == box.width() && shown.height() == box.height()) {
+            screen.snapshotInto(box, Windows(), shown);
+            w.surface = std::make_unique<gdi::Surface>(std::move(shown));
+            return;
+        }
+    }
     w.surface = std::make_unique<gdi::Surface>(screen.snapshot(box, Windows()));
 }
 
