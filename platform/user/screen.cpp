@@ -147,7 +147,8 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
     }
     std::vector<gdi::Box> changed = dirty_.boxes(all);
     dirty_.clear();
-    if (base) {
+    if (base && (above.empty() || base->surfaceShown)) {
+        // Where no window lies above it, the base is what the screen shows.
         std::vector<gdi::Box> own, covered;
         for (const gdi::Box& d : changed) {
             const bool under = std::any_of(above.begin(), above.end(),
@@ -155,14 +156,31 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
             (under ? covered : own).push_back(d);
         }
         if (!own.empty()) host.present(*base->surface, own);
+        // The composed picture is then made only where windows lie above.
+        composedStale_ = true;
         if (covered.empty()) {
             composed_ = gdi::Surface();
             return;
         }
-        changed = std::move(covered);
+        if (composed_.width() != all.right || composed_.height() != all.bottom)
+            composed_ = gdi::Surface(all.right, all.bottom);
+        for (const gdi::Box& d : covered) compose(d, windows, composed_, 0, 0, 0);
+        host.present(composed_, covered);
+        return;
     }
-    if (composed_.width() != all.right || composed_.height() != all.bottom)
+    if (!base && above.empty()) {
+        // Nothing but the desktop.
+        composedStale_ = true;
+        composed_ = gdi::Surface();
+        host.present(desktop_, changed);
+        return;
+    }
+    // A picture of the whole screen, composed afresh where it changed.
+    if (composedStale_ || composed_.width() != all.right || composed_.height() != all.bottom) {
         composed_ = gdi::Surface(all.right, all.bottom);
+        changed = {all};
+        composedStale_ = false;
+    }
     for (const gdi::Box& d : changed) compose(d, windows, composed_, 0, 0, 0);
     host.present(composed_, changed);
 }

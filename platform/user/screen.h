@@ -48,8 +48,10 @@ private:
     bool ready_ = false;
     gdi::Surface desktop_;
     // The composed picture, kept only while some part of the screen is not
-    // shown straight from a window's surface; it holds what was composed
-    // for the last present, the rest of it is left untouched.
+    // shown straight from a window's surface or the desktop picture. Over a
+    // window whose surface the host shows as it is, only the parts under
+    // other windows are composed: then it is stale for the whole screen.
+    bool composedStale_ = false;
     gdi::Surface composed_;
     gdi::DirtyBoxes dirty_;
 };

@@ -33,6 +33,7 @@ void TakePictureUnder(Window& w) {
         if (shown.width() == box.width() && shown.height() == box.height()) {
             screen.snapshotInto(box, Windows(), shown);
             w.surface = std::make_unique<gdi::Surface>(std::move(shown));
+            w.surfaceShown = true;
             return;
         }
     }
@@ -245,6 +246,7 @@ BOOL MoveWindow(HWND handle, SHORT x, SHORT y, SHORT width, SHORT height, BOOL r
                               w->surface->row(row) + std::min(grown.width(), w->surface->width()),
                               grown.row(row));
             w->surface = std::make_unique<gdi::Surface>(std::move(grown));
+            w->surfaceShown = false;
             w->changed.clear();
             w->changed.add(gdi::Box{0, 0, width, height});
         }
