@@ -39,11 +39,7 @@ void DirtyBoxes::reserve(int columns, int rows) {
 
 void DirtyBoxes::mark(int row, int first, int last) {
     if (row >= rows_ || last >= words_ * kWordBits) reserve(last + 1, row + 1);
-    if (empty()) {
-        top_ = row, bottom_ = row + 1;
-    } else {
-        top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
-    }
+    top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
     uint64_t* words = &marks_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
     const int w0 = first / kWordBits, w1 = last / kWordBits;
     const uint64_t from = ~uint64_t{0} << (first % kWordBits);
@@ -125,7 +121,7 @@ void DirtyBoxes::clear() {
     if (!empty())
         std::fill(marks_.begin() + static_cast<long>(top_) * words_, marks_.begin() + static_cast<long>(bottom_) * words_,
                   uint64_t{0});
-    top_ = bottom_ = 0;
+    top_ = kNoRow, bottom_ = 0;
     lastRow_ = lastFirst_ = lastLast_ = -1;
 }
 

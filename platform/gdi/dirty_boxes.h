@@ -4,6 +4,7 @@
 // a span of a row costs a few instructions.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,14 @@ public:
         const int row = y >> kTileShift, first = x0 >> kTileShift, last = (x1 - 1) >> kTileShift;
         if (row == lastRow_ && first == lastFirst_ && last == lastLast_) return;
         lastRow_ = row, lastFirst_ = first, lastLast_ = last;
+        const int word = first / 64;
+        if (row < rows_ && word == last / 64 && word < words_) {  // the usual case, inline
+            marks_[static_cast<size_t>(row) * static_cast<size_t>(words_) + static_cast<size_t>(word)] |=
+                (~uint64_t{0} << (first % 64)) & (~uint64_t{0} >> (63 - last % 64));
+            top_ = std::min(top_, row);
+            bottom_ = std::max(bottom_, row + 1);
+            return;
+        }
         mark(row, first, last);
     }
     // What `other` holds inside `within`, moved by (dx, dy).
@@ -47,7 +56,9 @@ private:
     int words_ = 0;  // 64-bit words of marks per row of tiles
     int rows_ = 0;
     std::vector<uint64_t> marks_;
-    int top_ = 0, bottom_ = 0;  // the rows of tiles that may hold marks
+    // The rows of tiles that may hold marks; none when top_ >= bottom_.
+    static constexpr int kNoRow = 1 << 30;
+    int top_ = kNoRow, bottom_ = 0;
     int lastRow_ = -1, lastFirst_ = -1, lastLast_ = -1;
 };
 
