@@ -243,7 +243,7 @@ TEST(CommandLine, AScreenLargerThanTheMemoryIsAClearError) {
 #else
     testing_support::TempDir dir;
     ProcessResult r = RunVelkaris("--headless 8192x8192 --ticks 2 --config-dir " + dir.path().string() + " /s",
-                                  "ulimit -v 600000;");
+                                  "ulimit -v 400000;");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(Lines(r.output), std::vector<std::string>{"velkaris: not enough memory for a 8192x8192 screen"});
 #endif

@@ -45,6 +45,41 @@ TEST_F(ScreenTest, AWindowStartsAsThePictureUnderItAndIsErasedWhenShown) {
     EXPECT_EQ(host().screen().pixels(), desktop.pixels());
 }
 
+// A window over the whole screen draws where the host shows from, and what
+// lies above it shows over its pixels without changing them.
+TEST_F(ScreenTest, AWindowOverTheScreenIsShownAsItIsAndWindowsAboveItShowOverIt) {
+    HWND saver = Popup(0, 0, 640, 480, 0, WS_EX_TOPMOST);
+    Pump();
+    EXPECT_EQ(host().screen().row(0), SurfaceOf(saver).row(0)) << "the screen is the window's surface";
+    const auto fill = [](HWND w, int left, int top, int right, int bottom, COLORREF colour) {
+        HDC dc = GetDC(w);
+        RECT r{static_cast<SHORT>(left), static_cast<SHORT>(top), static_cast<SHORT>(right),
+               static_cast<SHORT>(bottom)};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        ReleaseDC(w, dc);
+    };
+    fill(saver, 0, 0, 640, 480, RGB(0, 0, 255));
+    Pump();
+    HWND prompt = Popup(200, 150, 100, 50, saver, WS_EX_TOPMOST);
+    fill(prompt, 0, 0, 100, 50, RGB(0, 255, 0));
+    Pump();
+    // Drawn on under the prompt, the window changes where it shows only.
+    fill(saver, 100, 100, 400, 300, RGB(255, 0, 0));
+    Pump();
+    const gdi::Surface& shown = host().screen();
+    EXPECT_EQ(shown.at(250, 175), 0x00FF00u) << "the prompt";
+    EXPECT_EQ(shown.at(199, 175), 0xFF0000u) << "beside the prompt, the drawing";
+    EXPECT_EQ(shown.at(50, 50), 0x0000FFu);
+    EXPECT_EQ(SurfaceOf(saver).at(250, 175), 0xFF0000u) << "the window keeps its own pixels under the prompt";
+
+    DestroyWindow(prompt);
+    Pump();
+    EXPECT_EQ(host().screen().row(0), SurfaceOf(saver).row(0));
+    EXPECT_EQ(host().screen().at(250, 175), 0xFF0000u) << "where the prompt was, the window shows again";
+}
+
 TEST_F(ScreenTest, AnEraseIsClippedToThePartThatNeedsIt) {
     EraseRedAfterTheFirst();
     HWND w = Popup(0, 0, 100, 80);
@@ -84,7 +119,7 @@ TEST_F(ScreenTest, TheScreenComposesWindowsInOrderAndPresentsOnlyWhatChanged) {
     EXPECT_EQ(host().screen().at(250, 250), highColour);
     EXPECT_EQ(host().screen().at(350, 350), host().desktopPicture().at(350, 350));
 
-    // A small drawing is presented as just its rectangle.
+    // A small drawing is presented as just the tile it lies in.
     HDC dc = GetDC(low);
     RECT r{10, 10, 15, 14};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -95,7 +130,7 @@ TEST_F(ScreenTest, TheScreenComposesWindowsInOrderAndPresentsOnlyWhatChanged) {
     Pump();
     EXPECT_EQ(host().presentCount(), presents + 1);
     ASSERT_EQ(host().lastPresented().size(), 1u);
-    EXPECT_EQ(host().lastPresented()[0], (gdi::Box{10, 10, 15, 14}));
+    EXPECT_EQ(host().lastPresented()[0], (gdi::Box{0, 0, 16, 16}));
     EXPECT_EQ(host().screen().at(12, 12), 0xFF0000u);
 
     // Under a window that goes, what was below shows again unrepainted.

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 #include "platform/gdi/box.h"
@@ -52,17 +51,11 @@ Pixel BrushPixelAt(const RasterBrush& brush, int x, int y);
 
 class Canvas {
 public:
-    // Every change is also noted in `changes`, when given: the spans drawn
-    // are gathered into a few pieces, each within one row of tiles, that go
-    // to `changes` when the drawing moves away from them and when the canvas
-    // goes, so that noting a span costs little more than a comparison.
+    // Every change is also noted in `changes`, when given.
     Canvas(Surface& surface, const Box& clip, DirtyBoxes* changes = nullptr)
         : surface_(surface),
           clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})),
           changes_(changes) {}
-    ~Canvas() {
-        for (Box& piece : pieces_) notePiece(piece);
-    }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -80,25 +73,10 @@ public:
     // Columns x0 .. x1 - 1 of row y changed, already clipped (x0 < x1).
     void noteSpan(int y, int x0, int x1) {
         assert(y >= clip_.top && y < clip_.bottom && x0 >= clip_.left && x1 <= clip_.right && x0 < x1);
-        if (!changes_) {
+        if (changes_)
+            changes_->addSpan(y, x0, x1);
+        else
             Grow(changed_, y, x0, x1);
-            return;
-        }
-        // Usually the piece of the last span takes this one too.
-        if (Takes(pieces_[last_], y, x0, x1)) {
-            Grow(pieces_[last_], y, x0, x1);
-            return;
-        }
-        for (size_t i = 0; i < kPieces; ++i) {
-            if (Takes(pieces_[i], y, x0, x1)) {
-                Grow(pieces_[i], y, x0, x1);
-                last_ = i;
-                return;
-            }
-        }
-        last_ = (last_ + 1) % kPieces;
-        notePiece(pieces_[last_]);
-        pieces_[last_] = Box{x0, y, x1, y + 1};
     }
 
     // Pixel primitives; they clip, so callers may pass anything.
@@ -117,6 +95,17 @@ public:
         noteSpan(y, x0, x1);
     }
     void fillSpan(int y, int x0, int x1, const RasterBrush& brush);
+    // Rows y0 .. y1 - 1 of column x.
+    void fillColumn(int x, int y0, int y1, Pixel p) {
+        if (x < clip_.left || x >= clip_.right) return;
+        y0 = std::max(y0, clip_.top);
+        y1 = std::min(y1, clip_.bottom);
+        if (y0 >= y1) return;
+        Pixel* at = surface_.row(y0) + x;
+        const ptrdiff_t stride = surface_.row(1) - surface_.row(0);
+        for (int y = y0; y < y1; ++y, at += stride) *at = p;
+        noteChanged(Box{x, y0, x + 1, y1});
+    }
     void invertSpan(int y, int x0, int x1);
 
 private:
@@ -130,24 +119,10 @@ private:
         b.top = std::min(b.top, y);
         b.bottom = std::max(b.bottom, y + 1);
     }
-    // Whether a span belongs with a piece: the same row of tiles, and
-    // columns at most a tile away.
-    static bool Takes(const Box& piece, int y, int x0, int x1) {
-        return !piece.empty() && (y >> DirtyBoxes::kTileShift) == (piece.top >> DirtyBoxes::kTileShift) &&
-               x0 <= piece.right + DirtyBoxes::kTile && x1 >= piece.left - DirtyBoxes::kTile;
-    }
-    void notePiece(Box& piece) {
-        if (changes_ && !piece.empty()) changes_->add(piece);
-        piece = Box{};
-    }
-
     Surface& surface_;
     Box clip_;
     Box changed_;
     DirtyBoxes* changes_;
-    static constexpr size_t kPieces = 4;
-    std::array<Box, kPieces> pieces_{};  // spans not yet noted in changes_
-    size_t last_ = 0;
 };
 
 }  // namespace platform::gdi

@@ -1,88 +1,128 @@
 #include "platform/gdi/dirty_boxes.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace platform::gdi {
 
+namespace {
+
+constexpr int kWordBits = 64;
+
+// The first tile from `from` on that is marked (`marked`) or not, or
+// count * 64 when there is none.
+int NextTile(const uint64_t* words, int count, int from, bool marked) {
+    int w = from / kWordBits;
+    if (w >= count) return count * kWordBits;
+    uint64_t bits = (marked ? words[w] : ~words[w]) & (~uint64_t{0} << (from % kWordBits));
+    while (bits == 0) {
+        if (++w >= count) return count * kWordBits;
+        bits = marked ? words[w] : ~words[w];
+    }
+    return w * kWordBits + std::countr_zero(bits);
+}
+
+}  // namespace
+
 void DirtyBoxes::reserve(int columns, int rows) {
-    if (columns <= columns_ && rows <= rows_) return;
-    const int newColumns = std::max(columns, columns_);
-    const int newRows = std::max(rows, rows_);
-    std::vector<Cell> grown(static_cast<size_t>(newColumns) * static_cast<size_t>(newRows));
+    const int words = std::max(words_, (columns + kWordBits - 1) / kWordBits);
+    rows = std::max(rows, rows_);
+    if (words == words_ && rows == rows_) return;
+    std::vector<uint64_t> grown(static_cast<size_t>(words) * static_cast<size_t>(rows));
     for (int r = 0; r < rows_; ++r)
-        std::copy_n(cells_.begin() + static_cast<long>(r) * columns_, columns_,
-                    grown.begin() + static_cast<long>(r) * newColumns);
-    cells_.swap(grown);
-    columns_ = newColumns;
-    rows_ = newRows;
+        std::copy_n(marks_.begin() + static_cast<long>(r) * words_, words_,
+                    grown.begin() + static_cast<long>(r) * words);
+    marks_.swap(grown);
+    words_ = words;
+    rows_ = rows;
+}
+
+void DirtyBoxes::mark(int row, int first, int last) {
+    if (row >= rows_ || last >= words_ * kWordBits) reserve(last + 1, row + 1);
+    top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
+    uint64_t* words = &marks_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+    const int w0 = first / kWordBits, w1 = last / kWordBits;
+    const uint64_t from = ~uint64_t{0} << (first % kWordBits);
+    const uint64_t to = ~uint64_t{0} >> (kWordBits - 1 - last % kWordBits);
+    if (w0 == w1) {
+        words[w0] |= from & to;
+        return;
+    }
+    words[w0] |= from;
+    for (int w = w0 + 1; w < w1; ++w) words[w] = ~uint64_t{0};
+    words[w1] |= to;
 }
 
 void DirtyBoxes::add(const Box& box) {
     const Box b = Intersect(box, Box{0, 0, box.right, box.bottom});
     if (b.empty()) return;
-    const int c0 = b.left >> kTileShift, c1 = (b.right - 1) >> kTileShift;
-    const int r0 = b.top >> kTileShift, r1 = (b.bottom - 1) >> kTileShift;
-    reserve(c1 + 1, r1 + 1);
-    for (int r = r0; r <= r1; ++r) {
-        const int top = r == r0 ? b.top - (r << kTileShift) : 0;
-        const int bottom = r == r1 ? b.bottom - (r << kTileShift) : kTile;
-        Cell* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(columns_)];
-        for (int c = c0; c <= c1; ++c)
-            row[c].mark(c == c0 ? b.left - (c << kTileShift) : 0, top,
-                        c == c1 ? b.right - (c << kTileShift) : kTile, bottom);
-    }
-    bounds_ = Union(bounds_, b);
+    const int first = b.left >> kTileShift, last = (b.right - 1) >> kTileShift;
+    const int top = b.top >> kTileShift, bottom = (b.bottom - 1) >> kTileShift;
+    mark(bottom, first, last);  // makes room for all the rows
+    for (int row = top; row < bottom; ++row) mark(row, first, last);
 }
 
-std::vector<Box> DirtyBoxes::boxes() const {
-    std::vector<Box> out;
-    if (empty()) return out;
-    const int c0 = bounds_.left >> kTileShift, c1 = (bounds_.right - 1) >> kTileShift;
-    const int r0 = bounds_.top >> kTileShift, r1 = (bounds_.bottom - 1) >> kTileShift;
-    // The boxes of the row above that reach its bottom edge, by index in out.
-    std::vector<size_t> open, nextOpen;
-    for (int r = r0; r <= r1; ++r) {
-        nextOpen.clear();
-        size_t above = 0;
-        const Cell* row = &cells_[static_cast<size_t>(r) * static_cast<size_t>(columns_)];
-        const int y = r << kTileShift;
-        for (int c = c0; c <= c1;) {
-            if (!row[c].changed()) {
-                ++c;
-                continue;
-            }
-            // A run of tiles whose changes meet at the tiles' sides.
-            Box b{(c << kTileShift) + row[c].left, y + row[c].top, 0, y + row[c].bottom};
-            for (;;) {
-                b.top = std::min(b.top, y + row[c].top);
-                b.bottom = std::max(b.bottom, y + row[c].bottom);
-                b.right = (c << kTileShift) + row[c].right;
-                const bool goesOn = row[c].right == kTile && c < c1 && row[c + 1].changed() &&
-                                    row[c + 1].left == 0;
-                ++c;
-                if (!goesOn) break;
-            }
-            while (above < open.size() && out[open[above]].left < b.left) ++above;
-            if (b.top == y && above < open.size() && out[open[above]].left == b.left &&
-                out[open[above]].right == b.right) {
-                out[open[above]].bottom = b.bottom;
-                if (b.bottom == y + kTile) nextOpen.push_back(open[above]);
-                ++above;
-                continue;
-            }
-            out.push_back(b);
-            if (b.bottom == y + kTile) nextOpen.push_back(out.size() - 1);
+template <typename Found>
+void DirtyBoxes::forEachRun(Found found) const {
+    for (int row = top_; row < bottom_; ++row) {
+        const uint64_t* words = &marks_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+        for (int c = NextTile(words, words_, 0, true); c < words_ * kWordBits;) {
+            const int end = NextTile(words, words_, c, false);
+            found(row, c, end - 1);
+            c = NextTile(words, words_, end, true);
         }
-        open.swap(nextOpen);
     }
+}
+
+void DirtyBoxes::addMoved(const DirtyBoxes& other, const Box& within, int dx, int dy) {
+    other.forEachRun([&](int row, int first, int last) {
+        const Box b = Intersect(Box{first << kTileShift, row << kTileShift, (last + 1) << kTileShift,
+                                    (row + 1) << kTileShift},
+                                within);
+        if (!b.empty()) add(Box{b.left + dx, b.top + dy, b.right + dx, b.bottom + dy});
+    });
+}
+
+std::vector<Box> DirtyBoxes::boxes(const Box& within) const {
+    std::vector<Box> out;
+    // The boxes that reach the bottom of the row above, and of this row,
+    // left to right, by index in out.
+    std::vector<size_t> open, reaching;
+    int current = -2;
+    size_t above = 0;
+    forEachRun([&](int row, int first, int last) {
+        if (row != current) {
+            if (row == current + 1)
+                open.swap(reaching);
+            else
+                open.clear();
+            reaching.clear();
+            above = 0;
+            current = row;
+        }
+        const Box b{first << kTileShift, row << kTileShift, (last + 1) << kTileShift, (row + 1) << kTileShift};
+        while (above < open.size() && out[open[above]].left < b.left) ++above;
+        if (above < open.size() && out[open[above]].left == b.left && out[open[above]].right == b.right) {
+            out[open[above]].bottom = b.bottom;
+            reaching.push_back(open[above++]);
+            return;
+        }
+        out.push_back(b);
+        reaching.push_back(out.size() - 1);
+    });
+    size_t kept = 0;
+    for (const Box& b : out)
+        if (const Box cut = Intersect(b, within); !cut.empty()) out[kept++] = cut;
+    out.resize(kept);
     return out;
 }
 
 void DirtyBoxes::clear() {
-    if (empty()) return;
-    const int c0 = bounds_.left >> kTileShift, c1 = (bounds_.right - 1) >> kTileShift;
-    const int r0 = bounds_.top >> kTileShift, r1 = (bounds_.bottom - 1) >> kTileShift;
-    for (int r = r0; r <= r1; ++r)
-        std::fill_n(cells_.begin() + static_cast<long>(r) * columns_ + c0, c1 - c0 + 1, Cell{});
-    bounds_ = Box{};
+    if (!empty())
+        std::fill(marks_.begin() + static_cast<long>(top_) * words_, marks_.begin() + static_cast<long>(bottom_) * words_,
+                  uint64_t{0});
+    top_ = kNoRow, bottom_ = 0;
+    lastRow_ = lastFirst_ = lastLast_ = -1;
 }
 
 }  // namespace platform::gdi

@@ -1,8 +1,7 @@
-// The parts of a surface changed since it was last presented. Changes are
-// kept per tile of 16 x 16 pixels, each tile with the exact box changed in
-// it, so that figures drawn across the screen count as the few tiles they
-// touch rather than as their bounding box, and a small drawing as its own
-// rectangle.
+// The parts of a surface changed since it was last presented, kept as the
+// tiles of 16 x 16 pixels they touch: figures drawn across the screen count
+// as the few tiles they cross rather than as their bounding box, and noting
+// a span of a row costs a few instructions.
 #pragma once
 
 #include <algorithm>
@@ -20,39 +19,47 @@ public:
 
     // Parts left of or above the surface's corner are dropped.
     void add(const Box& box);
-    bool empty() const { return bounds_.empty(); }
-    // The changed pixels as boxes, top to bottom and left to right: the
-    // changed tiles of a row of tiles that touch side by side make one box,
-    // and a box continues one of the row above of the same columns when
-    // both meet at the tiles' edge.
-    std::vector<Box> boxes() const;
-    // The box around every change.
-    const Box& bounds() const { return bounds_; }
+    // Columns x0 .. x1 - 1 of row y, with 0 <= x0 < x1 and 0 <= y: what
+    // drawing notes span by span. Spans in the tiles of the last one cost a
+    // comparison.
+    void addSpan(int y, int x0, int x1) {
+        const int row = y >> kTileShift, first = x0 >> kTileShift, last = (x1 - 1) >> kTileShift;
+        if (row == lastRow_ && first == lastFirst_ && last == lastLast_) return;
+        lastRow_ = row, lastFirst_ = first, lastLast_ = last;
+        const int word = first / 64;
+        if (row < rows_ && word == last / 64 && word < words_) {  // the usual case, inline
+            marks_[static_cast<size_t>(row) * static_cast<size_t>(words_) + static_cast<size_t>(word)] |=
+                (~uint64_t{0} << (first % 64)) & (~uint64_t{0} >> (63 - last % 64));
+            top_ = std::min(top_, row);
+            bottom_ = std::max(bottom_, row + 1);
+            return;
+        }
+        mark(row, first, last);
+    }
+    // What `other` holds inside `within`, moved by (dx, dy).
+    void addMoved(const DirtyBoxes& other, const Box& within, int dx, int dy);
+    bool empty() const { return top_ >= bottom_; }
+    // The changed tiles as boxes, cut to `within`, top to bottom and left to
+    // right: changed tiles of a row side by side make one box, and a box
+    // continues one of the row above of the same columns.
+    std::vector<Box> boxes(const Box& within) const;
     void clear();
 
 private:
-    // The changed part of a tile, in pixels from its corner; an unchanged
-    // tile has left and top past right and bottom, so that marking is a
-    // plain widening.
-    struct Cell {
-        uint8_t left = kTile;
-        uint8_t top = kTile;
-        uint8_t right = 0;
-        uint8_t bottom = 0;
-        bool changed() const { return right != 0; }
-        void mark(int l, int t, int r, int b) {
-            left = std::min(left, static_cast<uint8_t>(l));
-            top = std::min(top, static_cast<uint8_t>(t));
-            right = std::max(right, static_cast<uint8_t>(r));
-            bottom = std::max(bottom, static_cast<uint8_t>(b));
-        }
-    };
+    // Marks tiles first .. last (both included) of a row of tiles.
+    void mark(int row, int first, int last);
     void reserve(int columns, int rows);
+    // Calls found(row, first, last) for every run of changed tiles.
+    template <typename Found>
+    void forEachRun(Found found) const;
 
-    int columns_ = 0;
+    int words_ = 0;  // 64-bit words of marks per row of tiles
     int rows_ = 0;
-    std::vector<Cell> cells_;
-    Box bounds_;
+    std::vector<uint64_t> marks_;
+    // The rows of tiles that may hold marks; none when top_ >= bottom_.
+    static constexpr int kNoRow = 1 << 30;
+    int top_ = kNoRow, bottom_ = 0;
+    int lastRow_ = -1, lastFirst_ = -1, lastLast_ = -1;
 };
 
 }  // namespace platform::gdi

@@ -94,7 +94,7 @@ bool WritePng(const Surface& s, OutputFile& out, std::string& error) {
     image.width = static_cast<png_uint_32>(s.width());
     image.height = static_cast<png_uint_32>(s.height());
     image.format = PNG_FORMAT_BGRA;
-    std::vector<Pixel> opaque(s.pixels());
+    std::vector<Pixel> opaque(s.pixels().begin(), s.pixels().end());
     for (auto& p : opaque) p |= 0xFF000000u;
     if (!png_image_write_to_stdio(&image, out.stream(), 0, opaque.data(), 0, nullptr)) {
         error = image.message;

@@ -52,22 +52,20 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brus
             DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kBackground, dashes, position);
         return;
     }
-    SpanPainter painter(canvas, outline.color);
-    const Box& clip = painter.clip();
     if (outline.width == 1) {
-        // The closed 1-pixel outline; a single point draws nothing.
+        // The closed 1-pixel outline; a single point draws nothing. The
+        // path is held in range, so its coordinates fit an int.
         if (x0 == x1 && y0 == y1) return;
-        for (int64_t y : {y0, y1}) {
-            if (y >= clip.top && y < clip.bottom) painter.fill(static_cast<int>(y), x0, x1 + 1);
-        }
-        const int64_t from = std::max<int64_t>(y0 + 1, clip.top);
-        const int64_t to = std::min<int64_t>(y1, clip.bottom);
-        for (int64_t y = from; y < to; ++y) {
-            painter.fill(static_cast<int>(y), x0, x0 + 1);
-            painter.fill(static_cast<int>(y), x1, x1 + 1);
-        }
+        const auto left = static_cast<int>(x0), right = static_cast<int>(x1);
+        const auto top = static_cast<int>(y0), bottom = static_cast<int>(y1);
+        canvas.fillSpan(top, left, right + 1, outline.color);
+        canvas.fillSpan(bottom, left, right + 1, outline.color);
+        canvas.fillColumn(left, top + 1, bottom, outline.color);
+        canvas.fillColumn(right, top + 1, bottom, outline.color);
         return;
     }
+    SpanPainter painter(canvas, outline.color);
+    const Box& clip = painter.clip();
     // A wide pen: a band along each side and a round dot on each corner. The
     // corners need not be in order (an inside frame narrower than its pen).
     const int w = outline.width;

@@ -51,6 +51,8 @@ public:
         return kept.empty() ? surface_.row(y) + area_.left : kept.data();
     }
     const Box& area() const { return area_; }
+    // Whether row y is read from a copy kept aside.
+    bool kept(int y) const { return y >= area_.top && y < area_.bottom && !kept_[y - area_.top].empty(); }
 
     // Before destination row y is written by the reader at position r.
     void beforeWriting(int y, int r) {
@@ -165,22 +167,63 @@ void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx
     canvas.noteChanged(Box{left, top, left + count, ya.taps.back().dest + 1});
 }
 
+// Destination columns that take source columns one for one: `length` of
+// them from `dest` on, from `source` on; with `pair`, the last one also
+// takes the next source column.
+struct ColumnRun {
+    int dest;
+    int source;  // from the source copy's left edge
+    int length;
+    bool pair;
+};
+
+// What the runs of columns take from one source row `a`, combined with the
+// row `b` below it when given.
+// The pair is taken from the source again rather than from what was just
+// stored, which the processor could not hand on from its wide stores.
+template <typename Op>
+void ReduceRuns(const std::vector<ColumnRun>& runs, const Pixel* a, const Pixel* b, Pixel* out, Op op) {
+    for (const ColumnRun& run : runs) {
+        const Pixel* from = a + run.source;
+        Pixel* to = out + run.dest;
+        const int n = run.length;
+        if (b) {
+            const Pixel* below = b + run.source;
+            for (int i = 0; i < n; ++i) to[i] = op(from[i], below[i]);
+            if (run.pair) to[n - 1] = op(op(from[n - 1], below[n - 1]), op(from[n], below[n]));
+        } else {
+            std::copy_n(from, n, to);
+            if (run.pair) to[n - 1] = op(from[n - 1], from[n]);
+        }
+    }
+}
+
 // The source under one destination row, reduced to one pixel per destination column.
 class RowReducer {
 public:
     RowReducer(const SourceRows& source, const std::vector<StretchTap>& columns, int mode)
         : source_(source), mode_(mode) {
         const int left = source.area().left;
+        const bool combines = mode_ == BLACKONWHITE || mode_ == WHITEONBLACK;
         offsets_.reserve(columns.size());
         for (const auto& col : columns) {
-            if (mode_ == BLACKONWHITE || mode_ == WHITEONBLACK) {
+            if (combines) {
                 offsets_.push_back(col.low - left);
-                seconds_.push_back(col.high > col.low ? col.low + 1 - left : col.low - left);
                 counts_.push_back(col.high - col.low + 1);
                 wide_ = wide_ || col.high > col.low + 1;
             } else {
                 offsets_.push_back(col.last - left);
+                counts_.push_back(1);
             }
+        }
+        if (wide_) return;
+        for (size_t i = 0; i < offsets_.size(); ++i) {
+            ColumnRun* last = runs_.empty() ? nullptr : &runs_.back();
+            if (last && !last->pair && last->source + last->length == offsets_[i])
+                ++last->length;
+            else
+                runs_.push_back(ColumnRun{static_cast<int>(i), offsets_[i], 1, false});
+            runs_.back().pair = counts_[i] == 2;
         }
     }
 
@@ -189,16 +232,18 @@ public:
             combine(row, out, [](Pixel a, Pixel b) { return a & b; });
         else if (mode_ == WHITEONBLACK)
             combine(row, out, [](Pixel a, Pixel b) { return a | b; });
-        else {
-            const Pixel* in = source_.row(row.first);
-            for (size_t i = 0; i < offsets_.size(); ++i) out[i] = in[offsets_[i]];
-        }
+        else
+            ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
     }
 
 private:
     template <typename Op>
     void combine(const StretchTap& row, Pixel* out, Op op) {
         const Pixel* in = source_.row(row.low);
+        if (!wide_ && row.high <= row.low + 1) {  // as in every shrink to more than half
+            ReduceRuns(runs_, in, row.high > row.low ? source_.row(row.high) : nullptr, out, op);
+            return;
+        }
         if (row.high > row.low) {
             const int width = source_.area().width();
             block_.assign(in, in + width);
@@ -209,12 +254,11 @@ private:
             }
             in = block_.data();
         }
-        const size_t n = offsets_.size();
-        if (!wide_) {  // one or two source columns each, as in every shrink to more than half
-            for (size_t i = 0; i < n; ++i) out[i] = op(in[offsets_[i]], in[seconds_[i]]);
+        if (!wide_) {
+            ReduceRuns(runs_, in, nullptr, out, op);
             return;
         }
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < offsets_.size(); ++i) {
             const Pixel* p = in + offsets_[i];
             Pixel v = p[0];
             for (int k = 1; k < counts_[i]; ++k) v = op(v, p[k]);
@@ -225,11 +269,25 @@ private:
     const SourceRows& source_;
     int mode_;
     std::vector<int> offsets_;  // per destination column, from the copy's left edge
-    std::vector<int> seconds_;  // the second source column (the first again if there is none)
     std::vector<int> counts_;   // source columns per destination column
     bool wide_ = false;         // some destination column takes more than two
+    std::vector<ColumnRun> runs_;  // the columns, unless wide_
     std::vector<Pixel> block_;
 };
+
+// The order in which the destination rows are drawn: those whose source
+// starts at or above them from the bottom up, then the others from the top
+// down. A row is then mostly written after every row that reads it (in a
+// shrink toward the middle always), and few rows need keeping aside.
+std::vector<size_t> RowOrder(const std::vector<StretchTap>& rows) {
+    std::vector<size_t> order;
+    order.reserve(rows.size());
+    for (size_t r = rows.size(); r-- > 0;)
+        if (rows[r].low <= rows[r].dest) order.push_back(r);
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].low > rows[r].dest) order.push_back(r);
+    return order;
+}
 
 }  // namespace
 
@@ -263,9 +321,10 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     assert(xs.back().dest - left + 1 == count);
 
     const Box area = SourceArea(xs, ys);
+    const std::vector<size_t> order = RowOrder(ys);
     std::vector<std::pair<int, int>> readers;
     readers.reserve(ys.size());
-    for (const auto& t : ys) readers.push_back({t.low, t.high});
+    for (size_t r : order) readers.push_back({ys[r].low, ys[r].high});
     SourceRows source(surface, area, readers);
     RowReducer reducer(source, xs, stretchMode);
     // The reference stretches into a picture of the destination area and
@@ -273,13 +332,21 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     // source lands at twice the area's corner.
     const int top = ys.front().dest;
     RowOperation operation(index, pattern, left, count, 2 * xa.areaLow, 2 * ya.areaLow);
+    const bool copies = index == RopIndex(SRCCOPY);
     std::vector<Pixel> stretched(count);
-    for (size_t r = 0; r < ys.size(); ++r) {
-        const StretchTap& row = ys[r];
-        reducer.reduce(row, stretched.data());
-        source.beforeWriting(row.dest, static_cast<int>(r));
-        operation.apply(surface.row(row.dest) + left, stretched.data(), row.dest, count);
-        source.afterReading(readers[r].first, readers[r].second, static_cast<int>(r));
+    for (size_t i = 0; i < order.size(); ++i) {
+        const StretchTap& row = ys[order[i]];
+        const int reader = static_cast<int>(i);
+        source.beforeWriting(row.dest, reader);
+        Pixel* out = surface.row(row.dest) + left;
+        // A copy goes straight into a row that is not its own source.
+        if (copies && (row.dest < row.low || row.dest > row.high || source.kept(row.dest))) {
+            reducer.reduce(row, out);
+        } else {
+            reducer.reduce(row, stretched.data());
+            operation.apply(out, stretched.data(), row.dest, count);
+        }
+        source.afterReading(readers[i].first, readers[i].second, reader);
     }
     canvas.noteChanged(Box{left, top, left + count, ys.back().dest + 1});
 }

@@ -38,7 +38,48 @@ HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
       height_(height),
       scale_(std::max(1, dialogScale)),
       calendarStart_(static_cast<int64_t>(std::time(nullptr))),
-      screen_(width, height, 0) {}
+      screen_(std::make_shared<gdi::Surface>(width, height, 0)) {}
+
+namespace {
+constexpr int kOverlayTile = 16;
+}  // namespace
+
+gdi::Surface HeadlessHost::displaySurface() {
+    if (lent() || quitDelivered_) return {};
+    auto keeper = std::make_shared<std::shared_ptr<gdi::Surface>>(screen_);
+    lent_ = keeper;
+    return gdi::Surface(screen_->width(), screen_->height(), screen_->row(0), std::move(keeper));
+}
+
+const gdi::Surface& HeadlessHost::screen() const {
+    if (overlaidCount_ == 0) return *screen_;
+    view_ = *screen_;
+    const int columns = (width_ + kOverlayTile - 1) / kOverlayTile;
+    for (size_t i = 0; i < overlaid_.size(); ++i) {
+        if (!overlaid_[i]) continue;
+        const int x0 = static_cast<int>(i % columns) * kOverlayTile, y0 = static_cast<int>(i / columns) * kOverlayTile;
+        const int x1 = std::min(x0 + kOverlayTile, width_), y1 = std::min(y0 + kOverlayTile, height_);
+        for (int y = y0; y < y1; ++y) std::copy(overlay_.row(y) + x0, overlay_.row(y) + x1, view_.row(y) + x0);
+    }
+    return view_;
+}
+
+void HeadlessHost::markOverlaid(const gdi::Box& box, bool overlaid) {
+    const int columns = (width_ + kOverlayTile - 1) / kOverlayTile;
+    if (overlaid_.empty()) overlaid_.assign(static_cast<size_t>(columns) * ((height_ + kOverlayTile - 1) / kOverlayTile), 0);
+    // Unmarking takes only the tiles the box covers whole, on the screen.
+    const int slack = overlaid ? 0 : kOverlayTile - 1;
+    const int c0 = (box.left + slack) / kOverlayTile, r0 = (box.top + slack) / kOverlayTile;
+    const int c1 = box.right >= width_ ? columns : (box.right + kOverlayTile - 1 - slack) / kOverlayTile;
+    const int r1 = box.bottom >= height_ ? (height_ + kOverlayTile - 1) / kOverlayTile
+                                         : (box.bottom + kOverlayTile - 1 - slack) / kOverlayTile;
+    for (int r = r0; r < r1; ++r)
+        for (int c = c0; c < c1; ++c) {
+            uint8_t& mark = overlaid_[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)];
+            overlaidCount_ += static_cast<int>(overlaid) - static_cast<int>(mark);
+            mark = overlaid ? 1 : 0;
+        }
+}
 
 gdi::Surface HeadlessHost::desktopPicture() {
     // The built-in picture is made afresh when asked for, so that the host
@@ -152,7 +193,6 @@ void HeadlessHost::runSteps() {
 }
 
 std::optional<InputEvent> HeadlessHost::deliverQuit(bool dry) {
-    if (!quitDelivered_) final_ = screen_;
     quitDelivered_ = true;
     ranDry_ = ranDry_ || dry;
     InputEvent e;
@@ -187,15 +227,39 @@ std::optional<InputEvent> HeadlessHost::waitForInput(uint32_t deadline) {
 void HeadlessHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     ++presents_;
     lastPresented_ = changed;
-    if (screen.width() != screen_.width() || screen.height() != screen_.height()) {
-        screen_ = screen;
+    if (quitDelivered_) return;
+    gdi::Surface& shown = *screen_;
+    const gdi::Box whole{0, 0, shown.width(), shown.height()};
+    const bool sameSize = screen.width() == shown.width() && screen.height() == shown.height();
+    const auto copy = [&](gdi::Surface& into) {
+        for (const gdi::Box& b : changed) {
+            const gdi::Box c = gdi::Intersect(b, whole);
+            for (int y = c.top; y < c.bottom; ++y)
+                std::copy(screen.row(y) + c.left, screen.row(y) + c.right, into.row(y) + c.left);
+        }
+    };
+    // Presented over the lent screen, which must keep its own pixels.
+    if (lent() && screen.row(0) != shown.row(0)) {
+        if (!sameSize) return;
+        if (overlay_.width() == 0) overlay_ = gdi::Surface(shown.width(), shown.height());
+        copy(overlay_);
+        for (const gdi::Box& b : changed) markOverlaid(gdi::Intersect(b, whole), true);
         return;
     }
-    for (const gdi::Box& b : changed) {
-        gdi::Box c = gdi::Intersect(b, gdi::Box{0, 0, screen_.width(), screen_.height()});
-        for (int y = c.top; y < c.bottom; ++y)
-            std::copy(screen.row(y) + c.left, screen.row(y) + c.right, screen_.row(y) + c.left);
+    if (!sameSize) {
+        *screen_ = screen;
+        overlay_ = gdi::Surface();
+        overlaid_.clear();
+        overlaidCount_ = 0;
+        return;
     }
+    if (screen.row(0) != shown.row(0)) copy(shown);
+    // These boxes show from the screen again; in tiles they cover in part,
+    // the overlay takes their pixels too.
+    if (overlaidCount_ == 0) return;
+    copy(overlay_);
+    for (const gdi::Box& b : changed) markOverlaid(gdi::Intersect(b, whole), false);
+    if (overlaidCount_ == 0) overlay_ = gdi::Surface();
 }
 
 void HeadlessHost::warpPointer(int, int) { ++warps_; }

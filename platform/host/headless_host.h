@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,11 +74,11 @@ public:
     bool timedOut() const { return timedOut_; }
 
     // ---- what the platform showed
-    // The screen as last presented.
-    const gdi::Surface& screen() const { return screen_; }
-    // The screen as it was when the host reported Quit (before the windows
-    // went away), or the screen now when it has not.
-    const gdi::Surface& finalScreen() const { return quitDelivered_ ? final_ : screen_; }
+    // The screen as last presented. Once the host has reported Quit it
+    // stays as it was then: what the platform presents as its windows go
+    // is not shown.
+    const gdi::Surface& screen() const;
+    const gdi::Surface& finalScreen() const { return screen(); }
     int presentCount() const { return presents_; }
     const std::vector<gdi::Box>& lastPresented() const { return lastPresented_; }
     bool pointerVisible() const { return pointerVisible_; }
@@ -91,6 +92,8 @@ public:
     int64_t calendarSeconds() override { return calendarStart_ + clock_ / 1000; }
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
+    // The screen itself, to draw on: presenting it copies nothing.
+    gdi::Surface displaySurface() override;
     gdi::Surface desktopPicture() override;
     void setPointerVisible(bool visible) override { pointerVisible_ = visible; }
     void warpPointer(int x, int y) override;
@@ -112,9 +115,20 @@ private:
     int scale_;
     uint32_t clock_ = 0;
     int64_t calendarStart_;
+    bool lent() const { return !lent_.expired(); }
+    // Marks (or unmarks) the tiles of `box` as shown from overlay_.
+    void markOverlaid(const gdi::Box& box, bool overlaid);
+
     gdi::Surface desktop_;
-    gdi::Surface screen_;
-    gdi::Surface final_;
+    // What the screen shows: the pixels of screen_, which may be lent as the
+    // display surface, except in the marked tiles, where what was presented
+    // over the lent surface shows from overlay_.
+    std::shared_ptr<gdi::Surface> screen_;
+    std::weak_ptr<void> lent_;
+    gdi::Surface overlay_;
+    std::vector<uint8_t> overlaid_;  // per tile of kOverlayTile pixels
+    int overlaidCount_ = 0;
+    mutable gdi::Surface view_;  // screen_ with the overlay, as screen() hands it out
     std::deque<Scheduled> events_;
     std::deque<Step> steps_;
     bool quitRequested_ = false;

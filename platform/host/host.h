@@ -16,10 +16,11 @@ struct InputEvent {
     // FocusLost and FocusGained: another program took the keyboard, or gave
     // it back (to `window` when the host shows windows apart). WindowMoved:
     // the desktop moved `window`, its corner now at x, y. CloseRequested:
-    // the desktop asked `window` to close.
+    // the desktop asked `window` to close. Exposed: the display lost what
+    // it showed, and the whole screen is to be presented again.
     enum class Kind {
         KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, WindowMoved,
-        CloseRequested, Quit
+        CloseRequested, Exposed, Quit
     };
     Kind kind = Kind::MouseMove;
     // Keys: the virtual key (VK_*), the character it types in code page 1252
@@ -71,8 +72,14 @@ public:
     static constexpr uint32_t kNoDeadline = 0xFFFFFFFFu;
     virtual std::optional<InputEvent> waitForInput(uint32_t deadline) = 0;
 
-    // Shows the changed rectangles of the composed screen.
+    // Shows the changed rectangles of the composed screen. A frame may come
+    // in more than one call, each with rectangles of its own.
     virtual void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) = 0;
+    // A screen-sized surface whose pixels the host shows as they are, from
+    // memory it shares with the display, so that presenting it copies
+    // nothing; an empty one when it has none to give. There is one at a
+    // time: the next only after the last one is gone.
+    virtual gdi::Surface displaySurface() { return {}; }
 
     // Whether every top-level window is a window of the desktop of its own,
     // shown with presentWindows, instead of a part of one screen.

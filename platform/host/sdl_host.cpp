@@ -141,6 +141,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
 
 const char* SdlHost::presentPath() const { return presenter_->name(); }
 
+gdi::Surface SdlHost::displaySurface() { return presenter_->lend(); }
+
 uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
 
 int64_t SdlHost::calendarSeconds() {
@@ -191,22 +193,19 @@ void SdlHost::translate(const SDL_Event& event) {
             return;
         }
         case SDL_WINDOWEVENT:
-            if (shown_ && event.window.event == SDL_WINDOWEVENT_EXPOSED) presenter_->refresh();
+            // What the window showed is lost, or it has new pixels: the
+            // platform presents everything again.
+            if (shown_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                in.kind = InputEvent::Kind::Exposed;
+                pending_.push_back(in);
+            }
             if (shown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                            event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-                InputEvent in;
                 in.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Kind::FocusLost
                                                                            : InputEvent::Kind::FocusGained;
                 pending_.push_back(in);
             }
-            // A new size gives the window new pixels: the next frame goes whole.
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                (event.window.data1 != wholeFrameSize_.first || event.window.data2 != wholeFrameSize_.second))
-                presenter_->lost = true;
-            return;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-            presenter_->lost = true;
             return;
         default:
             return;
@@ -217,13 +216,9 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
     // The window shows with its first frame, which is ready before the
     // window maps and goes whole right after.
-    const bool first = !shown_;
-    if (first) presenter_->lost = true;
     std::vector<gdi::Box> boxes;
-    if (presenter_->lost) {
+    if (!shown_) {
         boxes.push_back(whole);
-        presenter_->lost = false;
-        SDL_GetWindowSize(video_->window, &wholeFrameSize_.first, &wholeFrameSize_.second);
     } else {
         for (const auto& b : changed) {
             const gdi::Box inside = gdi::Intersect(b, whole);
@@ -232,7 +227,7 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
     }
     if (boxes.empty()) return;
     presenter_->upload(screen, boxes);
-    if (first) showWindow();
+    if (!shown_) showWindow();
     presenter_->show(boxes);
 }
 

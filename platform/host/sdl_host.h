@@ -62,6 +62,7 @@ public:
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
     gdi::Surface desktopPicture() override { return std::move(desktop_); }
+    gdi::Surface displaySurface() override;
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
 
@@ -85,9 +86,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
-    std::pair<int, int> wholeFrameSize_{0, 0};
     std::optional<int64_t> calendarStart_;
-    uint32_t startMilliseconds_ = 0;  // the window's size at the last whole frame
+    uint32_t startMilliseconds_ = 0;  // the clock when calendarStart_ held
     gdi::Surface desktop_;
     std::deque<InputEvent> pending_;
 };

@@ -23,13 +23,13 @@ public:
     virtual void upload(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes) = 0;
     // Shows the boxes uploaded since the last call.
     virtual void show(const std::vector<gdi::Box>& boxes) = 0;
-    // Shows everything again, after the window system lost its contents.
-    virtual void refresh() = 0;
+    // A surface of the window's size that the display shows from as it is,
+    // so that uploading it copies nothing; empty when this way has none to
+    // give (or has given it and it still lives).
+    virtual gdi::Surface lend() { return {}; }
     // The X desktop in `area` (root coordinates, the window's size), read
     // before the window shows; nothing when this way cannot read it.
     virtual std::optional<gdi::Surface> readDesktop(const gdi::Box&) { return std::nullopt; }
-    // The uploaded pixels were lost (a renderer reset): the next frame goes whole.
-    bool lost = false;
 };
 
 // The window's pixels shared with its X server, copied inside the server

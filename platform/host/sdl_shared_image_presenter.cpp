@@ -21,12 +21,25 @@ public:
         boxes_.clear();
         for (const gdi::Box& b : boxes)
             if (gdi::Box c = gdi::Intersect(b, inside); !c.empty()) boxes_.push_back(c);
+        fromImage_ = true;
+        if (screen.row(0) == image_->row(0)) return;  // the lent surface: there already
+        if (image_->lent()) {
+            // The image holds the lent surface's pixels: others go through
+            // the connection.
+            image_->put(screen, boxes_);
+            fromImage_ = false;
+            return;
+        }
         image_->copyFrom(screen, boxes_);
     }
     void show(const std::vector<gdi::Box>&) override {
-        if (!boxes_.empty()) image_->show(boxes_);
+        if (!fromImage_ || boxes_.empty()) return;
+        image_->show(boxes_);
+        // The lent surface is drawn on without asking: the server must have
+        // taken these pixels before the next drawing.
+        if (image_->lent()) image_->awaitShown();
     }
-    void refresh() override { image_->show({}); }
+    gdi::Surface lend() override { return image_->lend(); }
     std::optional<gdi::Surface> readDesktop(const gdi::Box& area) override {
         if (area.width() != image_->width() || area.height() != image_->height()) return std::nullopt;
         if (!image_->readRoot(area.left, area.top)) return std::nullopt;
@@ -40,6 +53,7 @@ private:
     std::unique_ptr<x11::SharedImage> image_;
     std::string name_;
     std::vector<gdi::Box> boxes_;
+    bool fromImage_ = true;  // the boxes uploaded are to be shown from the image
 };
 
 }  // namespace

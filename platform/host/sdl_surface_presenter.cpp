@@ -32,7 +32,6 @@ public:
         for (const auto& b : boxes) rects_.push_back(ToRect(b));
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
     }
-    void refresh() override { SDL_UpdateWindowSurface(window_); }
 
 private:
     SDL_Window* window_;

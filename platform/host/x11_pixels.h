@@ -58,6 +58,26 @@ inline bool IsNativeFormat(const XImage& image) {
            image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
 }
 
+// An image header over pixels it does not own: its data is taken back
+// before Xlib frees it.
+struct BorrowedImage {
+    BorrowedImage(Display* d, const Visual& visual, int depth, char* data, int width, int height,
+                  int bytesPerLine)
+        : image(XCreateImage(d, const_cast<Visual*>(&visual), static_cast<unsigned>(depth), ZPixmap, 0,
+                             data, static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                             bytesPerLine)) {
+        if (image) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    }
+    ~BorrowedImage() {
+        if (!image) return;
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+    BorrowedImage(const BorrowedImage&) = delete;
+    BorrowedImage& operator=(const BorrowedImage&) = delete;
+    XImage* image;
+};
+
 // The pixels of `box` of a window or pixmap of the display, read in the
 // format of `visual` (that of the window a pixmap was made for).
 std::optional<gdi::Surface> ReadDrawable(Display* d, Drawable drawable, const Visual& visual,

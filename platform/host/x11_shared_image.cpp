@@ -10,11 +10,31 @@
 #include <cstring>
 
 #include "platform/host/x11_error_trap.h"
+#include "platform/host/x11_pixels.h"
 
 namespace platform::x11 {
 
+namespace {
+
+// Our mapping of the shared memory, let go with its last holder: the image
+// or a surface lent from it.
+struct Mapping {
+    Mapping() = default;
+    ~Mapping() {
+        if (address) shmdt(address);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    void* address = nullptr;
+};
+
+}  // namespace
+
 struct SharedImage::Parts {
+    std::shared_ptr<Mapping> mapping = std::make_shared<Mapping>();
     XShmSegmentInfo segment{};
+    Visual* visual = nullptr;
+    int depth = 0;
     XImage* image = nullptr;
     Pixmap pixmap = 0;  // the image as a pixmap of the server, when it offers them
     GC gc = nullptr;
@@ -23,14 +43,6 @@ struct SharedImage::Parts {
 };
 
 namespace {
-
-// Pixels as ours are held in memory: 32 bits each, 0x00RRGGBB, this
-// machine's byte order, rows without padding.
-bool HoldsOurPixels(const XImage& image, int width) {
-    return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
-           image.blue_mask == 0xFF && image.bytes_per_line == width * 4 &&
-           image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-}
 
 XRectangle ToRectangle(const gdi::Box& b) {
     return XRectangle{static_cast<short>(b.left), static_cast<short>(b.top),
@@ -60,10 +72,13 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
     shared->height_ = height;
     shared->parts_ = std::make_unique<Parts>();
     Parts& parts = *shared->parts_;
+    parts.visual = attributes.visual;
+    parts.depth = attributes.depth;
     parts.image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
                                   ZPixmap, nullptr, &parts.segment, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height));
-    if (!parts.image || !HoldsOurPixels(*parts.image, width)) {
+    // Our pixels as they are, rows without padding.
+    if (!parts.image || !IsNativeFormat(*parts.image) || parts.image->bytes_per_line != width * 4) {
         reason = "the window's pixels are not 32-bit true colour";
         return nullptr;
     }
@@ -81,6 +96,7 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
         reason = std::string("cannot map the shared memory: ") + std::strerror(errno);
         return nullptr;
     }
+    parts.mapping->address = memory;
     parts.segment.shmaddr = parts.image->data = static_cast<char*>(memory);
     parts.segment.readOnly = False;
     {
@@ -122,19 +138,25 @@ SharedImage::~SharedImage() {
         parts.image->data = nullptr;  // the segment is not Xlib's to free
         XDestroyImage(parts.image);
     }
-    if (parts.segment.shmaddr) shmdt(parts.segment.shmaddr);
 }
 
 const char* SharedImage::way() const { return parts_->pixmap ? "pixmap" : "image"; }
 
-void SharedImage::awaitServer() {
+gdi::Surface SharedImage::lend() {
+    if (lent()) return {};
+    auto keeper = std::make_shared<std::shared_ptr<Mapping>>(parts_->mapping);
+    lent_ = keeper;
+    return gdi::Surface(width_, height_, pixels_, std::move(keeper));
+}
+
+void SharedImage::awaitShown() {
     if (!showing_) return;
     XSync(display_, False);
     showing_ = false;
 }
 
 bool SharedImage::readRoot(int left, int top) {
-    awaitServer();
+    awaitShown();
     ErrorTrap trap;
     const bool read = XShmGetImage(display_, DefaultRootWindow(display_), parts_->image, left, top, AllPlanes);
     if (!read || trap.failed(display_)) return false;
@@ -145,10 +167,21 @@ bool SharedImage::readRoot(int left, int top) {
 }
 
 void SharedImage::copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes) {
-    awaitServer();
+    awaitShown();
     for (const gdi::Box& b : boxes)
         for (int y = b.top; y < b.bottom; ++y)
             std::memcpy(row(y) + b.left, surface.row(y) + b.left, static_cast<size_t>(b.width()) * 4);
+}
+
+void SharedImage::put(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes) {
+    BorrowedImage header(display_, *parts_->visual, parts_->depth,
+                         reinterpret_cast<char*>(const_cast<gdi::Pixel*>(surface.row(0))), surface.width(),
+                         surface.height(), surface.width() * 4);
+    if (!header.image) return;
+    for (const gdi::Box& b : boxes)
+        XPutImage(display_, window_, parts_->gc, header.image, b.left, b.top, b.left, b.top,
+                  static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()));
+    XFlush(display_);
 }
 
 void SharedImage::show(const std::vector<gdi::Box>& boxes) {

@@ -32,23 +32,37 @@ public:
     int height() const { return height_; }
     // Rows top to bottom, `width()` words apart. Written only between shows.
     uint32_t* row(int y) { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    const uint32_t* row(int y) const {
+        return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    }
+
+    // The image as a surface to draw on, whose pixels stay valid for as
+    // long as it lives, even past the image; empty while another one lives.
+    // Whoever draws on it shows it with show() and waits with awaitShown()
+    // before drawing again.
+    gdi::Surface lend();
+    bool lent() const { return !lent_.expired(); }
 
     // Reads the root window's pixels from (left, top) on into the whole
     // image; false when the server refuses (the area leaves the screen).
     bool readRoot(int left, int top);
     // The copy of `surface` in the boxes (which lie inside both).
     void copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes);
+    // Sends the boxes of `surface` (of the image's size) to the window
+    // through the connection, leaving the image as it is.
+    void put(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes);
     // Shows the boxes of the image in the window, or all of it when
     // `boxes` is empty. Returns at once; the next write to the image waits
     // until the server has taken these pixels.
     void show(const std::vector<gdi::Box>& boxes);
+    // Waits until the server has taken the pixels of the last show.
+    void awaitShown();
     // Whether the window is copied from a pixmap in one request ("pixmap"),
     // or the image is put box by box ("image").
     const char* way() const;
 
 private:
     SharedImage() = default;
-    void awaitServer();
 
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
@@ -57,7 +71,8 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
     uint32_t* pixels_ = nullptr;
-    bool showing_ = false;  // a show the server may not have finished
+    bool showing_ = false;    // a show the server may not have finished
+    std::weak_ptr<void> lent_;  // what the lent surface keeps
 };
 
 }  // namespace platform::x11

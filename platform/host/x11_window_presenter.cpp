@@ -9,30 +9,6 @@
 
 namespace platform::x11 {
 
-namespace {
-
-// An image header over pixels it does not own: its data is taken back
-// before Xlib frees it.
-struct BorrowedImage {
-    BorrowedImage(Display* d, const Visual& visual, int depth, char* data, int width, int height,
-                  int bytesPerLine)
-        : image(XCreateImage(d, const_cast<Visual*>(&visual), static_cast<unsigned>(depth), ZPixmap, 0,
-                             data, static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
-                             bytesPerLine)) {
-        if (image) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    }
-    ~BorrowedImage() {
-        if (!image) return;
-        image->data = nullptr;
-        XDestroyImage(image);
-    }
-    BorrowedImage(const BorrowedImage&) = delete;
-    BorrowedImage& operator=(const BorrowedImage&) = delete;
-    XImage* image;
-};
-
-}  // namespace
-
 WindowPresenter::WindowPresenter(Display* d, Window window, const Visual& visual, int depth)
     : display_(d), window_(window), visual_(visual), depth_(depth) {
     XGCValues values{};

@@ -227,6 +227,7 @@ void DeliverInput(const InputEvent& e) {
         case InputEvent::Kind::FocusGained: DeliverFocus(e); break;
         case InputEvent::Kind::WindowMoved: DeliverMoved(e); break;
         case InputEvent::Kind::CloseRequested: DeliverClose(e); break;
+        case InputEvent::Kind::Exposed: Sys().screen().invalidateAll(); break;
         case InputEvent::Kind::Quit: EndSession(); break;
     }
 }

@@ -84,6 +84,11 @@ gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, H
     return out;
 }
 
+void Screen::snapshotInto(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into) const {
+    gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()});
+    if (!on.empty()) compose(on, windows, into, box.left, box.top, 0);
+}
+
 void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
     std::vector<HostWindow> shown;
     for (HWND h : windows.topLevel()) {
@@ -97,7 +102,7 @@ void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
             v.title = w->title;
             v.menu = w->className == kMenuClass;
             v.surface = w->surface.get();
-            v.changed = w->changed.boxes();
+            v.changed = w->changed.boxes(gdi::Box{0, 0, w->surface->width(), w->surface->height()});
             shown.push_back(std::move(v));
         }
         // A hidden window shows whole when it comes back.
@@ -115,34 +120,67 @@ void Screen::present(Host& host, WindowTable& windows, HWND active) {
     for (HWND h : windows.topLevel()) {
         Window* w = windows.find(h);
         if (!w || w->changed.empty()) continue;
-        if (w->visibleStyle())
-            for (const gdi::Box& c : w->changed.boxes())
-                invalidate(gdi::Box{c.left + w->rect.left, c.top + w->rect.top, c.right + w->rect.left,
-                                    c.bottom + w->rect.top});
+        if (w->visibleStyle()) {
+            // What of the window lies on the screen.
+            const gdi::Box on = gdi::Intersect(
+                gdi::Box{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top},
+                gdi::Box{-w->rect.left, -w->rect.top, desktop_.width() - w->rect.left,
+                         desktop_.height() - w->rect.top});
+            dirty_.addMoved(w->changed, on, w->rect.left, w->rect.top);
+        }
         w->changed.clear();
     }
     if (dirty_.empty()) return;
     const gdi::Box all{0, 0, desktop_.width(), desktop_.height()};
+    // The highest visible window whose surface is the whole screen, and the
+    // visible windows above it.
+    const Window* base = nullptr;
+    std::vector<gdi::Box> above;
     for (HWND h : windows.topLevel()) {
         const Window* w = windows.find(h);
         if (!w || !w->visibleStyle() || !w->surface) continue;
         if (BoxOf(*w) == all && w->surface->width() == all.right && w->surface->height() == all.bottom) {
-            const std::vector<gdi::Box> changed = dirty_.boxes();
-            dirty_.clear();
-            composedStale_ = true;
+            base = w;
+            break;
+        }
+        above.push_back(BoxOf(*w));
+    }
+    std::vector<gdi::Box> changed = dirty_.boxes(all);
+    dirty_.clear();
+    if (base && (above.empty() || base->surfaceShown)) {
+        // Where no window lies above it, the base is what the screen shows.
+        std::vector<gdi::Box> own, covered;
+        for (const gdi::Box& d : changed) {
+            const bool under = std::any_of(above.begin(), above.end(),
+                                           [&](const gdi::Box& a) { return !gdi::Intersect(a, d).empty(); });
+            (under ? covered : own).push_back(d);
+        }
+        if (!own.empty()) host.present(*base->surface, own);
+        // The composed picture is then made only where windows lie above.
+        composedStale_ = true;
+        if (covered.empty()) {
             composed_ = gdi::Surface();
-            host.present(*w->surface, changed);
             return;
         }
-        break;
+        if (composed_.width() != all.right || composed_.height() != all.bottom)
+            composed_ = gdi::Surface(all.right, all.bottom);
+        for (const gdi::Box& d : covered) compose(d, windows, composed_, 0, 0, 0);
+        host.present(composed_, covered);
+        return;
     }
+    if (!base && above.empty()) {
+        // Nothing but the desktop.
+        composedStale_ = true;
+        composed_ = gdi::Surface();
+        host.present(desktop_, changed);
+        return;
+    }
+    // A picture of the whole screen, composed afresh where it changed.
     if (composedStale_ || composed_.width() != all.right || composed_.height() != all.bottom) {
         composed_ = gdi::Surface(all.right, all.bottom);
-        dirty_.add(all);
+        changed = {all};
         composedStale_ = false;
     }
-    const std::vector<gdi::Box> changed = dirty_.boxes();
-    dirty_.clear();
     for (const gdi::Box& d : changed) compose(d, windows, composed_, 0, 0, 0);
     host.present(composed_, changed);
 }

@@ -22,10 +22,21 @@ SHORT Default(SHORT v) { return v == CW_USEDEFAULT ? 0 : v; }
 gdi::Box ScreenBox(const Window& w) { return gdi::Box{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom}; }
 
 // The top-level window's surface starts as what the screen shows under it.
+// A window over the whole screen keeps its pixels where the display shows
+// them from, when the host has such a place to give.
 void TakePictureUnder(Window& w) {
     auto& screen = Sys().screen();
     screen.ensure(TheHost());
     gdi::Box box = ScreenBox(w);
+    if (box == gdi::Box{0, 0, screen.width(), screen.height()}) {
+        gdi::Surface shown = TheHost().displaySurface();
+        if (shown.width() == box.width() && shown.height() == box.height()) {
+            screen.snapshotInto(box, Windows(), shown);
+            w.surface = std::make_unique<gdi::Surface>(std::move(shown));
+            w.surfaceShown = true;
+            return;
+        }
+    }
     w.surface = std::make_unique<gdi::Surface>(screen.snapshot(box, Windows()));
 }
 
@@ -235,6 +246,7 @@ BOOL MoveWindow(HWND handle, SHORT x, SHORT y, SHORT width, SHORT height, BOOL r
                               w->surface->row(row) + std::min(grown.width(), w->surface->width()),
                               grown.row(row));
             w->surface = std::make_unique<gdi::Surface>(std::move(grown));
+            w->surfaceShown = false;
             w->changed.clear();
             w->changed.add(gdi::Box{0, 0, width, height});
         }

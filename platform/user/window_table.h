@@ -39,6 +39,9 @@ struct Window {
     // Top-level windows draw on a surface of their own, as large as the
     // window; children draw on their top-level window's surface.
     std::unique_ptr<gdi::Surface> surface;
+    // The surface is the host's display surface: the display shows it as it
+    // is, and a host takes a frame in parts (what lies over it comes apart).
+    bool surfaceShown = false;
     gdi::DirtyBoxes changed;  // surface pixels changed since the last present
     std::vector<HWND> children;  // top of the order first
     std::vector<BYTE> extraBytes;  // the class's window extra bytes

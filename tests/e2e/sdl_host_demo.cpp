@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
                 break;
             case Kind::WindowMoved:
             case Kind::CloseRequested: break;  // a window of one's own screen only
+            case Kind::Exposed:
+                host->present(screen, {platform::gdi::Box{0, 0, w, h}});
+                break;
             case Kind::KeyDown:
             case Kind::KeyUp:
                 std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",
