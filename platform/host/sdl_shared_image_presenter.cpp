@@ -40,12 +40,18 @@ public:
         if (image_->lent()) image_->awaitShown();
     }
     gdi::Surface lend() override { return image_->lend(); }
-    std::optional<gdi::Surface> readDesktop(const gdi::Box& area) override {
-        if (area.width() != image_->width() || area.height() != image_->height()) return std::nullopt;
-        if (!image_->readRoot(area.left, area.top)) return std::nullopt;
-        gdi::Surface picture(area.width(), area.height());
-        for (int y = 0; y < picture.height(); ++y)
-            std::copy_n(image_->row(y), picture.width(), picture.row(y));
+    bool captureDesktop(const gdi::Box& area) override {
+        return area.width() == image_->width() && area.height() == image_->height() &&
+               image_->readRoot(area.left, area.top);
+    }
+    gdi::Surface capturedDesktop() override {
+        // Depth 24 leaves the top byte as the server had it; ours is 0.
+        gdi::Surface picture(image_->width(), image_->height());
+        for (int y = 0; y < picture.height(); ++y) {
+            const uint32_t* in = image_->row(y);
+            gdi::Pixel* out = picture.row(y);
+            for (int x = 0; x < picture.width(); ++x) out[x] = in[x] & 0x00FFFFFF;
+        }
         return picture;
     }
 

@@ -116,6 +116,9 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
                                             static_cast<unsigned>(width), static_cast<unsigned>(height),
                                             static_cast<unsigned>(attributes.depth));
             if (trap.failed(display)) parts.pixmap = 0;
+            // The server paints the window from the image wherever it shows
+            // it anew: as soon as it is mapped, and after it was covered.
+            if (parts.pixmap) XSetWindowBackgroundPixmap(display, window, parts.pixmap);
         }
     }
     XGCValues values{};
@@ -129,6 +132,7 @@ SharedImage::~SharedImage() {
     if (!parts_) return;
     Parts& parts = *parts_;
     if (display_) {
+        if (parts.pixmap) XSetWindowBackgroundPixmap(display_, window_, None);
         if (parts.gc) XFreeGC(display_, parts.gc);
         if (parts.pixmap) XFreePixmap(display_, parts.pixmap);
         if (parts.attached) XShmDetach(display_, &parts.segment);
@@ -159,11 +163,7 @@ bool SharedImage::readRoot(int left, int top) {
     awaitShown();
     ErrorTrap trap;
     const bool read = XShmGetImage(display_, DefaultRootWindow(display_), parts_->image, left, top, AllPlanes);
-    if (!read || trap.failed(display_)) return false;
-    // Depth 24 leaves the top byte as the server had it; ours is always 0.
-    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    for (size_t i = 0; i < count; ++i) pixels_[i] &= 0x00FFFFFF;
-    return true;
+    return read && !trap.failed(display_);
 }
 
 void SharedImage::copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes) {

@@ -45,6 +45,7 @@ public:
 
     // Reads the root window's pixels from (left, top) on into the whole
     // image; false when the server refuses (the area leaves the screen).
+    // The top byte of each word is as the server left it.
     bool readRoot(int left, int top);
     // The copy of `surface` in the boxes (which lie inside both).
     void copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes);
