@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "app/trace_replay.h"
 #include "bench/bench_window.h"
@@ -23,6 +24,25 @@ void BM_FigureBatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FigureBatch)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// The same with the caches emptied before each batch, as on a display,
+// where other programs run between two ticks: most of a batch's time then
+// goes to bringing the rows it draws on into the cache.
+void BM_FigureBatchColdCache(benchmark::State& state) {
+    HWND w = FreshBenchWindow(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    UsedObjectsSetting = 1000;
+    SeedRandom(1);
+    std::vector<char> other(size_t{64} << 20, 1);  // larger than the caches
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        DrawFigureBatch(w);
+        if (FigureCount > 900) FigureCount = 0;
+    }
+}
+BENCHMARK(BM_FigureBatchColdCache)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // The trace of 300 batches at 1920x1080, replayed onto a fresh surface.
 void BM_ReplayFiguresTrace(benchmark::State& state) {

@@ -118,9 +118,10 @@ std::vector<Box> DirtyBoxes::boxes(const Box& within) const {
 }
 
 void DirtyBoxes::clear() {
-    if (!empty())
-        std::fill(marks_.begin() + static_cast<long>(top_) * words_, marks_.begin() + static_cast<long>(bottom_) * words_,
-                  uint64_t{0});
+    if (!empty()) {
+        const auto row = [&](int r) { return marks_.begin() + static_cast<long>(r) * words_; };
+        std::fill(row(top_), row(bottom_), uint64_t{0});
+    }
     top_ = kNoRow, bottom_ = 0;
     lastRow_ = lastFirst_ = lastLast_ = -1;
 }

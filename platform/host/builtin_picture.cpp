@@ -100,7 +100,7 @@ gdi::Surface BuiltInDesktopPicture(int width, int height) {
     return s;
 }
 
-gdi::Surface FitPicture(const gdi::Surface& picture, int width, int height) {
+gdi::Surface FitPicture(gdi::Surface picture, int width, int height) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (picture.width() == width && picture.height() == height) return picture;

@@ -16,8 +16,8 @@ gdi::Surface BuiltInDesktopPicture(int width, int height);
 
 // The picture scaled to cover width x height with its proportions kept, and
 // the overhang cropped evenly from both sides. Downscaling averages the
-// covered pixels; an exact size is copied as it is.
-gdi::Surface FitPicture(const gdi::Surface& picture, int width, int height);
+// covered pixels; an exact size is the picture as it is.
+gdi::Surface FitPicture(gdi::Surface picture, int width, int height);
 
 // The picture the user gave to start on (PNG or PPM), as it is; nothing,
 // with a reason for the user in `error`, when it cannot be read.

@@ -42,6 +42,7 @@ HeadlessHost::HeadlessHost(int width, int height, int dialogScale)
 
 namespace {
 constexpr int kOverlayTile = 16;
+int Tiles(int pixels) { return (pixels + kOverlayTile - 1) / kOverlayTile; }
 }  // namespace
 
 gdi::Surface HeadlessHost::displaySurface() {
@@ -54,10 +55,11 @@ gdi::Surface HeadlessHost::displaySurface() {
 const gdi::Surface& HeadlessHost::screen() const {
     if (overlaidCount_ == 0) return *screen_;
     view_ = *screen_;
-    const int columns = (width_ + kOverlayTile - 1) / kOverlayTile;
+    const int columns = Tiles(width_);
     for (size_t i = 0; i < overlaid_.size(); ++i) {
         if (!overlaid_[i]) continue;
-        const int x0 = static_cast<int>(i % columns) * kOverlayTile, y0 = static_cast<int>(i / columns) * kOverlayTile;
+        const int x0 = static_cast<int>(i % static_cast<size_t>(columns)) * kOverlayTile;
+        const int y0 = static_cast<int>(i / static_cast<size_t>(columns)) * kOverlayTile;
         const int x1 = std::min(x0 + kOverlayTile, width_), y1 = std::min(y0 + kOverlayTile, height_);
         for (int y = y0; y < y1; ++y) std::copy(overlay_.row(y) + x0, overlay_.row(y) + x1, view_.row(y) + x0);
     }
@@ -65,14 +67,13 @@ const gdi::Surface& HeadlessHost::screen() const {
 }
 
 void HeadlessHost::markOverlaid(const gdi::Box& box, bool overlaid) {
-    const int columns = (width_ + kOverlayTile - 1) / kOverlayTile;
-    if (overlaid_.empty()) overlaid_.assign(static_cast<size_t>(columns) * ((height_ + kOverlayTile - 1) / kOverlayTile), 0);
+    const int columns = Tiles(width_), rows = Tiles(height_);
+    if (overlaid_.empty()) overlaid_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
     // Unmarking takes only the tiles the box covers whole, on the screen.
     const int slack = overlaid ? 0 : kOverlayTile - 1;
     const int c0 = (box.left + slack) / kOverlayTile, r0 = (box.top + slack) / kOverlayTile;
     const int c1 = box.right >= width_ ? columns : (box.right + kOverlayTile - 1 - slack) / kOverlayTile;
-    const int r1 = box.bottom >= height_ ? (height_ + kOverlayTile - 1) / kOverlayTile
-                                         : (box.bottom + kOverlayTile - 1 - slack) / kOverlayTile;
+    const int r1 = box.bottom >= height_ ? rows : (box.bottom + kOverlayTile - 1 - slack) / kOverlayTile;
     for (int r = r0; r < r1; ++r)
         for (int c = c0; c < c1; ++c) {
             uint8_t& mark = overlaid_[static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c)];

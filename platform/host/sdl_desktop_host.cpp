@@ -135,7 +135,7 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
     if (!options.desktopImage.empty()) {
         auto picture = ReadDesktopPicture(options.desktopImage, error);
         if (!picture) return nullptr;
-        host->desktop_ = FitPicture(*picture, host->width_, host->height_);
+        host->desktop_ = FitPicture(std::move(*picture), host->width_, host->height_);
     }
     // The X server's own events, for the pointer's place on the screen.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

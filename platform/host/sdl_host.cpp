@@ -119,7 +119,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     if (!options.desktopImage.empty()) {
         auto picture = ReadDesktopPicture(options.desktopImage, error);
         if (!picture) return nullptr;
-        host->desktop_ = FitPicture(*picture, host->width_, host->height_);
+        host->desktop_ = FitPicture(std::move(*picture), host->width_, host->height_);
     } else {
         const char* session = std::getenv("XDG_SESSION_TYPE");
         const bool wayland = session && std::strcmp(session, "wayland") == 0;
@@ -128,10 +128,13 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         std::string reason;
         std::optional<gdi::Surface> shot;
         if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-            shot = host->presenter_->readDesktop(area);
-            if (!shot) shot = x11::CaptureRootWindow("", area, reason);
+            if (host->presenter_->captureDesktop(area)) {
+                shot = host->presenter_->capturedDesktop();
+            } else {
+                shot = x11::CaptureRootWindow("", area, reason);
+            }
         }
-        host->desktop_ = shot ? FitPicture(*shot, host->width_, host->height_)
+        host->desktop_ = shot ? FitPicture(std::move(*shot), host->width_, host->height_)
                               : BuiltInDesktopPicture(host->width_, host->height_);
     }
     host->calendarStart_ = options.calendarStart;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,12 @@ public:
     // so that uploading it copies nothing; empty when this way has none to
     // give (or has given it and it still lives).
     virtual gdi::Surface lend() { return {}; }
-    // The X desktop in `area` (root coordinates, the window's size), read
-    // before the window shows; nothing when this way cannot read it.
-    virtual std::optional<gdi::Surface> readDesktop(const gdi::Box&) { return std::nullopt; }
+    // Reads the X desktop in `area` (root coordinates, the window's size)
+    // before the window shows, into what the window shows; false when this
+    // way cannot read it.
+    virtual bool captureDesktop(const gdi::Box&) { return false; }
+    // What captureDesktop read, as a picture of its own.
+    virtual gdi::Surface capturedDesktop() { return {}; }
 };
 
 // The window's pixels shared with its X server, copied inside the server

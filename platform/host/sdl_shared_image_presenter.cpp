@@ -16,44 +16,28 @@ public:
     }
     const char* name() const override { return name_.c_str(); }
     void upload(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes) override {
-        const gdi::Box inside{0, 0, std::min(screen.width(), image_->width()),
-                              std::min(screen.height(), image_->height())};
-        boxes_.clear();
-        for (const gdi::Box& b : boxes)
-            if (gdi::Box c = gdi::Intersect(b, inside); !c.empty()) boxes_.push_back(c);
-        fromImage_ = true;
-        if (screen.row(0) == image_->row(0)) return;  // the lent surface: there already
-        if (image_->lent()) {
-            // The image holds the lent surface's pixels: others go through
-            // the connection.
-            image_->put(screen, boxes_);
-            fromImage_ = false;
-            return;
-        }
-        image_->copyFrom(screen, boxes_);
+        image_->take(screen, boxes);
     }
-    void show(const std::vector<gdi::Box>&) override {
-        if (!fromImage_ || boxes_.empty()) return;
-        image_->show(boxes_);
-        // The lent surface is drawn on without asking: the server must have
-        // taken these pixels before the next drawing.
-        if (image_->lent()) image_->awaitShown();
-    }
+    void show(const std::vector<gdi::Box>&) override { image_->showTaken(); }
     gdi::Surface lend() override { return image_->lend(); }
-    std::optional<gdi::Surface> readDesktop(const gdi::Box& area) override {
-        if (area.width() != image_->width() || area.height() != image_->height()) return std::nullopt;
-        if (!image_->readRoot(area.left, area.top)) return std::nullopt;
-        gdi::Surface picture(area.width(), area.height());
-        for (int y = 0; y < picture.height(); ++y)
-            std::copy_n(image_->row(y), picture.width(), picture.row(y));
+    bool captureDesktop(const gdi::Box& area) override {
+        return area.width() == image_->width() && area.height() == image_->height() &&
+               image_->readRoot(area.left, area.top);
+    }
+    gdi::Surface capturedDesktop() override {
+        // Depth 24 leaves the top byte as the server had it; ours is 0.
+        gdi::Surface picture(image_->width(), image_->height());
+        for (int y = 0; y < picture.height(); ++y) {
+            const uint32_t* in = image_->row(y);
+            gdi::Pixel* out = picture.row(y);
+            for (int x = 0; x < picture.width(); ++x) out[x] = in[x] & 0x00FFFFFF;
+        }
         return picture;
     }
 
 private:
     std::unique_ptr<x11::SharedImage> image_;
     std::string name_;
-    std::vector<gdi::Box> boxes_;
-    bool fromImage_ = true;  // the boxes uploaded are to be shown from the image
 };
 
 }  // namespace
@@ -66,7 +50,8 @@ std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int widt
         reason = "the window is not an X11 window";
         return nullptr;
     }
-    auto image = x11::SharedImage::Create(info.info.x11.display, info.info.x11.window, width, height, reason);
+    auto image =
+        x11::SharedImage::Create(info.info.x11.display, info.info.x11.window, width, height, true, reason);
     if (!image) return nullptr;
     return std::make_unique<SharedImagePresenter>(std::move(image));
 }

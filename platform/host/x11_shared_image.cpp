@@ -37,6 +37,7 @@ struct SharedImage::Parts {
     int depth = 0;
     XImage* image = nullptr;
     Pixmap pixmap = 0;  // the image as a pixmap of the server, when it offers them
+    bool background = false;  // the pixmap is the window's background
     GC gc = nullptr;
     bool attached = false;
     std::vector<XRectangle> rectangles;
@@ -52,7 +53,7 @@ XRectangle ToRectangle(const gdi::Box& b) {
 }  // namespace
 
 std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long window, int width,
-                                                 int height, std::string& reason) {
+                                                 int height, bool background, std::string& reason) {
     if (!XShmQueryExtension(display)) {
         reason = "the X server offers no shared memory";
         return nullptr;
@@ -116,6 +117,10 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
                                             static_cast<unsigned>(width), static_cast<unsigned>(height),
                                             static_cast<unsigned>(attributes.depth));
             if (trap.failed(display)) parts.pixmap = 0;
+            if (parts.pixmap && background) {
+                XSetWindowBackgroundPixmap(display, window, parts.pixmap);
+                parts.background = true;
+            }
         }
     }
     XGCValues values{};
@@ -129,6 +134,7 @@ SharedImage::~SharedImage() {
     if (!parts_) return;
     Parts& parts = *parts_;
     if (display_) {
+        if (parts.background) XSetWindowBackgroundPixmap(display_, window_, None);
         if (parts.gc) XFreeGC(display_, parts.gc);
         if (parts.pixmap) XFreePixmap(display_, parts.pixmap);
         if (parts.attached) XShmDetach(display_, &parts.segment);
@@ -159,11 +165,7 @@ bool SharedImage::readRoot(int left, int top) {
     awaitShown();
     ErrorTrap trap;
     const bool read = XShmGetImage(display_, DefaultRootWindow(display_), parts_->image, left, top, AllPlanes);
-    if (!read || trap.failed(display_)) return false;
-    // Depth 24 leaves the top byte as the server had it; ours is always 0.
-    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-    for (size_t i = 0; i < count; ++i) pixels_[i] &= 0x00FFFFFF;
-    return true;
+    return read && !trap.failed(display_);
 }
 
 void SharedImage::copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes) {
@@ -182,6 +184,32 @@ void SharedImage::put(const gdi::Surface& surface, const std::vector<gdi::Box>& 
         XPutImage(display_, window_, parts_->gc, header.image, b.left, b.top, b.left, b.top,
                   static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()));
     XFlush(display_);
+}
+
+void SharedImage::take(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes) {
+    const gdi::Box inside{0, 0, std::min(screen.width(), width_), std::min(screen.height(), height_)};
+    std::vector<gdi::Box> cut;
+    for (const gdi::Box& b : boxes)
+        if (gdi::Box c = gdi::Intersect(b, inside); !c.empty()) cut.push_back(c);
+    if (screen.row(0) == row(0)) {  // the lent surface: there already
+        taken_.insert(taken_.end(), cut.begin(), cut.end());
+        return;
+    }
+    if (lent()) {
+        // The image holds the lent surface's pixels: others go through the
+        // connection.
+        put(screen, cut);
+        return;
+    }
+    copyFrom(screen, cut);
+    taken_.insert(taken_.end(), cut.begin(), cut.end());
+}
+
+void SharedImage::showTaken() {
+    if (taken_.empty()) return;
+    show(taken_);
+    taken_.clear();
+    if (lent()) awaitShown();
 }
 
 void SharedImage::show(const std::vector<gdi::Box>& boxes) {

@@ -21,9 +21,12 @@ public:
     // An image for `window` on `display`, `width` x `height` pixels as
     // 0x00RRGGBB words. Nothing, with the reason in `reason`, when the server
     // is not on this machine, lacks the extension, or the window's pixels are
-    // not of that form; the caller then shows its pixels another way.
+    // not of that form; the caller then shows its pixels another way. With
+    // `background`, the server paints the window from the image by itself
+    // wherever it shows it anew (when it maps, when it was covered): for a
+    // window of our own.
     static std::unique_ptr<SharedImage> Create(_XDisplay* display, unsigned long window, int width,
-                                               int height, std::string& reason);
+                                               int height, bool background, std::string& reason);
     ~SharedImage();
     SharedImage(const SharedImage&) = delete;
     SharedImage& operator=(const SharedImage&) = delete;
@@ -38,13 +41,21 @@ public:
 
     // The image as a surface to draw on, whose pixels stay valid for as
     // long as it lives, even past the image; empty while another one lives.
-    // Whoever draws on it shows it with show() and waits with awaitShown()
-    // before drawing again.
     gdi::Surface lend();
     bool lent() const { return !lent_.expired(); }
 
+    // Presenting, in two steps: take() takes the boxes of `screen` (cut to
+    // the image): nothing to do for the lent surface, a copy into the image
+    // for any other; but while the image is lent, another surface's boxes
+    // go to the window at once through the connection. showTaken() shows
+    // what was taken into the image and, while it is lent (drawn on without
+    // asking), waits until the server has taken those pixels.
+    void take(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes);
+    void showTaken();
+
     // Reads the root window's pixels from (left, top) on into the whole
     // image; false when the server refuses (the area leaves the screen).
+    // The top byte of each word is as the server left it.
     bool readRoot(int left, int top);
     // The copy of `surface` in the boxes (which lie inside both).
     void copyFrom(const gdi::Surface& surface, const std::vector<gdi::Box>& boxes);
@@ -73,6 +84,7 @@ private:
     uint32_t* pixels_ = nullptr;
     bool showing_ = false;    // a show the server may not have finished
     std::weak_ptr<void> lent_;  // what the lent surface keeps
+    std::vector<gdi::Box> taken_;  // to show from the image
 };
 
 }  // namespace platform::x11

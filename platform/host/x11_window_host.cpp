@@ -17,6 +17,7 @@
 #include "platform/host/builtin_picture.h"
 #include "platform/host/x11_error_trap.h"
 #include "platform/host/x11_getimage.h"
+#include "platform/host/x11_shared_image.h"
 #include "platform/host/x11_window_presenter.h"
 
 namespace platform {
@@ -127,6 +128,7 @@ private:
 X11WindowHost::X11WindowHost() : start_(std::chrono::steady_clock::now()) {}
 
 X11WindowHost::~X11WindowHost() {
+    shared_.reset();
     presenter_.reset();
     trap_.reset();
     endRequests_.reset();
@@ -174,7 +176,7 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     host->width_ = std::clamp(attributes.width, 1, kMaxSide);
     host->height_ = std::clamp(attributes.height, 1, kMaxSide);
     host->calendarStart_ = options.calendarStart;
-    host->presenter_ = std::make_unique<x11::WindowPresenter>(d, window, *attributes.visual, attributes.depth);
+    host->makePresenter();
 
     if (!options.desktopImage.empty()) {
         auto picture = ReadDesktopPicture(options.desktopImage, error);
@@ -206,12 +208,30 @@ gdi::Surface X11WindowHost::desktopPicture() {
     return FitPicture(picture_, width_, height_);
 }
 
+void X11WindowHost::makePresenter() {
+    Display* d = connection_->display;
+    std::string unshared;
+    shared_ = x11::SharedImage::Create(d, window_, width_, height_, false, unshared);
+    trap_->clear();  // what the server could not share
+    if (shared_) {
+        presenter_.reset();
+        return;
+    }
+    XWindowAttributes attributes{};
+    if (!presenter_ && XGetWindowAttributes(d, window_, &attributes))
+        presenter_ = std::make_unique<x11::WindowPresenter>(d, window_, *attributes.visual, attributes.depth);
+    trap_->clear();
+}
+
+gdi::Surface X11WindowHost::displaySurface() { return shared_ ? shared_->lend() : gdi::Surface(); }
+
 bool X11WindowHost::takeNewSize() {
     if (end_ != End::Resized || !newSize_) return false;
     width_ = newSize_->first;
     height_ = newSize_->second;
     newSize_.reset();
     end_ = End::Running;
+    if (shared_) makePresenter();
     return true;
 }
 
@@ -246,7 +266,13 @@ void X11WindowHost::handleEvents() {
                 break;
             }
             case Expose:
-                if (event.xexpose.window == window_)
+                if (event.xexpose.window != window_) break;
+                // The shared image holds the platform's own screen: the
+                // platform presents it again. The other way keeps what the
+                // window showed.
+                if (shared_)
+                    exposed_ = true;
+                else if (presenter_)
                     presenter_->refresh(gdi::Box{event.xexpose.x, event.xexpose.y,
                                                  event.xexpose.x + event.xexpose.width,
                                                  event.xexpose.y + event.xexpose.height});
@@ -268,6 +294,12 @@ std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
             InputEvent quit;
             quit.kind = InputEvent::Kind::Quit;
             return quit;
+        }
+        if (exposed_) {
+            exposed_ = false;
+            InputEvent exposed;
+            exposed.kind = InputEvent::Kind::Exposed;
+            return exposed;
         }
         if (deadline != kNoDeadline && Reached(now, deadline)) return std::nullopt;
 
@@ -300,7 +332,15 @@ void X11WindowHost::present(const gdi::Surface& screen, const std::vector<gdi::B
     // Until a new size is taken, the picture is cut to the window as it is.
     const int w = newSize_ ? newSize_->first : width_;
     const int h = newSize_ ? newSize_->second : height_;
-    presenter_->present(screen, changed, w, h);
+    if (shared_) {
+        std::vector<gdi::Box> boxes;
+        for (const gdi::Box& b : changed)
+            if (const gdi::Box c = gdi::Intersect(b, gdi::Box{0, 0, w, h}); !c.empty()) boxes.push_back(c);
+        shared_->take(screen, boxes);
+        shared_->showTaken();
+    } else if (presenter_) {
+        presenter_->present(screen, changed, w, h);
+    }
     checkWindow();
 }
 

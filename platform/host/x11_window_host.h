@@ -19,6 +19,7 @@ namespace platform {
 namespace x11 {
 class WindowPresenter;
 class ErrorTrap;
+class SharedImage;
 }  // namespace x11
 
 struct X11WindowHostOptions {
@@ -56,6 +57,7 @@ public:
     int64_t calendarSeconds() override;
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
+    gdi::Surface displaySurface() override;
     gdi::Surface desktopPicture() override;
     // The pointer belongs to the window's owner.
     void setPointerVisible(bool) override {}
@@ -66,13 +68,20 @@ public:
 
 private:
     X11WindowHost();
+    // The way to the window for its present size.
+    void makePresenter();
     void handleEvents();
     void checkWindow();
 
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<EndRequests> endRequests_;
     std::unique_ptr<x11::ErrorTrap> trap_;
+    // The window's pixels from an image shared with the server, lent to the
+    // platform as its screen; or, when the server cannot share, sent box by
+    // box through the connection.
+    std::unique_ptr<x11::SharedImage> shared_;
     std::unique_ptr<x11::WindowPresenter> presenter_;
+    bool exposed_ = false;  // the shared window needs presenting again
     unsigned long window_ = 0;  // the X window
     int width_ = 0;
     int height_ = 0;
