@@ -238,6 +238,9 @@ void SdlHost::showWindow() {
     SDL_Window* window = video_->window;
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    // The window over several monitors is one the window manager leaves
+    // alone, so that no one else gives it the keyboard.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) SDL_SetWindowInputFocus(window);
     if (fullScreen_) SDL_SetWindowGrab(window, SDL_TRUE);
     shown_ = true;
     // Where the pointer is, as a first movement over the window: the

@@ -1,5 +1,6 @@
 // The saver on an X screen of two monitors side by side: its window covers
-// both, and the desktop picture it starts on is the whole X screen.
+// both, the desktop picture it starts on is the whole X screen, and under a
+// window manager it has the keyboard.
 #include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 
@@ -60,6 +61,33 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
         EXPECT_LT(share, 1.0) << "no figures here";
         EXPECT_GT(share, 0.6) << "the desktop picture is not the screen's";
     }
+}
+
+// The window over both monitors is one the window manager leaves alone;
+// the saver gives it the keyboard itself, or a key would go to whatever
+// the window manager had focused.
+TEST_F(MonitorsTest, UnderAWindowManagerAKeyEndsTheSaver) {
+    if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+    ChildProcess windowManager({"openbox"}, {monitors_->environment()}, output_ / "openbox.log");
+    // A window manager names its own window on the root once it runs.
+    const auto managed = [&] {
+        ChildProcess xprop({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {monitors_->environment()},
+                           output_ / "xprop.out");
+        xprop.waitFor(10s);
+        return xprop.output().find("window id") != std::string::npos;
+    };
+    for (int i = 0; i < 100 && !managed(); ++i) std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(managed()) << windowManager.output();
+
+    ChildProcess saver({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, {monitors_->environment()},
+                       output_ / "velkaris.log");
+    ASSERT_TRUE(e2e::WaitForWindow(monitors_->display(), 20s)) << saver.output();
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(saver.running()) << saver.output();
+    ASSERT_EQ(e2e::Run({"xdotool", "key", "a"}, {monitors_->environment()}), 0);
+    const auto ended = saver.waitFor(5s);
+    ASSERT_TRUE(ended) << "the key did not reach the saver:\n" << saver.output();
+    EXPECT_EQ(*ended, 0) << saver.output();
 }
 
 }  // namespace
