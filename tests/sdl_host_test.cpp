@@ -2,16 +2,32 @@
 // and text to the platform's codes, the dialog scale, the desktop pictures.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
 #include <string>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/host_calendar.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/sdl_input.h"
 
 namespace {
 
 using platform::gdi::Surface;
+
+// A chosen start advances with the host's clock in whole seconds, also
+// across the wrap of its 32-bit milliseconds; without one it is the system's.
+TEST(HostCalendar, AChosenStartAdvancesWithTheClock) {
+    const platform::HostCalendar chosen(1000000, 4294966000u);
+    EXPECT_EQ(chosen.seconds(4294966000u), 1000000);
+    EXPECT_EQ(chosen.seconds(4294966999u), 1000000);
+    EXPECT_EQ(chosen.seconds(4294967000u), 1000001);
+    EXPECT_EQ(chosen.seconds(3704u), 1000005);  // 1296 ms before the wrap, 3704 after
+    const platform::HostCalendar system;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_GE(system.seconds(0), now);
+    EXPECT_LE(system.seconds(0), now + 1);
+}
 
 TEST(SdlInput, VirtualKeysFollowTheOldPlatformsCodes) {
     struct Case {

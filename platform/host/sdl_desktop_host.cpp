@@ -139,17 +139,13 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
     }
     // The X server's own events, for the pointer's place on the screen.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    host->calendarStart_ = options.calendarStart;
-    host->startMilliseconds_ = SDL_GetTicks();
+    host->calendar_ = HostCalendar(options.calendarStart, SDL_GetTicks());
     return host;
 }
 
 uint32_t SdlDesktopHost::milliseconds() { return SDL_GetTicks(); }
 
-int64_t SdlDesktopHost::calendarSeconds() {
-    if (calendarStart_) return *calendarStart_ + (milliseconds() - startMilliseconds_) / 1000;
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t SdlDesktopHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
 void SdlDesktopHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 

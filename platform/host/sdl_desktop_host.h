@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/host_calendar.h"
 #include "platform/host/host.h"
 #include "platform/host/sdl_host.h"
 
@@ -62,8 +63,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
-    std::optional<int64_t> calendarStart_;
-    uint32_t startMilliseconds_ = 0;
+    HostCalendar calendar_;
     gdi::Surface desktop_;
     std::map<uint16_t, std::unique_ptr<NativeWindow>> windows_;
     uint16_t active_ = 0;

@@ -137,8 +137,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         host->desktop_ = shot ? FitPicture(std::move(*shot), host->width_, host->height_)
                               : BuiltInDesktopPicture(host->width_, host->height_);
     }
-    host->calendarStart_ = options.calendarStart;
-    host->startMilliseconds_ = SDL_GetTicks();
+    host->calendar_ = HostCalendar(options.calendarStart, SDL_GetTicks());
     return host;
 }
 
@@ -148,10 +147,7 @@ gdi::Surface SdlHost::displaySurface() { return presenter_->lend(); }
 
 uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
 
-int64_t SdlHost::calendarSeconds() {
-    if (calendarStart_) return *calendarStart_ + (milliseconds() - startMilliseconds_) / 1000;
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t SdlHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
 void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/host_calendar.h"
 #include "platform/host/host.h"
 
 union SDL_Event;
@@ -86,8 +87,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
-    std::optional<int64_t> calendarStart_;
-    uint32_t startMilliseconds_ = 0;  // the clock when calendarStart_ held
+    HostCalendar calendar_;
     gdi::Surface desktop_;
     std::deque<InputEvent> pending_;
 };

@@ -175,7 +175,7 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     host->window_ = window;
     host->width_ = std::clamp(attributes.width, 1, kMaxSide);
     host->height_ = std::clamp(attributes.height, 1, kMaxSide);
-    host->calendarStart_ = options.calendarStart;
+    host->calendar_ = HostCalendar(options.calendarStart, 0);
     host->makePresenter();
 
     if (!options.desktopImage.empty()) {
@@ -198,10 +198,7 @@ uint32_t X11WindowHost::milliseconds() {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
 }
 
-int64_t X11WindowHost::calendarSeconds() {
-    if (calendarStart_) return *calendarStart_ + milliseconds() / 1000;
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t X11WindowHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
 gdi::Surface X11WindowHost::desktopPicture() {
     if (picture_.width() == 0) return BuiltInDesktopPicture(width_, height_);

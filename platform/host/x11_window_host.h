@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/host_calendar.h"
 #include "platform/host/host.h"
 
 namespace platform {
@@ -89,7 +90,7 @@ private:
     uint32_t newSizeAt_ = 0;
     End end_ = End::Running;
     std::chrono::steady_clock::time_point start_;
-    std::optional<int64_t> calendarStart_;
+    HostCalendar calendar_;
     gdi::Surface picture_;  // the start picture as it came, fitted anew for each size
 };
 
