@@ -114,15 +114,6 @@ protected:
         ASSERT_TRUE(ended) << "velkaris still runs:\n" << velkaris_->output();
         EXPECT_EQ(*ended, code) << velkaris_->output();
     }
-    void startWindowManager() {
-        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
-        windowManager_ = start({"openbox"}, "openbox.log");
-        // A window manager names its own window on the root once it runs.
-        ASSERT_TRUE(Eventually([&] {
-            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
-        })) << windowManager_->output();
-    }
-
     // A point of the configuration dialog, in its client area's pixels (the
     // frame is 4 pixels, the title bar 19).
     void clickConfiguration(int x, int y) {
@@ -137,7 +128,6 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> velkaris_;
-    std::unique_ptr<ChildProcess> windowManager_;
 };
 
 TEST_F(ConfigurationTest, TypedValuesAreStoredAsBoundedAndEveryOtherByteIsKept) {

@@ -55,6 +55,21 @@ protected:
         return s.str();
     }
 
+    // Starts openbox on the display and waits until it manages it; skips
+    // the test when it is not installed.
+    void startWindowManager() {
+        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+        windowManager_ = start({"openbox"}, "openbox.log");
+        // A window manager names its own window on the root once it runs.
+        for (int tries = 0; tries < 100; ++tries) {
+            ChildProcess xprop({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment(), output_ / "xprop.out");
+            xprop.waitFor(10s);
+            if (xprop.output().find("window id") != std::string::npos) return;
+            std::this_thread::sleep_for(100ms);
+        }
+        FAIL() << "openbox did not take the display:\n" << windowManager_->output();
+    }
+
     const std::string& display() const { return server_->display(); }
     std::vector<std::string> environment() const { return {server_->environment()}; }
 
@@ -98,6 +113,7 @@ protected:
     std::filesystem::path output_;
     std::filesystem::path config_;
     std::unique_ptr<e2e::XvfbServer> server_;
+    std::unique_ptr<ChildProcess> windowManager_;  // goes before the server
 };
 
 inline bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
