@@ -46,20 +46,6 @@ protected:
         return buffer;
     }
 
-    // What a program prints, without the last line end.
-    std::string outputOf(const std::vector<std::string>& argv) {
-        ChildProcess run(argv, environment(), output_ / "asked.out");
-        run.waitFor(10s);
-        std::string text = run.output();
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-    std::string ask(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return outputOf(argv);
-    }
-    std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
     int windowsNamed(const std::string& name) {
         const std::string ids = ask({"search", "--onlyvisible", "--name", name});
         int n = 0;
@@ -83,23 +69,6 @@ protected:
         return g;
     }
 
-    // Polls until `holds` is true; false after the timeout.
-    template <typename Condition>
-    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            if (holds()) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-    // The window of that name has the keyboard.
-    ::testing::AssertionResult focusOn(const std::string& name) {
-        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
-                                             << "\"";
-    }
 
     // Starts velkaris with the settings folder and `text` as its command
     // line, and waits for the configuration dialog to have the keyboard.

@@ -61,13 +61,43 @@ protected:
         if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
         windowManager_ = start({"openbox"}, "openbox.log");
         // A window manager names its own window on the root once it runs.
-        for (int tries = 0; tries < 100; ++tries) {
-            ChildProcess xprop({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, environment(), output_ / "xprop.out");
-            xprop.waitFor(10s);
-            if (xprop.output().find("window id") != std::string::npos) return;
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "openbox did not take the display:\n" << windowManager_->output();
+        ASSERT_TRUE(Eventually([&] {
+            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+        })) << "openbox did not take the display:\n" << windowManager_->output();
+    }
+
+    // What a program prints, without the last line end.
+    std::string outputOf(const std::vector<std::string>& argv) {
+        ChildProcess run(argv, environment(), output_ / "asked.out");
+        run.waitFor(10s);
+        std::string text = run.output();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    // What xdotool answers.
+    std::string ask(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return outputOf(argv);
+    }
+    std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
+
+    // Polls until `holds` is true; false after the timeout.
+    template <typename Condition>
+    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            if (holds()) return true;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    // The window of that name has the keyboard.
+    ::testing::AssertionResult focusOn(const std::string& name) {
+        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
+                                             << "\"";
     }
 
     const std::string& display() const { return server_->display(); }
