@@ -38,8 +38,10 @@ protected:
         std::filesystem::remove_all(output_);
         std::filesystem::create_directories(output_);
         config_ = output_ / "config";
-        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
+        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log", 24, serverArguments());
     }
+    // More arguments for the test's X server.
+    virtual std::vector<std::string> serverArguments() const { return {}; }
 
     // control.ini in the settings folder of the programs the test starts
     // (`config_`, made when first written).

@@ -106,9 +106,6 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         if (IsSkipped()) return;
-        if (!GetParam().sharedMemory)
-            server_ = std::make_unique<e2e::XvfbServer>(e2e::kWidth, e2e::kHeight, output_ / "xvfb-unshared.log", 24,
-                                                        std::vector<std::string>{"-extension", "MIT-SHM"});
         ::setenv("DISPLAY", display().c_str(), 1);
         std::string error;
         if (GetParam().way == Way::Hack) {
@@ -135,6 +132,10 @@ protected:
         ASSERT_TRUE(host_) << error;
     }
     void TearDown() override { host_.reset(); }
+    std::vector<std::string> serverArguments() const override {
+        if (GetParam().sharedMemory) return {};
+        return {"-extension", "MIT-SHM"};
+    }
 
     // Where the host's screen is on the X screen: a window of its own
     // shows with the first present.
