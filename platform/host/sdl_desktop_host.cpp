@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <set>
 
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
@@ -26,7 +25,7 @@ SDL_Rect ToRect(const gdi::Box& b) { return SDL_Rect{b.left, b.top, b.width(), b
 
 class SdlDesktopHost::NativeWindow {
 public:
-    NativeWindow(SDL_Window* window, uint16_t id) : window_(window), id_(id) {}
+    NativeWindow(SDL_Window* window, uint16_t id, bool menu) : window_(window), id_(id), menu_(menu) {}
     ~NativeWindow() { SDL_DestroyWindow(window_); }
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
@@ -35,6 +34,8 @@ public:
     uint16_t id() const { return id_; }
     uint32_t sdlId() const { return SDL_GetWindowID(window_); }
     bool shown() const { return shown_; }
+    bool menu() const { return menu_; }
+    const gdi::Box& rect() const { return rect_; }
 
     // Brings the window in line with the platform's: title, place, size and pixels.
     void update(const HostWindow& w, int originX, int originY) {
@@ -53,11 +54,13 @@ public:
             if (asked_.size() > kRememberedMoves) asked_.pop_front();
         }
         rect_ = w.rect;
-        if (w.surface) upload(*w.surface, w.changed);
+        // Mapped before its first frame is sent: what goes to a window
+        // before that is lost.
         if (!shown_) {
             SDL_ShowWindow(window_);
             shown_ = true;
         }
+        if (w.surface) upload(*w.surface, w.changed);
     }
 
     // Whether the desktop's report of a move is the echo of one asked for.
@@ -99,6 +102,7 @@ private:
 
     SDL_Window* window_;
     uint16_t id_;
+    bool menu_;
     std::string title_;
     gdi::Box rect_{-1, -1, -1, -1};
     bool shown_ = false;
@@ -152,12 +156,24 @@ void SdlDesktopHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? 
 void SdlDesktopHost::warpPointer(int x, int y) { SDL_WarpMouseGlobal(originX_ + x, originY_ + y); }
 
 void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint16_t active) {
-    std::set<uint16_t> visible;
+    // The windows that went go first; what they uncover of the others is
+    // sent again with this present rather than when the desktop asks.
+    std::vector<gdi::Box> uncovered;
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        const bool staying = std::any_of(windows.begin(), windows.end(),
+                                         [&](const HostWindow& w) { return w.id == it->first; });
+        if (staying) {
+            ++it;
+            continue;
+        }
+        uncovered.push_back(it->second->rect());
+        it = windows_.erase(it);
+    }
+    bool mapped = false;
     // From the bottom up: an owner is there before the windows it owns, and
     // a window shown later comes up above those shown before.
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         const HostWindow& w = *it;
-        visible.insert(w.id);
         auto& native = windows_[w.id];
         if (!native) {
             Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
@@ -171,30 +187,37 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
                 windows_.erase(w.id);
                 continue;
             }
-            native = std::make_unique<NativeWindow>(window, w.id);
+            native = std::make_unique<NativeWindow>(window, w.id, w.menu);
             // A dialog belongs to its owner: the window manager keeps it above.
             auto owner = windows_.find(w.owner);
             if (!w.menu && owner != windows_.end() && owner->second)
                 SDL_SetWindowModalFor(window, owner->second->window());
         }
         const bool appearing = !native->shown();
+        if (std::any_of(uncovered.begin(), uncovered.end(),
+                        [&](const gdi::Box& u) { return !gdi::Intersect(u, native->rect()).empty(); }))
+            native->lost();
         native->update(w, originX_, originY_);
+        mapped = mapped || appearing;
         if (appearing && w.id == active) active_ = 0;  // a new window takes the keyboard as it shows
     }
-    for (auto it = windows_.begin(); it != windows_.end();)
-        it = visible.count(it->first) ? std::next(it) : windows_.erase(it);
-    makeActive(active);
+    const bool raised = makeActive(active);
+    // A menu stays above every window, also one raised or shown after it.
+    if (mapped || raised)
+        for (auto& [id, native] : windows_)
+            if (native->menu() && native->shown()) SDL_RaiseWindow(native->window());
 }
 
-void SdlDesktopHost::makeActive(uint16_t active) {
-    if (active == active_) return;
+bool SdlDesktopHost::makeActive(uint16_t active) {
+    if (active == active_) return false;
     active_ = active;
     auto it = windows_.find(active);
-    if (it == windows_.end()) return;
+    if (it == windows_.end()) return false;
     // Raised, and the keyboard given at once: without a window manager
     // nobody else would.
     SDL_RaiseWindow(it->second->window());
     SDL_SetWindowInputFocus(it->second->window());
+    return true;
 }
 
 SdlDesktopHost::NativeWindow* SdlDesktopHost::nativeFor(uint32_t sdlWindowId) {
@@ -275,11 +298,20 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
                     pending_.push_back(in);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (n->menu()) {
+                        // A menu never has the keyboard, but SDL gives it to
+                        // every window it shows when no window manager runs:
+                        // back to the window that has it.
+                        if (auto it = windows_.find(active_); it != windows_.end())
+                            SDL_SetWindowInputFocus(it->second->window());
+                        return;
+                    }
                     active_ = n->id();
                     in.kind = InputEvent::Kind::FocusGained;
                     pending_.push_back(in);
                     return;
                 case SDL_WINDOWEVENT_FOCUS_LOST: {
+                    if (n->menu()) return;  // it never had the keyboard
                     // The keyboard going to another window of ours is no loss.
                     SDL_Event next[8];
                     const int count = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);

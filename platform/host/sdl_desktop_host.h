@@ -55,7 +55,9 @@ private:
     SdlDesktopHost();
     void translate(const ::SDL_Event& event);
     NativeWindow* nativeFor(uint32_t sdlWindowId);
-    void makeActive(uint16_t active);
+    // Raises the window that is to be active and gives it the keyboard,
+    // unless it has them already; whether it did.
+    bool makeActive(uint16_t active);
 
     bool videoStarted_ = false;
     int originX_ = 0;  // the screen's corner on the desktop

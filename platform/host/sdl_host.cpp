@@ -213,10 +213,12 @@ void SdlHost::translate(const SDL_Event& event) {
 
 void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
-    // The window shows with its first frame, which is ready before the
-    // window maps and goes whole right after.
+    // The window maps before its first frame is sent, whole: what goes to a
+    // window before it is mapped is lost, and SDL makes the window's
+    // surface anew as it takes the full screen.
     std::vector<gdi::Box> boxes;
     if (!shown_) {
+        showWindow();
         boxes.push_back(whole);
     } else {
         for (const auto& b : changed) {
@@ -226,7 +228,6 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
     }
     if (boxes.empty()) return;
     presenter_->upload(screen, boxes);
-    if (!shown_) showWindow();
     presenter_->show(boxes);
 }
 

@@ -38,7 +38,10 @@ struct SharedImage::Parts {
     XImage* image = nullptr;
     Pixmap pixmap = 0;  // the image as a pixmap of the server, when it offers them
     bool background = false;  // the pixmap is the window's background
+    // Showing the image cuts each request to the boxes shown; what is put
+    // through the connection has a context of its own, never cut.
     GC gc = nullptr;
+    GC putGc = nullptr;
     bool attached = false;
     std::vector<XRectangle> rectangles;
 };
@@ -126,6 +129,7 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
     XGCValues values{};
     values.graphics_exposures = False;
     parts.gc = XCreateGC(display, window, GCGraphicsExposures, &values);
+    parts.putGc = XCreateGC(display, window, GCGraphicsExposures, &values);
     shared->pixels_ = reinterpret_cast<uint32_t*>(parts.image->data);
     return shared;
 }
@@ -136,6 +140,7 @@ SharedImage::~SharedImage() {
     if (display_) {
         if (parts.background) XSetWindowBackgroundPixmap(display_, window_, None);
         if (parts.gc) XFreeGC(display_, parts.gc);
+        if (parts.putGc) XFreeGC(display_, parts.putGc);
         if (parts.pixmap) XFreePixmap(display_, parts.pixmap);
         if (parts.attached) XShmDetach(display_, &parts.segment);
         XSync(display_, False);
@@ -181,7 +186,7 @@ void SharedImage::put(const gdi::Surface& surface, const std::vector<gdi::Box>& 
                          surface.height(), surface.width() * 4);
     if (!header.image) return;
     for (const gdi::Box& b : boxes)
-        XPutImage(display_, window_, parts_->gc, header.image, b.left, b.top, b.left, b.top,
+        XPutImage(display_, window_, parts_->putGc, header.image, b.left, b.top, b.left, b.top,
                   static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()));
     XFlush(display_);
 }

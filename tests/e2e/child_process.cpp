@@ -59,6 +59,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
         // stopping it; only calls that are safe after fork from here on.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
+        // Signals the test blocks for itself (a host in its process reads
+        // its end requests from a descriptor) are not blocked for the child.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         const int in = open("/dev/null", O_RDONLY);
         const int log = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || log < 0) _exit(127);

@@ -46,20 +46,6 @@ protected:
         return buffer;
     }
 
-    // What a program prints, without the last line end.
-    std::string outputOf(const std::vector<std::string>& argv) {
-        ChildProcess run(argv, environment(), output_ / "asked.out");
-        run.waitFor(10s);
-        std::string text = run.output();
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
-    std::string ask(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{"xdotool"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return outputOf(argv);
-    }
-    std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
     int windowsNamed(const std::string& name) {
         const std::string ids = ask({"search", "--onlyvisible", "--name", name});
         int n = 0;
@@ -83,23 +69,6 @@ protected:
         return g;
     }
 
-    // Polls until `holds` is true; false after the timeout.
-    template <typename Condition>
-    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            if (holds()) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-    // The window of that name has the keyboard.
-    ::testing::AssertionResult focusOn(const std::string& name) {
-        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
-                                             << "\"";
-    }
 
     // Starts velkaris with the settings folder and `text` as its command
     // line, and waits for the configuration dialog to have the keyboard.
@@ -114,15 +83,6 @@ protected:
         ASSERT_TRUE(ended) << "velkaris still runs:\n" << velkaris_->output();
         EXPECT_EQ(*ended, code) << velkaris_->output();
     }
-    void startWindowManager() {
-        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
-        windowManager_ = start({"openbox"}, "openbox.log");
-        // A window manager names its own window on the root once it runs.
-        ASSERT_TRUE(Eventually([&] {
-            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
-        })) << windowManager_->output();
-    }
-
     // A point of the configuration dialog, in its client area's pixels (the
     // frame is 4 pixels, the title bar 19).
     void clickConfiguration(int x, int y) {
@@ -137,7 +97,6 @@ protected:
     }
 
     std::unique_ptr<ChildProcess> velkaris_;
-    std::unique_ptr<ChildProcess> windowManager_;
 };
 
 TEST_F(ConfigurationTest, TypedValuesAreStoredAsBoundedAndEveryOtherByteIsKept) {

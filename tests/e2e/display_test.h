@@ -38,8 +38,10 @@ protected:
         std::filesystem::remove_all(output_);
         std::filesystem::create_directories(output_);
         config_ = output_ / "config";
-        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log");
+        server_ = std::make_unique<e2e::XvfbServer>(kWidth, kHeight, output_ / "xvfb.log", 24, serverArguments());
     }
+    // More arguments for the test's X server.
+    virtual std::vector<std::string> serverArguments() const { return {}; }
 
     // control.ini in the settings folder of the programs the test starts
     // (`config_`, made when first written).
@@ -53,6 +55,51 @@ protected:
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
+    }
+
+    // Starts openbox on the display and waits until it manages it; skips
+    // the test when it is not installed.
+    void startWindowManager() {
+        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+        windowManager_ = start({"openbox"}, "openbox.log");
+        // A window manager names its own window on the root once it runs.
+        ASSERT_TRUE(Eventually([&] {
+            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+        })) << "openbox did not take the display:\n" << windowManager_->output();
+    }
+
+    // What a program prints, without the last line end.
+    std::string outputOf(const std::vector<std::string>& argv) {
+        ChildProcess run(argv, environment(), output_ / "asked.out");
+        run.waitFor(10s);
+        std::string text = run.output();
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    // What xdotool answers.
+    std::string ask(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return outputOf(argv);
+    }
+    std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
+
+    // Polls until `holds` is true; false after the timeout.
+    template <typename Condition>
+    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            if (holds()) return true;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+    // The window of that name has the keyboard.
+    ::testing::AssertionResult focusOn(const std::string& name) {
+        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
+                                             << "\"";
     }
 
     const std::string& display() const { return server_->display(); }
@@ -98,6 +145,7 @@ protected:
     std::filesystem::path output_;
     std::filesystem::path config_;
     std::unique_ptr<e2e::XvfbServer> server_;
+    std::unique_ptr<ChildProcess> windowManager_;  // goes before the server
 };
 
 inline bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {

@@ -96,31 +96,43 @@ void AddKeys(const std::string& display, const std::vector<std::string>& keysyms
     if (next < keysyms.size()) throw std::runtime_error("no unused key codes left");
 }
 
+namespace {
+
+// The viewable top-level windows of the display, bottom first. A window can
+// go between listing it and asking about it: such an error is no failure
+// here (Xlib's default handler would end the program).
+std::vector<Box> ViewableWindows(Display* d) {
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const Window root = DefaultRootWindow(d);
+    std::vector<Box> found;
+    Window rootReturn = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, root, &rootReturn, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.c_class == InputOutput)
+            found.push_back(Box{a.x, a.y, a.x + a.width + 2 * a.border_width, a.y + a.height + 2 * a.border_width});
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+}  // namespace
+
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
     DisplayPtr d = Open(display);
-    // A window can go between listing it and asking about it: such an error
-    // is no failure here (Xlib's default handler would end the program).
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    const Window root = DefaultRootWindow(d.get());
     const auto end = std::chrono::steady_clock::now() + timeout;
     do {
-        Window rootReturn = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        bool seen = false;
-        if (XQueryTree(d.get(), root, &rootReturn, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !seen; ++i) {
-                XWindowAttributes a{};
-                if (XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
-                    a.c_class == InputOutput)
-                    seen = true;
-            }
-            if (children) XFree(children);
-        }
-        if (seen) return true;
+        if (!ViewableWindows(d.get()).empty()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     } while (std::chrono::steady_clock::now() < end);
     return false;
+}
+
+std::vector<Box> TopLevelWindows(const std::string& display) {
+    DisplayPtr d = Open(display);
+    return ViewableWindows(d.get());
 }
 
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,

@@ -33,6 +33,9 @@ void AddKeys(const std::string& display, const std::vector<std::string>& keysyms
 // Waits until a top-level window is mapped and viewable; false on timeout.
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
 
+// Where the viewable top-level windows are on the screen, bottom first.
+std::vector<Box> TopLevelWindows(const std::string& display);
+
 // Shows a plain window of colour 0xRRGGBB on `box` of the screen, without
 // a frame, tells its id, and keeps it until the process ends (returns only
 // if the display goes).

@@ -58,10 +58,12 @@ std::unique_ptr<ChildProcess> StartServer(const std::string& program, std::vecto
 
 }  // namespace
 
-XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, int depth) {
+XvfbServer::XvfbServer(int width, int height, const std::filesystem::path& log, int depth,
+                       const std::vector<std::string>& more) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    server_ = StartServer("Xvfb", {"-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-nocursor"}, {}, log,
-                          display_);
+    std::vector<std::string> arguments{"-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-nocursor"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    server_ = StartServer("Xvfb", arguments, {}, log, display_);
 }
 
 XvfbServer::~XvfbServer() { server_->stop(); }

@@ -13,9 +13,12 @@ namespace e2e {
 
 class XvfbServer {
 public:
-    // Starts Xvfb with one screen of width x height at `depth` bits and waits
-    // until it takes connections. Throws with the reason when it cannot.
-    XvfbServer(int width, int height, const std::filesystem::path& log, int depth = 24);
+    // Starts Xvfb with one screen of width x height at `depth` bits, and
+    // `more` arguments (such as "-extension MIT-SHM", to do without one),
+    // and waits until it takes connections. Throws with the reason when it
+    // cannot.
+    XvfbServer(int width, int height, const std::filesystem::path& log, int depth = 24,
+               const std::vector<std::string>& more = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
