@@ -132,6 +132,7 @@ public:
 
     // Writes the file; the last frame lasts as long as the one before it.
     bool finish(std::string& error) {
+        progress_.update(ticks_, recorder_.frames(), true);
         progress_.clear();
         auto bytes = recorder_.finish(lastDelay_, error);
         if (!bytes) return false;
@@ -214,7 +215,9 @@ int RunModule(const HostOptions& options) {
     const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
     std::optional<RunRecording> recording;
     if (!options.record.empty()) {
-        recording.emplace(options.record, tickLimit, hosts.headless != nullptr);
+        // Only the saver's window has the ticks that end a headless run.
+        const long recordedTicks = IsSaverCommand(commandLine) ? tickLimit : 0;
+        recording.emplace(options.record, recordedTicks, hosts.headless != nullptr);
         auto recorder = std::make_unique<platform::RecordingHost>(
             std::move(host), [&](const platform::gdi::Surface& screen, uint32_t at) { recording->frame(screen, at); });
         hosts.recording = recorder.get();
