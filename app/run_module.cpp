@@ -102,14 +102,17 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
     return platform::SdlHost::Create(sdl, error);
 }
 
-// The help file lies beside the program in the build, and in the data
-// folder once installed.
+// The help file lies beside the program in the build, and once installed
+// in the data folder, found from the program's folder (bin/../share/velkaris):
+// the installation can be anywhere. The program is the file itself, not a
+// link to it (xscreensaver's folder holds one).
 std::vector<std::filesystem::path> HelpFolders() {
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(program.parent_path());
-    folders.emplace_back(VELKARIS_DATA_DIR);
+    if (ec) return folders;
+    folders.push_back(program.parent_path());
+    folders.push_back((program.parent_path() / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
     return folders;
 }
 
