@@ -3,6 +3,7 @@
 // fits the control's height, at the scales of ordinary and dense screens.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,12 @@ BOOL MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM) {
             const auto& [line, next] = std::pair(layout.lines[i].text, layout.lines[i + 1].text);
             brokenWord = brokenWord || (!line.empty() && !next.empty() && shown.find(line + next) != std::string::npos);
         }
-        if (layout.height > w->height() || brokenWord)
-            Overflows.push_back("\"" + w->title.substr(0, 40) + "...\": " + std::to_string(layout.lines.size()) +
-                                " lines, " + std::to_string(layout.height) + " pixels high in " +
-                                std::to_string(w->height()) + (brokenWord ? ", a word broken" : ""));
+        if (layout.height > w->height() || brokenWord) {
+            std::ostringstream told;
+            told << '"' << w->title.substr(0, 40) << "...\": " << layout.lines.size() << " lines, " << layout.height
+                 << " pixels high in " << w->height() << (brokenWord ? ", a word broken" : "");
+            Overflows.push_back(told.str());
+        }
     }
     EndDialog(dialog, 0);
     return TRUE;
@@ -66,6 +69,6 @@ TEST_P(DialogTextsTest, EveryStaticTextFitsItsControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, DialogTextsTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& scale) { return "x" + std::to_string(scale.param); });
+                         [](const testing::TestParamInfo<int>& scale) { return std::to_string(scale.param) + "x"; });
 
 }  // namespace

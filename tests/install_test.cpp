@@ -57,7 +57,10 @@ std::string Missing(std::initializer_list<const char*> programs) {
         GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps --test)";          \
     }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    std::string quoted = "'";
+    return quoted.append(path.string()).append("'");
+}
 
 // The screen of a headless run of `program` in configuration mode in which
 // F1 in the change-password dialog asks for the help; nothing when the run
