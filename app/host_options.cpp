@@ -2,16 +2,30 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+
+#include "app/host_help.h"
 #include "app/option_values.h"
 
 const RunSetting kRunSettings[3] = {
-    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed,
-     "timer interval in milliseconds for this run, over control.ini"},
-    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures,
-     "figures before the screen is cleared, for this run"},
-    {"--intro", -3, 12, true, "introType", &HostOptions::intro,
-     "opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
+    {"--speed", 0, 65535, false, "Speed", &HostOptions::speed, "MS",
+     "the timer interval for this run of the saver, 0 to 65535 ms, over control.ini"},
+    {"--figures", 5, 1000, false, "usedObjects", &HostOptions::figures, "N",
+     "the figures before the screen is cleared for this run, 5 to 1000"},
+    {"--intro", -3, 12, true, "introType", &HostOptions::intro, "N",
+     "the opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
 };
+
+namespace {
+
+// The old desktop's preview form, "/p HWND" (or "-p", "/p:HWND"): a
+// preview in a window of that desktop's settings.
+bool IsPreviewRequest(const std::string& word) {
+    return word.size() >= 2 && (word[0] == '/' || word[0] == '-') && std::tolower(word[1]) == 'p' &&
+           (word.size() == 2 || word[2] == ':');
+}
+
+}  // namespace
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
@@ -21,17 +35,22 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     // lone "--") is the module's command-line text, so "/s", "-s" and "s"
     // reach the module untouched.
     std::vector<std::string> hostArgs;
+    std::vector<std::string> names;  // the options as typed, without their values
     std::vector<std::string> text;
     bool onlyText = false;
+    bool help = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (onlyText) {
             text.push_back(a);
         } else if (a == "--") {
             onlyText = true;
+        } else if (a == "-h") {
+            help = true;
         } else if (a.rfind("--", 0) == 0) {
             hostArgs.push_back(a);
-            static const char* flags[] = {"--root", "--module-info", "--help"};
+            names.push_back(a.substr(0, a.find('=')));
+            static const char* flags[] = {"--root", "--module-info", "--help", "--version"};
             bool isFlag = std::find_if(std::begin(flags), std::end(flags), [&](const char* f) {
                               return a == f;
                           }) != std::end(flags);
@@ -43,34 +62,68 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     }
     for (size_t i = 0; i < text.size(); ++i) o.commandLine += (i ? " " : "") + text[i];
 
-    CLI::App app{"Velkaris screen saver", "velkaris"};
-    app.set_help_flag("--help", "show the options and exit");
+    CLI::App app{"Velkaris, a 16-bit screen saver brought back to life.", "velkaris"};
+    app.formatter(MakeHelpFormatter());
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", "velkaris " VELKARIS_VERSION, "show the version and exit");
     std::string windowed, headless, size, fill, windowId, ticks, clock, repeat;
     std::string runSettings[std::size(kRunSettings)];
-    app.add_option("--config-dir", o.configDir, "folder of control.ini");
-    app.add_option("--windowed", windowed, "a normal window of that size, WxH");
-    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
-    app.add_option("--window-id", windowId, "draw into this X window, hex or decimal");
+    // A check whose description stays out of the help: the value's name says it.
+    auto quiet = [](CLI::Validator check) { return check.description(""); };
+    app.add_option("--config-dir", o.configDir, "the folder of control.ini")->type_name("DIR");
+    app.add_option("--windowed", windowed, "a normal window of that size instead of full screen")
+        ->type_name("WxH");
+    app.add_flag("--root", o.root,
+                 "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
+    app.add_option("--window-id", windowId, "draw into this X window, hexadecimal (0x...) or decimal")
+        ->type_name("XID");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
-        ->check(CLI::ExistingFile);
-    app.add_option("--headless", headless, "no display: a screen of that size in memory, WxH");
-    app.add_option("--ticks", ticks, "headless: end after N timer ticks of the saver window (100 unless given)");
-    app.add_option("--clock", clock, "calendar seconds at start (fixes the seed)");
-    app.add_option("--frame", o.frame, "write the screen at the end (PNG, or PPM by extension)");
-    app.add_option("--record", o.record, "write the run as an animated lossless WebP, FILE.webp");
-    app.add_option("--trace", o.trace, "write the drawing trace of the saver window");
-    app.add_option("--input", o.input, "headless: input events at given times (keys, text, mouse) from a script");
-    app.add_option("--replay", o.replay, "paint a drawing trace with our raster")
-        ->check(CLI::ExistingFile);
-    app.add_option("--size", size, "replay: the surface size, WxH");
-    app.add_option("--init", o.init, "replay: the starting picture")->check(CLI::ExistingFile);
-    app.add_option("--fill", fill, "replay: the starting colour, 0xRRGGBB");
+        ->type_name("IMAGE")
+        ->check(quiet(CLI::ExistingFile));
+    app.add_option("--headless", headless, "no display: a screen of that size in memory, a virtual clock")
+        ->type_name("WxH");
+    app.add_option("--ticks", ticks, "headless: end after N timer ticks of the saver window (100 unless given)")
+        ->type_name("N");
+    app.add_option("--clock", clock, "the calendar time at start, in seconds since 1970 (fixes the seed)")
+        ->type_name("SECONDS");
+    app.add_option("--frame", o.frame, "headless: write the screen at the end (PNG, or PPM by extension)")
+        ->type_name("FILE");
+    app.add_option("--record", o.record, "write the run as an animated lossless WebP")->type_name("FILE.webp");
+    app.add_option("--trace", o.trace, "write the drawing trace of the saver window")->type_name("FILE");
+    app.add_option("--input", o.input, "headless: input events at given times (keys, text, mouse) from a script")
+        ->type_name("SCRIPT");
+    app.add_option("--replay", o.replay, "paint a drawing trace with our raster (with --size and --frame)")
+        ->type_name("TRACE")
+        ->check(quiet(CLI::ExistingFile));
+    app.add_option("--size", size, "replay: the surface size")->type_name("WxH");
+    app.add_option("--init", o.init, "replay: the starting picture")
+        ->type_name("IMAGE")
+        ->check(quiet(CLI::ExistingFile));
+    app.add_option("--fill", fill, "replay: the starting colour")->type_name("0xRRGGBB");
     app.add_option("--dump-dir", o.dumpDir, "replay: the folder for the pictures of the trace's Dump lines")
-        ->check(CLI::ExistingDirectory);
-    app.add_option("--repeat", repeat, "replay: how many times");
+        ->type_name("DIR")
+        ->check(quiet(CLI::ExistingDirectory));
+    app.add_option("--repeat", repeat, "replay: how many times, 1 to 100000")->type_name("N");
     app.add_flag("--module-info", o.moduleInfo, "print the module contract and exit");
     for (size_t i = 0; i < std::size(kRunSettings); ++i)
-        app.add_option(kRunSettings[i].option, runSettings[i], kRunSettings[i].help);
+        app.add_option(kRunSettings[i].option, runSettings[i], kRunSettings[i].help)
+            ->type_name(kRunSettings[i].valueName);
+
+    // The mistakes that CLI11 would tell in its own terms.
+    std::vector<std::string> known;
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames()) known.push_back("--" + name);
+    if (help) hostArgs.push_back("--help");
+    for (const std::string& name : names) {
+        if (std::find(known.begin(), known.end(), name) != known.end()) continue;
+        outcome.message = "velkaris: " + UnknownOptionMessage(name, known);
+        return outcome;
+    }
+    if (!text.empty() && IsPreviewRequest(text[0]) && !help) {
+        outcome.message = "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
+                          "window: --window-id XID (or --root)";
+        return outcome;
+    }
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
     try {
@@ -78,6 +131,10 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         outcome.helpShown = true;
         outcome.message = app.help();
+        return outcome;
+    } catch (const CLI::CallForVersion& version) {
+        outcome.helpShown = true;
+        outcome.message = version.what() + std::string("\n");
         return outcome;
     } catch (const CLI::ParseError& e) {
         outcome.message = std::string("velkaris: ") + e.what();

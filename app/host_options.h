@@ -39,8 +39,8 @@ struct HostOptions {
 
 struct ParseOutcome {
     bool ok = false;
-    bool helpShown = false;
-    std::string message;  // one line for standard error when not ok, or the help text
+    bool helpShown = false;  // the help or the version, for standard output
+    std::string message;     // one line for standard error when not ok, or the help text
     HostOptions options;
 };
 
@@ -55,6 +55,7 @@ struct RunSetting {
     bool collectionSection;  // the collection's section of control.ini, else the saver's own
     const char* key;
     std::optional<int> HostOptions::*value;
+    const char* valueName;  // in the help: "MS"
     const char* help;
 };
 extern const RunSetting kRunSettings[3];

@@ -102,14 +102,17 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
     return platform::SdlHost::Create(sdl, error);
 }
 
-// The help file lies beside the program in the build, and in the data
-// folder once installed.
+// The help file lies beside the program in the build, and once installed
+// in the data folder, found from the program's folder (bin/../share/velkaris):
+// the installation can be anywhere. The program is the file itself, not a
+// link to it (xscreensaver's folder holds one).
 std::vector<std::filesystem::path> HelpFolders() {
     std::vector<std::filesystem::path> folders;
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) folders.push_back(program.parent_path());
-    folders.emplace_back(VELKARIS_DATA_DIR);
+    if (ec) return folders;
+    folders.push_back(program.parent_path());
+    folders.push_back((program.parent_path() / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
     return folders;
 }
 
@@ -132,6 +135,7 @@ public:
 
     // Writes the file; the last frame lasts as long as the one before it.
     bool finish(std::string& error) {
+        progress_.update(ticks_, recorder_.frames(), true);
         progress_.clear();
         auto bytes = recorder_.finish(lastDelay_, error);
         if (!bytes) return false;
@@ -214,7 +218,9 @@ int RunModule(const HostOptions& options) {
     const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
     std::optional<RunRecording> recording;
     if (!options.record.empty()) {
-        recording.emplace(options.record, tickLimit, hosts.headless != nullptr);
+        // Only the saver's window has the ticks that end a headless run.
+        const long recordedTicks = IsSaverCommand(commandLine) ? tickLimit : 0;
+        recording.emplace(options.record, recordedTicks, hosts.headless != nullptr);
         auto recorder = std::make_unique<platform::RecordingHost>(
             std::move(host), [&](const platform::gdi::Surface& screen, uint32_t at) { recording->frame(screen, at); });
         hosts.recording = recorder.get();

@@ -48,14 +48,28 @@ void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t millisecon
         }
     }
     if (screen.width() != encoder_->width || screen.height() != encoder_->height) return;
-    if (pendingAt_ && *pendingAt_ != milliseconds && !encodePending(error_)) return;
-    if (!pendingAt_ || *pendingAt_ != milliseconds) ++frames_;
+    if (pendingAt_ && *pendingAt_ == milliseconds) {
+        pending_ = screen;
+        return;
+    }
+    if (!encodePending(error_)) return;
+    lastAt_ = milliseconds;
+    // A screen as the one shown before is no frame of its own: that one
+    // lasts longer (as the encoder would merge them, so the count stays true).
+    if (shownAny_ && screen.pixels() == shown_.pixels()) return;
     pending_ = screen;
     pendingAt_ = milliseconds;
+    ++frames_;
 }
 
 bool WebpRecorder::encodePending(std::string& error) {
     if (!pendingAt_) return true;
+    if (shownAny_ && pending_.pixels() == shown_.pixels()) {
+        // Presents at one time that ended as the screen before them.
+        pendingAt_.reset();
+        --frames_;
+        return true;
+    }
     WebPPicture picture;
     WebPPictureInit(&picture);
     picture.use_argb = 1;
@@ -70,7 +84,8 @@ bool WebpRecorder::encodePending(std::string& error) {
         error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);
         return false;
     }
-    lastEncodedAt_ = *pendingAt_;
+    std::swap(shown_, pending_);
+    shownAny_ = true;
     pendingAt_.reset();
     return true;
 }
@@ -85,7 +100,7 @@ std::optional<std::vector<uint8_t>> WebpRecorder::finish(uint32_t lastDuration, 
         return std::nullopt;
     }
     if (!encodePending(error)) return std::nullopt;
-    const int end = static_cast<int>(lastEncodedAt_ - firstAt_ + std::max<uint32_t>(lastDuration, 1));
+    const int end = static_cast<int>(lastAt_ - firstAt_ + std::max<uint32_t>(lastDuration, 1));
     WebPData data;
     WebPDataInit(&data);
     if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, end, nullptr) ||

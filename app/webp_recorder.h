@@ -24,9 +24,10 @@ public:
     // The screen as presented at `milliseconds` of the run's clock. The
     // first frame sets the picture's size; a frame of another size (a
     // window that took a new size) is left out. Several presents at one
-    // time make one frame, the last of them.
+    // time make one frame, the last of them; a screen as the frame before
+    // makes none, that frame lasts longer.
     void add(const platform::gdi::Surface& screen, uint32_t milliseconds);
-    // Frames taken so far (the one still open included).
+    // Frames taken so far (the one still open included): the file's count.
     int frames() const { return frames_; }
 
     // Closes the animation, the last frame shown for `lastDuration` ms, and
@@ -40,8 +41,10 @@ private:
     std::unique_ptr<Encoder> encoder_;
     platform::gdi::Surface pending_;
     std::optional<uint32_t> pendingAt_;
+    platform::gdi::Surface shown_;  // the last frame encoded
+    bool shownAny_ = false;
     uint32_t firstAt_ = 0;
-    uint32_t lastEncodedAt_ = 0;
+    uint32_t lastAt_ = 0;  // the time of the last screen taken
     int frames_ = 0;
     std::string error_;
 };

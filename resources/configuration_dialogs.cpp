@@ -32,7 +32,7 @@ static const DLGITEMRESOURCE AboutItems[] = {
     CTEXT("Ein Bildschirmschoner der Sammlung Velkaris\n"
           "mit gespiegelten Figuren in zuf\xE4lligen Farben",
           IDC_STATIC, 8, 19, 232, 16, 0),
-    CTEXT("Version 1.0", IDC_STATIC, 8, 35, 232, 8, 0),
+    CTEXT("Version " VELKARIS_VERSION, IDC_STATIC, 8, 35, 232, 8, 0),
     CONTROL("", IDC_STATIC, "STATIC", SS_GRAYFRAME, 6, 44, 236, 118),
     LTEXT("Der Bildschirmschoner nimmt das Bild des Desktops mit einem von dreizehn "
           "\xDC" "berg\xE4ngen fort und zeichnet dann Linien, Dreiecke, Rechtecke und "
@@ -44,10 +44,10 @@ static const DLGITEMRESOURCE AboutItems[] = {
     LTEXT("Anzahl Figuren: so viele Figuren (5 bis 1000) entstehen, bevor der Bildschirm "
           "wieder schwarz wird.",
           IDC_STATIC, 8, 90, 232, 18, 0),
-    LTEXT("Kennwortschutz: der Bildschirmschoner endet erst, wenn das Kennwort eingegeben "
-          "ist. Das Kennwort gilt f\xFCr alle Bildschirmschoner des Desktops.",
+    LTEXT("Kennwortschutz: der Bildschirmschoner endet erst nach Eingabe des Kennworts, "
+          "das f\xFCr alle Bildschirmschoner des Desktops gilt.",
           IDC_STATIC, 8, 108, 232, 18, 0),
-    LTEXT("\x84Setze Kennwort...\x93 legt das Kennwort fest oder \xE4ndert es.",
+    LTEXT("\x84Setze Kennwort...\x93 speichert das Kennwort sofort, auch bei Abbruch.",
           IDC_STATIC, 8, 126, 232, 10, 0),
     LTEXT("Eine Taste, ein Mausklick oder eine Mausbewegung beendet den Bildschirmschoner; "
           "bei Kennwortschutz erst die Eingabe des Kennworts und die Eingabetaste.",

@@ -296,6 +296,51 @@ TEST(CommandLine, ModuleInfo) {
     EXPECT_NE(info.output.find("@7 HELPMESSAGEFILTERHOOKFUNCTION"), std::string::npos);
 }
 
+// The help tells how to start the saver and the dialog, names the value of
+// each option and the variables read, in 80 columns; -h is the same.
+TEST(CommandLine, HelpTellsTheModesTheValuesAndTheEnvironment) {
+    ProcessResult help = RunVelkaris("--help");
+    ASSERT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_EQ(RunVelkaris("-h").output, help.output);
+    EXPECT_EQ(RunVelkaris("--headless 64x48 -h /c").output, help.output);
+    for (const char* told : {"velkaris /s", "velkaris /c", "--windowed WxH", "--headless WxH", "--speed MS",
+                             "--frame FILE", "--record FILE.webp", "--desktop IMAGE", "--config-dir DIR",
+                             "--window-id XID", "--fill 0xRRGGBB", "--ticks N", "VELKARIS_SCALE", "--version"})
+        EXPECT_NE(help.output.find(told), std::string::npos) << told;
+    EXPECT_EQ(help.output.find("TEXT "), std::string::npos) << "a value without a name";
+    EXPECT_EQ(help.output.find(":FILE"), std::string::npos);
+    for (const std::string& line : Lines(help.output)) EXPECT_LE(line.size(), 80u) << line;
+
+    ProcessResult version = RunVelkaris("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "velkaris " VELKARIS_VERSION "\n");
+}
+
+// A mistyped option is named, with the one meant when one is near; the old
+// desktop's preview form is told what stands for it here.
+TEST(CommandLine, MistypedOptionsAndThePreviewFormGetOneLine) {
+    const std::string preview = "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
+                                "window: --window-id XID (or --root)\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"--headles 64x48 /s", "velkaris: unknown option --headles (did you mean --headless?)\n"},
+        {"--recrod run.webp /s", "velkaris: unknown option --recrod (did you mean --record?)\n"},
+        {"--speeds=5 /s", "velkaris: unknown option --speeds (did you mean --speed?)\n"},
+        {"--head 64x48 /s", "velkaris: unknown option --head (did you mean --headless?)\n"},
+        {"--bogus /s", "velkaris: unknown option --bogus\n"},
+        {"/p 1234", preview},
+        {"-P:1234", preview},
+        {"--headless 64x48 /p", preview},
+    };
+    for (const auto& [args, told] : cases) {
+        ProcessResult r = RunVelkaris(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_EQ(r.output, told) << args;
+    }
+    // "/preview" is none of the old forms: the configuration dialog without owner.
+    testing_support::TempDir dir;
+    EXPECT_EQ(RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " /preview").exitCode, 1);
+}
+
 TEST(CommandLine, AHeadlessConfigurationRunPlaysItsInputScript) {
     testing_support::TempDir dir;
     const auto script = dir.path() / "input.txt";

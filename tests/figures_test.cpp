@@ -82,7 +82,7 @@ TEST_F(FiguresTest, FirstBatchFromSeedOneAt640x480) {
             if (p + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[p + 1]))) {
                 size_t e = p + 1;
                 while (e < line.size() && std::isdigit(static_cast<unsigned char>(line[e]))) ++e;
-                line.replace(p + 1, e - p - 1, "@");
+                line.replace(p + 1, e - p - 1, 1, '@');
             }
         actual.push_back(line);
     }

@@ -1,15 +1,20 @@
-// Installing: the files an installation and the Debian package hold, and
-// that the tools of the desktop accept them.
+// Installing: the files an installation and the Debian package hold, that
+// the tools of the desktop accept them, and that the installed program finds
+// its help wherever it was installed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 
+#include "platform/gdi/image_file.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -36,11 +41,65 @@ Output Shell(const std::string& command, bool withErrors = true) {
 
 bool Have(const std::string& program) { return Shell("command -v " + program).exitCode == 0; }
 
+// The tools of the list that are not installed, by name.
+std::string Missing(std::initializer_list<const char*> programs) {
+    std::string missing;
+    for (const char* program : programs)
+        if (!Have(program)) missing += std::string(missing.empty() ? "" : ", ") + program;
+    return missing;
+}
+
+// A test that needs tools fails without them on CI (where scripts/install-deps
+// --test installs them) and is skipped elsewhere.
+#define REQUIRE_TOOLS(...)                                                                          \
+    if (const std::string missing = Missing({__VA_ARGS__}); !missing.empty()) {                     \
+        if (std::getenv("CI")) FAIL() << "not installed: " << missing << " (scripts/install-deps --test)"; \
+        GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps --test)";          \
+    }
+
+std::string Quoted(const fs::path& path) {
+    std::string quoted = "'";
+    return quoted.append(path.string()).append("'");
+}
+
+// The screen of a headless run of `program` in configuration mode in which
+// F1 in the change-password dialog asks for the help; nothing when the run
+// writes no picture.
+std::optional<platform::gdi::Surface> HelpAskedFor(const fs::path& program) {
+    TempDir dir;
+    testing_support::WriteFile(dir.path() / "help.input", "200 key alt+k\n+100 key alt+s\n+200 key F1\n");
+    const fs::path picture = dir.path() / "screen.png";
+    auto r = Shell(Quoted(program) + " --headless 640x480 --clock 0 --config-dir " + Quoted(dir.path()) +
+                   " --input " + Quoted(dir.path() / "help.input") + " --frame " + Quoted(picture) + " /c");
+    EXPECT_EQ(r.exitCode, 1) << program << ": " << r.text;
+    std::string error;
+    auto screen = platform::gdi::ReadImage(picture.string(), error);
+    EXPECT_TRUE(screen) << program << ": " << error;
+    return screen;
+}
+
+// The installed program shows the help window as the one in the build does
+// (which finds the help file beside itself), and without the installed help
+// file it shows something else (the box that says the help cannot be had).
+void ExpectTheHelpWindowShows(const fs::path& installedProgram, const fs::path& installedHelp) {
+    const auto built = HelpAskedFor(VELKARIS_BINARY);
+    const auto installed = HelpAskedFor(installedProgram);
+    ASSERT_TRUE(built && installed);
+    EXPECT_TRUE(installed->pixels() == built->pixels()) << "F1 in the installed program shows no help";
+    fs::rename(installedHelp, installedHelp.string() + ".away");
+    const auto withoutHelp = HelpAskedFor(installedProgram);
+    fs::rename(installedHelp.string() + ".away", installedHelp);
+    ASSERT_TRUE(withoutHelp);
+    EXPECT_FALSE(withoutHelp->pixels() == built->pixels());
+}
+
 const std::set<std::string> kInstalled = {
     "bin/velkaris",
     "libexec/xscreensaver/velkaris",
     "share/xscreensaver/config/velkaris.xml",
-    "share/man/man6/velkaris.6",
+    "share/man/man6/velkaris.6.gz",
+    "share/doc/velkaris/copyright",
+    "share/doc/velkaris/changelog.gz",
     "share/applications/velkaris-settings.desktop",
     "share/icons/hicolor/32x32/apps/velkaris.png",
     "share/icons/hicolor/64x64/apps/velkaris.png",
@@ -49,7 +108,15 @@ const std::set<std::string> kInstalled = {
     "share/velkaris/velkaris.help",
 };
 
-TEST(Install, StagingFolderHoldsTheProgramAndWhatTheDesktopNeeds) {
+// What an installation needs beside the program is built with it: an
+// installation after building only the program (as ./scripts/run does)
+// holds everything, and the installed program finds its help.
+TEST(Install, AnyBuildOfTheProgramInstallsWithWhatTheDesktopNeeds) {
+    const fs::path built = VELKARIS_BUILD_DIR "/dist";
+    for (const char* made : {"icons", "velkaris.6.gz", "changelog.gz"}) fs::remove_all(built / made);
+    auto b = Shell(std::string("'" CMAKE_COMMAND "' --build '" VELKARIS_BUILD_DIR "' --target velkaris"));
+    ASSERT_EQ(b.exitCode, 0) << b.text;
+
     TempDir stage;
     auto r = Shell(std::string("'" CMAKE_COMMAND "' --install '" VELKARIS_BUILD_DIR "' --prefix '") +
                    stage.path().string() + "'");
@@ -63,8 +130,9 @@ TEST(Install, StagingFolderHoldsTheProgramAndWhatTheDesktopNeeds) {
     const fs::path hack = stage.path() / "libexec/xscreensaver/velkaris";
     EXPECT_TRUE(fs::is_symlink(hack));
     EXPECT_TRUE(fs::equivalent(hack, stage.path() / "bin/velkaris"));
-    auto info = Shell("'" + hack.string() + "' --module-info");
+    auto info = Shell(Quoted(hack) + " --module-info");
     EXPECT_EQ(info.exitCode, 0) << info.text;
+    ExpectTheHelpWindowShows(stage.path() / "bin/velkaris", stage.path() / "share/velkaris/velkaris.help");
 
     const std::string png = ReadFile(stage.path() / "share/icons/hicolor/256x256/apps/velkaris.png");
     ASSERT_GT(png.size(), 24u);
@@ -80,13 +148,15 @@ TEST(Install, StagingFolderHoldsTheProgramAndWhatTheDesktopNeeds) {
     }
 }
 
-TEST(Install, ManualPageRendersAndTellsEveryOption) {
-    if (!Have("man")) GTEST_SKIP() << "man is not installed";
-    const std::string page = VELKARIS_SOURCE_DIR "/dist/velkaris.6";
+TEST(Install, ManualPageRendersAndTellsEveryOptionAndTheRightFolders) {
+    REQUIRE_TOOLS("man");
+    // The page as installed: with the version of the build.
+    const std::string page = VELKARIS_BUILD_DIR "/dist/velkaris.6";
     // In the C locale groff writes plain hyphens for the options' dashes.
     auto rendered = Shell("LC_ALL=C MANWIDTH=100 man -l '" + page + "'", false);
     ASSERT_EQ(rendered.exitCode, 0);
     EXPECT_NE(rendered.text.find("VELKARIS(6)"), std::string::npos);
+    EXPECT_NE(rendered.text.find("Velkaris " VELKARIS_VERSION), std::string::npos);
     auto warnings = Shell("LC_ALL=C MANWIDTH=100 man --warnings -l '" + page + "' >/dev/null");
     EXPECT_EQ(warnings.text, "") << "groff warns";
 
@@ -101,13 +171,25 @@ TEST(Install, ManualPageRendersAndTellsEveryOption) {
         EXPECT_NE(flat.find((*it)[1].str()), std::string::npos) << (*it)[1].str() << " is not in the page";
     }
     EXPECT_GT(options, 15);
-    for (const char* topic : {"EXIT STATUS", "SETTINGS FILE", "control.ini", "XSCREENSAVER", ".xscreensaver"})
+    for (const char* topic : {"EXIT STATUS", "SETTINGS FILE", "control.ini", "XSCREENSAVER", ".xscreensaver",
+                              "VELKARIS_SCALE"})
         EXPECT_NE(flat.find(topic), std::string::npos) << topic;
+
+    // Every file or folder of the package the page names is one the package
+    // holds (the page tells where the package's files are).
+    std::set<std::string> held;
+    for (fs::path file : kInstalled)
+        for (; !file.empty(); file = file.parent_path()) held.insert("/usr/" + file.string());
+    int named = 0;
+    const std::regex path("(/usr/[A-Za-z0-9_./-]*[A-Za-z0-9_])");
+    for (std::sregex_iterator it(flat.begin(), flat.end(), path), end; it != end; ++it, ++named)
+        EXPECT_TRUE(held.count((*it)[1].str())) << (*it)[1].str() << " is not where the package puts it";
+    EXPECT_GE(named, 4);
+    EXPECT_NE(flat.find("/usr/share/velkaris/velkaris.help"), std::string::npos);
 }
 
-TEST(Install, DebianPackageHoldsTheFilesWithLibrariesFoundByTheTools) {
-    for (const char* program : {"dpkg-deb", "dpkg-shlibdeps", "file"})
-        if (!Have(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+TEST(Install, DebianPackageIsCleanAndItsProgramFindsItsHelp) {
+    REQUIRE_TOOLS("dpkg-deb", "dpkg-shlibdeps", "file", "lintian");
     TempDir out;
     auto r = Shell(std::string("'" CPACK_COMMAND "' -G DEB --config '" VELKARIS_BUILD_DIR "/CPackConfig.cmake' -B '") +
                    out.path().string() + "'");
@@ -117,15 +199,29 @@ TEST(Install, DebianPackageHoldsTheFilesWithLibrariesFoundByTheTools) {
         if (entry.path().extension() == ".deb") deb = entry.path();
     ASSERT_FALSE(deb.empty()) << r.text;
 
-    auto listing = Shell("dpkg-deb -c '" + deb.string() + "'");
+    auto listing = Shell("dpkg-deb -c " + Quoted(deb));
     ASSERT_EQ(listing.exitCode, 0) << listing.text;
     for (const std::string& file : kInstalled)
         EXPECT_NE(listing.text.find("./usr/" + file), std::string::npos) << file << " is not in the package";
     EXPECT_NE(listing.text.find("./usr/libexec/xscreensaver/velkaris -> ../../bin/velkaris"), std::string::npos);
 
-    auto depends = Shell("dpkg-deb -f '" + deb.string() + "' Depends");
+    auto depends = Shell("dpkg-deb -f " + Quoted(deb) + " Depends");
     for (const char* library : {"libc6", "libsdl2-2.0-0", "libwebpmux3", "libx11-6", "libpng16-16", "libfreetype6"})
         EXPECT_NE(depends.text.find(library), std::string::npos) << library << " missing in: " << depends.text;
+    EXPECT_EQ(Shell("dpkg-deb -f " + Quoted(deb) + " Version").text, VELKARIS_VERSION "\n");
+
+    // Debian's checker finds no error and nothing to warn of.
+    auto lint = Shell("lintian --fail-on error,warning " + Quoted(deb), false);
+    EXPECT_EQ(lint.exitCode, 0) << lint.text;
+    EXPECT_EQ(lint.text, "");
+
+    // Unpacked as dpkg would put it in /usr, the program is of this build and
+    // finds its help.
+    TempDir root;
+    auto unpacked = Shell("dpkg-deb -x " + Quoted(deb) + " " + Quoted(root.path()));
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.text;
+    EXPECT_EQ(Shell(Quoted(root.path() / "usr/bin/velkaris") + " --version").text, "velkaris " VELKARIS_VERSION "\n");
+    ExpectTheHelpWindowShows(root.path() / "usr/bin/velkaris", root.path() / "usr/share/velkaris/velkaris.help");
 }
 
 TEST(Install, XscreensaverSettingsDescribeTheRunOptions) {

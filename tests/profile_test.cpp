@@ -23,6 +23,12 @@
 
 namespace {
 
+// "k7": the key of a numbered case.
+std::string KeyName(size_t number) {
+    std::string key = "k";
+    return key += std::to_string(number);
+}
+
 namespace fs = std::filesystem;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -218,11 +224,11 @@ TEST_F(ProfileTest, IntegersAreReadAsSixteenBits) {
     };
     std::string text = "[n]\n";
     for (size_t i = 0; i < std::size(cases); ++i)
-        text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+        text += KeyName(i) + "=" + cases[i].text + "\n";
     text += "empty=\n";
     Put(text);
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(store.getInt("n", ("k" + std::to_string(i)).c_str(), 99, kIni), cases[i].expected)
+        EXPECT_EQ(store.getInt("n", KeyName(i).c_str(), 99, kIni), cases[i].expected)
             << '"' << cases[i].text << '"';
     EXPECT_EQ(store.getInt("n", "empty", 99, kIni), 99);
     EXPECT_EQ(store.getInt("n", "absent", -5, kIni), -5);
@@ -508,7 +514,7 @@ TEST_F(ProfileTest, WritersKilledHalfwayLoseNothingAndLeaveNothing) {
         ASSERT_EQ(pipe(ready), 0);
         pid_t writer = fork();
         if (writer == 0) {
-            const std::string key = "k" + std::to_string(k);
+            const std::string key = KeyName(k);
             Write("Killed", key.c_str(), "0");
             if (::write(ready[1], "x", 1) != 1) _exit(1);
             for (int i = 1;; ++i) Write("Killed", key.c_str(), std::to_string(i).c_str());

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "app/record_progress.h"
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/surface.h"
 #include "tests/support/test_support.h"
@@ -97,6 +99,55 @@ TEST(Record, SixtyTicksDecodeToTheScreensOfTheRun) {
     // The last frame lasts one interval.
     EXPECT_EQ(frames.back().endsAt, 61 * 50);
     EXPECT_FALSE(frames.front().picture.pixels() == frames.back().picture.pixels());
+}
+
+// On a terminal the progress is one line drawn again in place, narrower than
+// the terminal (so that it never wraps), and its last count of frames is the
+// file's. The run has ticks with nothing new to show, which make no frames.
+TEST(Record, ProgressIsOneLineInPlaceThatFitsTheTerminalAndCountsTheFile) {
+    for (int columns : {80, 50, 20})
+        for (long n : {0L, 1L, 150L, 2147483647L}) {
+            const std::string line = RecordProgress::Line(n, n ? n : 300, static_cast<int>(n), columns);
+            EXPECT_LT(line.size(), static_cast<size_t>(columns)) << line;
+            EXPECT_EQ(line.rfind("velkaris: recording", 0), 0u) << line;
+        }
+    EXPECT_TRUE(std::regex_match(RecordProgress::Line(150, 300, 151, 80),
+                                 std::regex("velkaris: recording \\[(#+)(-+)\\] 50%, tick 150/300, 151 frames")))
+        << RecordProgress::Line(150, 300, 151, 80);
+    EXPECT_EQ(RecordProgress::Line(150, 300, 151, 50), "velkaris: recording [#####------] 50%, 151 frames");
+
+    TempDir dir;
+    const auto webp = dir.path() / "run.webp";
+    for (int columns : {80, 50}) {
+        SCOPED_TRACE(std::to_string(columns) + " columns");
+        // The terminal of `script`, made as wide as asked.
+        auto r = RunVelkaris("--headless 320x240 --clock 2 --speed 0 --ticks 200 --config-dir " +
+                                 dir.path().string() + " --record " + webp.string() + " /s\" /dev/null",
+                             "script -qec \"stty cols " + std::to_string(columns) + "; ");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const size_t end = r.output.find("velkaris: wrote ");
+        ASSERT_NE(end, std::string::npos) << r.output;
+        const std::string progress = r.output.substr(0, end);
+        EXPECT_EQ(progress.find('\n'), std::string::npos) << "the progress is one line";
+        std::vector<std::string> drawn;
+        for (size_t at = 0; (at = progress.find('\r', at)) != std::string::npos; ++at) {
+            const size_t next = progress.find('\r', at + 1);
+            std::string line = progress.substr(at + 1, (next == std::string::npos ? progress.size() : next) - at - 1);
+            if (const size_t erase = line.find("\033[K"); erase != std::string::npos) line.erase(erase);
+            if (!line.empty()) drawn.push_back(line);
+        }
+        ASSERT_GT(drawn.size(), 1u) << progress;
+        for (const std::string& line : drawn) EXPECT_LT(line.size(), static_cast<size_t>(columns)) << line;
+
+        std::smatch shown, told;
+        const std::regex count("(\\d+) frames");
+        ASSERT_TRUE(std::regex_search(drawn.back(), shown, count)) << drawn.back();
+        const std::string final = r.output.substr(end);
+        ASSERT_TRUE(std::regex_search(final, told, count)) << final;
+        EXPECT_EQ(shown[1].str(), told[1].str()) << drawn.back() << "\n" << final;
+        EXPECT_EQ(told[1].str(), std::to_string(Decode(ReadFile(webp)).size()));
+        EXPECT_LT(std::stoi(told[1].str()), 201) << "the screens of 200 ticks and the first are not all new";
+    }
 }
 
 TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {

@@ -415,8 +415,9 @@ TEST_F(SpinArrowsTest, ThePaintingAtEachSizeIsTheKeptTrace) {
             auto last = line.cbegin();
             for (std::sregex_iterator it(line.begin(), line.end(), handle), end; it != end; ++it) {
                 renamed.append(last, line.cbegin() + it->position());
-                auto [name, fresh] = names.try_emplace(it->str(), "h" + std::to_string(names.size() + 1));
-                renamed += name->second;
+                std::string fresh = "h";
+                fresh += std::to_string(names.size() + 1);
+                renamed += names.try_emplace(it->str(), fresh).first->second;
                 last = line.cbegin() + it->position() + it->length();
             }
             renamed.append(last, line.cend());

@@ -2,6 +2,7 @@
 // driven by clicks and keys on the headless host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/kernel/faults.h"
@@ -165,6 +166,48 @@ TEST_F(HelpWindowTest, LinksContentsAndBackByMouseAndKeys) {
     RunLoopUntilHelpCloses();
     EXPECT_EQ(HelpWindow(), 0);
     EXPECT_EQ(host().pendingSteps(), 0u);
+}
+
+// The help window opens beside the window that asked for it, on a side
+// where the screen has room, and Escape closes it.
+TEST_F(HelpWindowTest, OpensBesideItsOwnerAndEscapeClosesIt) {
+    struct Case {
+        const char* where;
+        SHORT x, width;  // the owner's, 80 high at y 60
+        int (*left)(int x, int width, int helpWidth);  // the help window's left edge
+    };
+    const Case cases[] = {
+        {"right", 20, 100, [](int x, int w, int) { return x + w + 8; }},
+        {"left", 500, 100, [](int x, int, int help) { return x - 8 - help; }},
+        {"the screen's right edge", 190, 400, [](int, int, int help) { return 640 - help; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const HWND owner = Popup(c.x, 60, c.width, 80);
+        ASSERT_EQ(WinHelp(owner, kShipped, HELP_CONTEXT, 9000), TRUE);
+        RECT help;
+        GetWindowRect(HelpWindow(), &help);
+        EXPECT_EQ(help.top, std::min(60, 480 - (help.bottom - help.top))) << "level with the owner, on the screen";
+        EXPECT_EQ(help.left, c.left(c.x, c.width, help.right - help.left));
+        ASSERT_EQ(WinHelp(owner, kShipped, HELP_QUIT, 0), TRUE);
+        DestroyWindow(owner);
+    }
+    ASSERT_EQ(WinHelp(0, kShipped, HELP_CONTEXT, 9000), TRUE);
+    RECT help;
+    GetWindowRect(HelpWindow(), &help);
+    EXPECT_EQ(help.left + help.right, 640) << "in the middle without an owner";
+
+    const HWND window = HelpWindow();
+    host().pressKey(VK_ESCAPE);
+    host().when([&] { return host().scriptDone(); }, [&] {
+        Pump();
+        EXPECT_FALSE(IsWindow(window)) << "Escape closes the help window";
+        EXPECT_EQ(HelpWindow(), 0);
+        if (IsWindow(window)) DestroyWindow(window);
+    });
+    RunLoop();
+    EXPECT_EQ(host().pendingSteps(), 0u);
+    EXPECT_EQ(WinHelp(0, kShipped, HELP_QUIT, 0), TRUE);
 }
 
 }  // namespace

@@ -87,8 +87,10 @@ std::optional<OutputFile> OutputFile::create(const fs::path& target, std::string
     Target examined;
     error = Examine(target, examined);
     if (!error.empty()) return std::nullopt;
-    std::string pattern =
-        (FolderOf(examined.path) / ("." + examined.path.filename().string() + ".XXXXXX")).string();
+    std::string hidden = ".";
+    hidden += examined.path.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (FolderOf(examined.path) / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     // mkostemp makes the file 0600: nothing of it can be read by others

@@ -145,8 +145,10 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
         if (key && value && !ini::IsStorableValue(value)) return false;
 
         if (!MakeFolder(folder_)) return false;
-        auto lock = FileLock::acquire(folder_ / ("." + path->filename().string() + ".lock"),
-                                      lockTimeout_);
+        std::string lockName = ".";
+        lockName += path->filename().string();
+        lockName += ".lock";
+        auto lock = FileLock::acquire(folder_ / lockName, lockTimeout_);
         if (!lock) return false;
 
         // A settings file kept elsewhere through a link stays a link: the

@@ -16,7 +16,8 @@ void AppendNumber(std::string& out, char layout, int64_t value) {
             break;
         }
         case trace_arg::kHandle:
-            out += "h" + std::to_string(value);
+            out += 'h';
+            out += std::to_string(value);
             break;
         default:
             assert(layout == trace_arg::kNumber);
@@ -37,7 +38,12 @@ void AppendValue(std::string& out, char layout, const TraceValue& value) {
         assert(layout == trace_arg::kPoints);
         const auto& points = std::get<std::span<const POINT>>(value);
         out += std::to_string(points.size());
-        for (const POINT& p : points) out += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+        for (const POINT& p : points) {
+            out += ' ';
+            out += std::to_string(p.x);
+            out += ' ';
+            out += std::to_string(p.y);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
 
 using platform::user::Sys;
 
-BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     if (platform::TheDesktop().faults().shouldFail(platform::Fault::WinHelp)) return FALSE;
     platform::HelpEngine& help = Sys().help();
     switch (command) {
@@ -58,7 +58,7 @@ BOOL WinHelp(HWND, LPCSTR helpFile, UINT command, DWORD data) {
             const platform::user::HelpTopic* topic =
                 command == HELP_CONTEXT ? file->find(data) : &file->topics.front();
             if (!topic) return FALSE;
-            platform::user::ShowHelpTopic(*file, topic->context);
+            platform::user::ShowHelpTopic(*file, topic->context, owner);
             return help.window ? TRUE : FALSE;
         }
         default: return FALSE;

@@ -34,9 +34,10 @@ private:
 
 namespace user {
 
-// Shows a topic of a help file in the help window, which is made when there
-// is none, and brings the window to the front.
-void ShowHelpTopic(const HelpFile& file, DWORD context);
+// Shows a topic of a help file in the help window, which is made beside
+// `owner` (the window that asked) when there is none, and brings the window
+// to the front.
+void ShowHelpTopic(const HelpFile& file, DWORD context, HWND owner);
 
 // The help window's class procedure.
 LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

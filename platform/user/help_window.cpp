@@ -1,7 +1,8 @@
 // The help window: a bar with "Inhalt" and "Zurück", then the topic on
 // white, its heading in bold, its paragraphs, and the topics it links to in
 // green, underlined. A link is followed with a click, or with Tab and Enter;
-// the arrow and page keys scroll a topic longer than the window.
+// the arrow and page keys scroll a topic longer than the window; Escape
+// closes it.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -228,6 +229,7 @@ void KeyDown(HWND window, WPARAM key) {
                 Show(window, state->page[links[static_cast<size_t>(state->focusedLink)]].link, true);
             break;
         case VK_BACK: GoBack(window); break;
+        case VK_ESCAPE: DestroyWindow(window); break;
         default: break;
     }
 }
@@ -260,28 +262,43 @@ int FittingHeight(const HelpFile& file) {
     return std::clamp(tallest + kBar * s, 160 * s, std::max(160 * s, TheHost().screenHeight() - 80 * s));
 }
 
-HWND MakeWindow(const HelpFile& file) {
+// Beside the window that asked for help, at its right where the screen has
+// room, else at its left, else at the right edge of the screen (over the
+// owner's right, where its labels are not); in the middle of the screen when
+// no window asked.
+POINT PlaceBeside(HWND owner, int width, int height) {
+    const int gap = 8 * Scale();
+    const int maxX = std::max(0, TheHost().screenWidth() - width);
+    const int maxY = std::max(0, TheHost().screenHeight() - height);
+    if (!owner || !IsWindow(owner)) return POINT{static_cast<SHORT>(maxX / 2), static_cast<SHORT>(maxY / 2)};
+    RECT r;
+    GetWindowRect(owner, &r);
+    int x = r.right + gap;
+    if (x > maxX) x = r.left - gap - width;
+    if (x < 0) x = maxX;
+    return POINT{static_cast<SHORT>(x), static_cast<SHORT>(std::clamp<int>(r.top, 0, maxY))};
+}
+
+HWND MakeWindow(const HelpFile& file, HWND owner) {
     const int s = Scale();
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     const Insets in = FrameInsets(style, 0);
     const int width = kClientWidth * s + in.left + in.right;
     const int height = FittingHeight(file) + in.top + in.bottom;
-    // At the right of the screen, clear of the dialogs that ask for it.
-    const int x = std::max(0, TheHost().screenWidth() - width - 16 * s);
-    const int y = std::clamp(32 * s, 0, std::max(0, TheHost().screenHeight() - height));
+    const POINT at = PlaceBeside(owner, width, height);
     const std::string title = file.title.empty() ? "Hilfe" : file.title;
-    return CreateWindowEx(0, kHelpClass, title.c_str(), style, static_cast<SHORT>(x), static_cast<SHORT>(y),
-                          static_cast<SHORT>(width), static_cast<SHORT>(height), 0, 0, 0, nullptr);
+    return CreateWindowEx(0, kHelpClass, title.c_str(), style, at.x, at.y, static_cast<SHORT>(width),
+                          static_cast<SHORT>(height), 0, 0, 0, nullptr);
 }
 
 }  // namespace
 
-void ShowHelpTopic(const HelpFile& file, DWORD context) {
+void ShowHelpTopic(const HelpFile& file, DWORD context, HWND owner) {
     HelpEngine& help = Sys().help();
     HWND window = help.window && IsWindow(help.window) ? help.window : 0;
     HelpState* state = StateOf(window);
     if (!state) {
-        window = MakeWindow(file);
+        window = MakeWindow(file, owner);
         state = StateOf(window);
         if (!state) return;
         help.window = window;
