@@ -267,10 +267,6 @@ int RunModule(const HostOptions& options) {
         traceWritten = desktop.trace().stop() && traceWritten;
     } while (hosts.window && hosts.window->takeNewSize());
 
-    if (hosts.window && hosts.window->ended() == platform::X11WindowHost::End::DisplayLost) {
-        std::fprintf(stderr, "velkaris: the connection to the X display was lost\n");
-        return 1;
-    }
     // What the run was to write is written whole or not at all.
     if (!traceWritten) {
         std::fprintf(stderr, "velkaris: %s\n", desktop.trace().error().c_str());

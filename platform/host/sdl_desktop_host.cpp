@@ -9,6 +9,7 @@
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
+#include "platform/host/x11_lost_connection.h"
 #include "platform/host/x11_pointer.h"
 #include "platform/kernel/cp1252.h"
 
@@ -106,7 +107,7 @@ private:
     std::deque<std::pair<int, int>> asked_;
 };
 
-SdlDesktopHost::SdlDesktopHost() = default;
+SdlDesktopHost::SdlDesktopHost() : exitOnLostDisplay_(std::make_unique<x11::LostConnectionExit>()) {}
 
 SdlDesktopHost::~SdlDesktopHost() {
     windows_.clear();

@@ -25,6 +25,10 @@ union SDL_Event;
 
 namespace platform {
 
+namespace x11 {
+class LostConnectionExit;
+}
+
 class SdlDesktopHost final : public Host {
 public:
     // Opens the display; nothing, with a reason for the user in `error`,
@@ -57,6 +61,7 @@ private:
     NativeWindow* nativeFor(uint32_t sdlWindowId);
     void makeActive(uint16_t active);
 
+    std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     bool videoStarted_ = false;
     int originX_ = 0;  // the screen's corner on the desktop
     int originY_ = 0;
