@@ -25,14 +25,18 @@
 #include "platform/host/x11_window_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/module_resources.h"
 #include "platform/kernel/output_file.h"
 #include "platform/profile/profile_store.h"
+#include "platform/text/icons.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
+#include "platform/user/icons.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -232,6 +236,12 @@ int RunModule(const HostOptions& options) {
     const bool previousRuns = !hack.hack && !lock.has_value();
 
     InstallModuleResources();
+    // The module's icon for the desktop's task bar, at whole multiples of its size.
+    if (const ICONRESOURCE* icon = desktop.resources().findIcon(IDI_SAVER_ICON)) {
+        std::vector<platform::gdi::Surface> sizes;
+        for (int scale : {1, 2, 4}) sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
+        desktop.host().setIcon(std::move(sizes));
+    }
     ApplyRunSettings(options);
     SHORT exitCode = 0;
     bool traceWritten = true;

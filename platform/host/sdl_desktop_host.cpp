@@ -9,6 +9,7 @@
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
+#include "platform/host/sdl_x11_window.h"
 #include "platform/host/x11_lost_connection.h"
 #include "platform/host/x11_pointer.h"
 #include "platform/kernel/cp1252.h"
@@ -27,7 +28,7 @@ SDL_Rect ToRect(const gdi::Box& b) { return SDL_Rect{b.left, b.top, b.width(), b
 
 class SdlDesktopHost::NativeWindow {
 public:
-    NativeWindow(SDL_Window* window, uint16_t id) : window_(window), id_(id) {}
+    NativeWindow(SDL_Window* window, uint16_t id, bool menu) : window_(window), id_(id), menu_(menu) {}
     ~NativeWindow() { SDL_DestroyWindow(window_); }
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
@@ -56,7 +57,9 @@ public:
         rect_ = w.rect;
         if (w.surface) upload(*w.surface, w.changed);
         if (!shown_) {
-            SDL_ShowWindow(window_);
+            // A menu takes no keyboard: the dialog it belongs to keeps it.
+            if (menu_) sdl::ShowWithoutKeyboard(window_);
+            else SDL_ShowWindow(window_);
             shown_ = true;
         }
     }
@@ -100,6 +103,7 @@ private:
 
     SDL_Window* window_;
     uint16_t id_;
+    bool menu_;
     std::string title_;
     gdi::Box rect_{-1, -1, -1, -1};
     bool shown_ = false;
@@ -121,6 +125,11 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The windows' surfaces go to the X server as they are. Without this SDL
+    // would make each window anew for OpenGL at its first frame, losing what
+    // the desktop was told of it, and the software GL's memory would stay
+    // behind at the end.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = sdl::OpenDisplay(error);
     if (!display) return nullptr;
     host->videoStarted_ = true;
@@ -172,11 +181,12 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
                 windows_.erase(w.id);
                 continue;
             }
-            native = std::make_unique<NativeWindow>(window, w.id);
-            // A dialog belongs to its owner: the window manager keeps it above.
+            native = std::make_unique<NativeWindow>(window, w.id, w.menu);
+            // A dialog belongs to its owner: the window manager keeps it
+            // above, and the task bar lists the owner only.
             auto owner = windows_.find(w.owner);
-            if (!w.menu && owner != windows_.end() && owner->second)
-                SDL_SetWindowModalFor(window, owner->second->window());
+            const bool owned = !w.menu && owner != windows_.end() && owner->second;
+            sdl::DescribeWindow(window, owned ? owner->second->window() : nullptr, icons_);
         }
         const bool appearing = !native->shown();
         native->update(w, originX_, originY_);

@@ -51,6 +51,7 @@ public:
     gdi::Surface desktopPicture() override { return desktop_; }
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
+    void setIcon(std::vector<gdi::Surface> sizes) override { icons_ = std::move(sizes); }
 
     // One window of the desktop for a window of the platform.
     class NativeWindow;
@@ -72,6 +73,7 @@ private:
     gdi::Surface desktop_;
     std::map<uint16_t, std::unique_ptr<NativeWindow>> windows_;
     uint16_t active_ = 0;
+    std::vector<gdi::Surface> icons_;  // given to each window as it is made
     std::optional<std::pair<int, int>> rootPointer_;  // of the mouse event SDL reports next
     std::deque<InputEvent> pending_;
 };

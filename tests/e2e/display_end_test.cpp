@@ -33,12 +33,15 @@ void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
 
 class DisplayEndTest : public e2e::DisplayTest {
 protected:
-    // Starts velkaris in `mode` and waits until it is up on the display.
-    void startIn(const Mode& mode) {
+    // Starts velkaris in `mode`, with these variables, and waits until it
+    // is up on the display.
+    void startIn(const Mode& mode, const std::vector<std::string>& variables = {}) {
         std::vector<std::string> argv{VELKARIS_BINARY, "--config-dir", config_.string()};
         argv.insert(argv.end(), mode.arguments.begin(), mode.arguments.end());
+        std::vector<std::string> env = environment();
+        env.insert(env.end(), variables.begin(), variables.end());
         const e2e::Surface before = shot();
-        velkaris_ = start(argv, "velkaris.log");
+        velkaris_ = std::make_unique<e2e::ChildProcess>(argv, env, output_ / "velkaris.log");
         if (std::string(mode.name) == "Hack") {
             waitForChange(before);  // the root window turns black
         } else {
@@ -91,8 +94,10 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, ServerGoneTest,
 
 class SigtermTest : public DisplayEndTest, public ::testing::WithParamInterface<Mode> {};
 
+// As a user starts it: a sanitizer build passes without the test run's
+// sanitizer options too.
 TEST_P(SigtermTest, EndsTheRunAtOnce) {
-    startIn(GetParam());
+    startIn(GetParam(), {"LSAN_OPTIONS="});
     if (HasFatalFailure()) return;
     ::kill(velkaris_->pid(), SIGTERM);
     const auto code = velkaris_->waitFor(1s);

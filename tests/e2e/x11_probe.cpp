@@ -1,5 +1,6 @@
 #include "tests/e2e/x11_probe.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -69,6 +70,18 @@ void FillRoot(const std::string& display, const Box& box, unsigned long pixel) {
     XFillRectangle(d.get(), root, gc, box.left, box.top, static_cast<unsigned>(box.width()),
                    static_cast<unsigned>(box.height()));
     XFreeGC(d.get(), gc);
+    XSync(d.get(), False);
+}
+
+void SetResources(const std::string& display, const std::string& resources) {
+    DisplayPtr d = Open(display);
+    const Window root = DefaultRootWindow(d.get());
+    if (resources.empty()) {
+        XDeleteProperty(d.get(), root, XA_RESOURCE_MANAGER);
+    } else {
+        XChangeProperty(d.get(), root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    }
     XSync(d.get(), False);
 }
 

@@ -26,6 +26,10 @@ void SetRootPicture(const std::string& display, const Surface& picture);
 // screen's own format.
 void FillRoot(const std::string& display, const Box& box, unsigned long pixel);
 
+// Sets the X resources of the display, as xrdb does (the root window's
+// RESOURCE_MANAGER), to `resources`; removes them when empty.
+void SetResources(const std::string& display, const std::string& resources);
+
 // Puts keys with these keysym names (such as "adiaeresis") on unused key
 // codes, so that typing them needs no change of the keyboard map meanwhile.
 void AddKeys(const std::string& display, const std::vector<std::string>& keysyms);
