@@ -117,6 +117,14 @@ std::vector<std::filesystem::path> HelpFolders() {
     return folders;
 }
 
+// The file of the `part`th recording of a run in a window that took new
+// sizes: NAME.webp, then NAME-2.webp, NAME-3.webp and so on.
+std::string RecordingPartPath(const std::string& path, int part) {
+    if (part <= 1) return path;
+    const size_t dot = path.size() - std::string(".webp").size();
+    return path.substr(0, dot) + "-" + std::to_string(part) + path.substr(dot);
+}
+
 // The recording of a run: frames as the host presents them, progress on the
 // terminal, the file written at the end.
 class RunRecording {
@@ -133,6 +141,7 @@ public:
         progress_.update(ticks_, recorder_.frames());
     }
     void tick() { progress_.update(++ticks_, recorder_.frames()); }
+    int frames() const { return recorder_.frames(); }
 
     // Writes the file; the last frame lasts as long as the one before it.
     bool finish(std::string& error) {
@@ -245,6 +254,8 @@ int RunModule(const HostOptions& options) {
     ApplyRunSettings(options);
     SHORT exitCode = 0;
     bool traceWritten = true;
+    bool newSize = false;
+    int recordingPart = 1;
     // A hack's window that takes a new size gets a fresh run at that size.
     do {
         desktop.StartFreshInstance();
@@ -275,7 +286,17 @@ int RunModule(const HostOptions& options) {
         std::string text = commandLine;
         exitCode = WinMain(instance, previous, text.data(), SW_SHOWNORMAL);
         traceWritten = desktop.trace().stop() && traceWritten;
-    } while (hosts.window && hosts.window->takeNewSize());
+        newSize = hosts.window && hosts.window->takeNewSize();
+        // An animation has one size: the fresh run is recorded into a file
+        // of its own (a run that showed nothing leaves none).
+        if (newSize && recording && recording->frames() > 0) {
+            if (!recording->finish(error)) {
+                std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+                return 1;
+            }
+            recording.emplace(RecordingPartPath(options.record, ++recordingPart), tickLimit, false);
+        }
+    } while (newSize);
 
     // What the run was to write is written whole or not at all.
     if (!traceWritten) {

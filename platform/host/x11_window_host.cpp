@@ -138,10 +138,14 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     host->trap_ = std::make_unique<x11::ErrorTrap>();
     const Window window = options.window ? static_cast<Window>(options.window) : VirtualRoot(d);
     XWindowAttributes attributes{};
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
     if (!XGetWindowAttributes(d, window, &attributes) || host->trap_->failed(d)) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
         error = std::string("there is no X window ") + id + " to draw into";
+        return nullptr;
+    }
+    if (attributes.c_class == InputOnly) {
+        error = std::string("the X window ") + id + " is an input-only window, which cannot be drawn into";
         return nullptr;
     }
     if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) {

@@ -137,15 +137,16 @@ bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout
 }
 
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
-                const std::function<void(unsigned long)>& created) {
+                const std::function<void(unsigned long)>& created, bool inputOnly) {
     DisplayPtr d = Open(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = rgb;  // the test servers' 24-bit screens take 0xRRGGBB as it is
     attributes.override_redirect = True;
     const Window window = XCreateWindow(
         d.get(), DefaultRootWindow(d.get()), box.left, box.top, static_cast<unsigned>(box.width()),
-        static_cast<unsigned>(box.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWOverrideRedirect, &attributes);
+        static_cast<unsigned>(box.height()), 0, inputOnly ? 0 : CopyFromParent,
+        static_cast<unsigned>(inputOnly ? InputOnly : InputOutput), CopyFromParent,
+        (inputOnly ? 0 : CWBackPixel) | CWOverrideRedirect, &attributes);
     XMapWindow(d.get(), window);
     XSync(d.get(), False);
     created(window);

@@ -38,10 +38,11 @@ void AddKeys(const std::string& display, const std::vector<std::string>& keysyms
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout);
 
 // Shows a plain window of colour 0xRRGGBB on `box` of the screen, without
-// a frame, tells its id, and keeps it until the process ends (returns only
+// a frame (or, `inputOnly`, an input-only window there, which shows
+// nothing), tells its id, and keeps it until the process ends (returns only
 // if the display goes).
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
-                const std::function<void(unsigned long)>& created);
+                const std::function<void(unsigned long)>& created, bool inputOnly = false);
 
 // The bounds of the pixels in which two pictures of one size differ
 // (empty when equal), and how many differ.
