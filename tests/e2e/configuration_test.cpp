@@ -123,7 +123,7 @@ protected:
         EXPECT_EQ(*ended, code) << velkaris_->output();
     }
     void startWindowManager() {
-        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+        if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
         windowManager_ = start({"openbox"}, "openbox.log");
         // A window manager names its own window on the root once it runs.
         ASSERT_TRUE(Eventually([&] {

@@ -18,6 +18,7 @@
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
+#include "tests/support/ci.h"
 
 namespace e2e {
 
@@ -30,8 +31,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* program : {"Xvfb", "xdotool"})
-            if (!e2e::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+            if (!e2e::HaveProgram(program)) SKIP_UNLESS_ON_CI(program + std::string(" is not installed"));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
                   (std::string(info->test_suite_name()) + "." + info->name());

@@ -169,7 +169,7 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
 }
 
 TEST(X11Capture, SixteenBitScreensGiveFullScaleColours) {
-    if (!e2e::HaveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps --test)";
+    if (!e2e::HaveProgram("Xvfb")) SKIP_UNLESS_ON_CI("Xvfb is not installed");
     const auto log = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" / "xvfb-16.log";
     std::filesystem::create_directories(log.parent_path());
     e2e::XvfbServer server(64, 8, log, 16);
@@ -216,9 +216,6 @@ protected:
         while (!up && saver_->running() && std::chrono::steady_clock::now() < end)
             up = e2e::WaitForWindow(display(), 200ms);
         if (!up && !saver_->running()) {
-            // While the saver's own code is being written, the program says so.
-            if (saver_->output().find("not available yet") != std::string::npos)
-                GTEST_SKIP() << "velkaris does not run the saver yet: " << saver_->output();
             FAIL() << "velkaris ended before its window showed, exit " << saver_->waitFor(0ms).value_or(-1)
                    << ":\n" << saver_->output();
         }
@@ -378,7 +375,7 @@ using XscreensaverTest = DisplayTest;
 
 TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     for (const char* program : {"xscreensaver", "xscreensaver-command", "setpriv"})
-        if (!e2e::HaveProgram(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+        if (!e2e::HaveProgram(program)) SKIP_UNLESS_ON_CI(program + std::string(" is not installed"));
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     // xscreensaver runs hacks only as an ordinary user, with its settings
@@ -532,7 +529,7 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
 
 TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
     if (!std::filesystem::exists("/usr/libexec/xscreensaver/xscreensaver-getimage"))
-        GTEST_SKIP() << "xscreensaver's image helper is not installed (scripts/install-deps --test)";
+        SKIP_UNLESS_ON_CI("xscreensaver's image helper is not installed");
     const Box box{200, 100, 520, 340};
     showWindow(box);
     if (HasFatalFailure()) return;
