@@ -248,7 +248,8 @@ int RunModule(const HostOptions& options) {
     // The module's icon for the desktop's task bar, at whole multiples of its size.
     if (const ICONRESOURCE* icon = desktop.resources().findIcon(IDI_SAVER_ICON)) {
         std::vector<platform::gdi::Surface> sizes;
-        for (int scale : {1, 2, 4}) sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
+        for (int scale : {1, 2, 4})
+            sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
         desktop.host().setIcon(std::move(sizes));
     }
     ApplyRunSettings(options);

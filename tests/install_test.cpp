@@ -193,8 +193,10 @@ TEST(Install, DependenciesWaitForAnotherInstaller) {
         "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
         "  exit 100;;\n"
         "esac\n");
-    for (const char* tool : {"dpkg-query", "sudo", "apt-get"}) fs::permissions(tools.path() / tool, fs::perms::owner_all);
-    const Output r = Shell("PATH='" + tools.path().string() + "':\"$PATH\" '" VELKARIS_SOURCE_DIR "/scripts/install-deps'");
+    for (const char* tool : {"dpkg-query", "sudo", "apt-get"})
+        fs::permissions(tools.path() / tool, fs::perms::owner_all);
+    const Output r =
+        Shell("PATH='" + tools.path().string() + "':\"$PATH\" '" VELKARIS_SOURCE_DIR "/scripts/install-deps'");
     EXPECT_EQ(r.exitCode, 0) << r.text;
     EXPECT_NE(r.text.find("waiting"), std::string::npos) << r.text;
     const std::string asked = ReadFile(tools.path() / "asked");
