@@ -192,8 +192,18 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
         native->update(w, originX_, originY_);
         if (appearing && w.id == active) active_ = 0;  // a new window takes the keyboard as it shows
     }
-    for (auto it = windows_.begin(); it != windows_.end();)
-        it = visible.count(it->first) ? std::next(it) : windows_.erase(it);
+    bool closed = false;
+    for (auto it = windows_.begin(); it != windows_.end();) {
+        if (visible.count(it->first)) {
+            ++it;
+        } else {
+            it = windows_.erase(it);
+            closed = true;
+        }
+    }
+    // The keyboard may have gone with a closed window (to none at all,
+    // without a window manager): the active window is given it again.
+    if (closed) active_ = 0;
     makeActive(active);
 }
 
