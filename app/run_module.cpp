@@ -25,14 +25,18 @@
 #include "platform/host/x11_window_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
+#include "platform/kernel/module_resources.h"
 #include "platform/kernel/output_file.h"
 #include "platform/profile/profile_store.h"
+#include "platform/text/icons.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
+#include "platform/user/icons.h"
 #include "platform/user/message_pump.h"
 #include "platform/user/window_system.h"
 #include "platform/user/window_table.h"
 #include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -116,6 +120,14 @@ std::vector<std::filesystem::path> HelpFolders() {
     return folders;
 }
 
+// The file of the `part`th recording of a run in a window that took new
+// sizes: NAME.webp, then NAME-2.webp, NAME-3.webp and so on.
+std::string RecordingPartPath(const std::string& path, int part) {
+    if (part <= 1) return path;
+    const size_t dot = path.size() - std::string(".webp").size();
+    return path.substr(0, dot) + "-" + std::to_string(part) + path.substr(dot);
+}
+
 // The recording of a run: frames as the host presents them, progress on the
 // terminal, the file written at the end.
 class RunRecording {
@@ -132,6 +144,7 @@ public:
         progress_.update(ticks_, recorder_.frames());
     }
     void tick() { progress_.update(++ticks_, recorder_.frames()); }
+    int frames() const { return recorder_.frames(); }
 
     // Writes the file; the last frame lasts as long as the one before it.
     bool finish(std::string& error) {
@@ -238,9 +251,18 @@ int RunModule(const HostOptions& options) {
     const bool previousRuns = !hack.hack && !lock.has_value();
 
     InstallModuleResources();
+    // The module's icon for the desktop's task bar, at whole multiples of its size.
+    if (const ICONRESOURCE* icon = desktop.resources().findIcon(IDI_SAVER_ICON)) {
+        std::vector<platform::gdi::Surface> sizes;
+        for (int scale : {1, 2, 4})
+            sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
+        desktop.host().setIcon(std::move(sizes));
+    }
     ApplyRunSettings(options);
     SHORT exitCode = 0;
     bool traceWritten = true;
+    bool newSize = false;
+    int recordingPart = 1;
     // A hack's window that takes a new size gets a fresh run at that size.
     do {
         desktop.StartFreshInstance();
@@ -271,12 +293,18 @@ int RunModule(const HostOptions& options) {
         std::string text = commandLine;
         exitCode = WinMain(instance, previous, text.data(), SW_SHOWNORMAL);
         traceWritten = desktop.trace().stop() && traceWritten;
-    } while (hosts.window && hosts.window->takeNewSize());
+        newSize = hosts.window && hosts.window->takeNewSize();
+        // An animation has one size: the fresh run is recorded into a file
+        // of its own (a run that showed nothing leaves none).
+        if (newSize && recording && recording->frames() > 0) {
+            if (!recording->finish(error)) {
+                std::fprintf(stderr, "velkaris: %s\n", error.c_str());
+                return 1;
+            }
+            recording.emplace(RecordingPartPath(options.record, ++recordingPart), tickLimit, false);
+        }
+    } while (newSize);
 
-    if (hosts.window && hosts.window->ended() == platform::X11WindowHost::End::DisplayLost) {
-        std::fprintf(stderr, "velkaris: the connection to the X display was lost\n");
-        return 1;
-    }
     // What the run was to write is written whole or not at all.
     if (!traceWritten) {
         std::fprintf(stderr, "velkaris: %s\n", desktop.trace().error().c_str());

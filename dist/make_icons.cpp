@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/desktop.h"
 #include "platform/kernel/module_resources.h"
@@ -20,18 +19,13 @@
 namespace {
 
 bool WritePngWithAlpha(const platform::text::IconImage& icon, const std::string& path) {
-    const int size = icon.size();
-    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            pixels[static_cast<size_t>(y) * size + x] =
-                icon.opaque(x, y) ? (icon.pixels.at(x, y) | 0xFF000000u) : 0u;
+    const platform::gdi::Surface pixels = platform::text::IconWithAlpha(icon);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(size);
-    image.height = static_cast<png_uint_32>(size);
+    image.width = static_cast<png_uint_32>(pixels.width());
+    image.height = static_cast<png_uint_32>(pixels.height());
     image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels.pixels().data(), 0, nullptr) != 0;
 }
 
 }  // namespace

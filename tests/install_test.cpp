@@ -13,8 +13,10 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/image_file.h"
+#include "tests/support/ci.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -51,11 +53,9 @@ std::string Missing(std::initializer_list<const char*> programs) {
 
 // A test that needs tools fails without them on CI (where scripts/install-deps
 // --test installs them) and is skipped elsewhere.
-#define REQUIRE_TOOLS(...)                                                                          \
-    if (const std::string missing = Missing({__VA_ARGS__}); !missing.empty()) {                     \
-        if (std::getenv("CI")) FAIL() << "not installed: " << missing << " (scripts/install-deps --test)"; \
-        GTEST_SKIP() << "not installed: " << missing << " (scripts/install-deps --test)";          \
-    }
+#define REQUIRE_TOOLS(...)                                                              \
+    if (const std::string missing = Missing({__VA_ARGS__}); !missing.empty()) \
+    SKIP_UNLESS_ON_CI("not installed: " + missing)
 
 std::string Quoted(const fs::path& path) {
     std::string quoted = "'";
@@ -145,6 +145,8 @@ TEST(Install, AnyBuildOfTheProgramInstallsWithWhatTheDesktopNeeds) {
                        "'");
         EXPECT_EQ(v.exitCode, 0) << v.text;
         EXPECT_EQ(v.text, "");
+    } else if (testing_support::OnCi()) {
+        ADD_FAILURE() << "desktop-file-validate is not installed (scripts/install-deps --test)";
     }
 }
 
@@ -230,6 +232,8 @@ TEST(Install, XscreensaverSettingsDescribeTheRunOptions) {
         auto lint = Shell("xmllint --noout '" + xml + "'");
         EXPECT_EQ(lint.exitCode, 0) << lint.text;
         EXPECT_EQ(lint.text, "");
+    } else if (testing_support::OnCi()) {
+        ADD_FAILURE() << "xmllint is not installed (scripts/install-deps --test)";
     }
     const std::string text = ReadFile(xml);
     EXPECT_NE(text.find("<screensaver name=\"velkaris\""), std::string::npos);
@@ -263,6 +267,40 @@ TEST(Install, XscreensaverSettingsDescribeTheRunOptions) {
     const std::string ini = fs::exists(config.path() / "control.ini") ? ReadFile(config.path() / "control.ini") : "";
     EXPECT_EQ(ini.find("Speed"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("usedObjects"), std::string::npos) << ini;
+}
+
+// Another program holding the package system's lock makes the installer of
+// the dependencies wait, not fail: the package tool is told to wait for
+// the lock, and a command that found it held all the same is tried again.
+// The package tools here are stand-ins that record what they were asked.
+TEST(Install, DependenciesWaitForAnotherInstaller) {
+    TempDir tools;
+    testing_support::WriteFile(tools.path() / "dpkg-query", "#!/bin/sh\nexit 1\n");  // nothing is installed
+    testing_support::WriteFile(tools.path() / "sudo", "#!/bin/sh\nexec \"$@\"\n");
+    testing_support::WriteFile(
+        tools.path() / "apt-get",
+        "#!/bin/sh\n"
+        "echo \"$*\" >> \"$(dirname \"$0\")/asked\"\n"
+        "case \"$*\" in *install*)\n"
+        "  [ -e \"$(dirname \"$0\")/held-once\" ] && exit 0\n"
+        "  touch \"$(dirname \"$0\")/held-once\"\n"
+        "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)' >&2\n"
+        "  exit 100;;\n"
+        "esac\n");
+    for (const char* tool : {"dpkg-query", "sudo", "apt-get"})
+        fs::permissions(tools.path() / tool, fs::perms::owner_all);
+    const Output r =
+        Shell("PATH='" + tools.path().string() + "':\"$PATH\" '" VELKARIS_SOURCE_DIR "/scripts/install-deps'");
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_NE(r.text.find("waiting"), std::string::npos) << r.text;
+    const std::string asked = ReadFile(tools.path() / "asked");
+    std::vector<std::string> calls;
+    for (size_t at = 0, end; (end = asked.find('\n', at)) != std::string::npos; at = end + 1)
+        calls.push_back(asked.substr(at, end - at));
+    ASSERT_EQ(calls.size(), 3u) << asked;  // update, install (lock held), install again
+    for (const std::string& call : calls) EXPECT_EQ(call.rfind("-o DPkg::Lock::Timeout=600 ", 0), 0u) << call;
+    EXPECT_NE(calls[0].find("update"), std::string::npos);
+    EXPECT_NE(calls[2].find("install -y"), std::string::npos);
 }
 
 }  // namespace

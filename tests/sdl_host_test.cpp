@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/host/host_calendar.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/sdl_input.h"
+#include "platform/host/x11_resource_dpi.h"
 
 namespace {
 
@@ -113,6 +115,23 @@ TEST(SdlHost, DialogScaleIsAWholeFactorOfTheDisplayDensity) {
         EXPECT_EQ(platform::DialogScaleFor(192.f, bad, warning), 2) << bad;
         EXPECT_NE(warning.find("VELKARIS_SCALE"), std::string::npos) << bad;
     }
+}
+
+TEST(SdlHost, DensityFromTheXResources) {
+    const std::pair<const char*, std::optional<float>> cases[] = {
+        {"Xft.dpi:\t192\n", 192.f},
+        {"Xcursor.size: 48\nXft.antialias: 1\nXft.dpi: 144.5\n", 144.5f},
+        {"*dpi: 120\n", 120.f},  // a wildcard that names it too
+        {"Xft.dpi: 0\n", std::nullopt},
+        {"Xft.dpi: -96\n", std::nullopt},
+        {"Xft.dpi: 192dpi\n", std::nullopt},
+        {"Xft.dpi:\n", std::nullopt},
+        {"Xft.hinting: 1\n", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& [resources, dpi] : cases)
+        EXPECT_EQ(platform::x11::DpiFromResources(resources), dpi) << (resources ? resources : "(none)");
 }
 
 // Without a display server SDL falls back to a driver that shows nothing,

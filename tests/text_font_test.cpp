@@ -10,6 +10,7 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "tests/support/test_support.h"
+#include "tests/support/ci.h"
 
 namespace {
 
@@ -57,7 +58,8 @@ TEST(TextFont, Arial8PointIsAMetricCompatibleFace) {
 
 TEST(TextFont, LiberationSans8PointCellAndBaseUnits) {
     auto font = Catalog().open({"Arial", 8});
-    if (font->family() != "Liberation Sans") GTEST_SKIP() << "measured on Liberation Sans";
+    if (font->family() != "Liberation Sans")
+        SKIP_UNLESS_ON_CI("measured on Liberation Sans, and the font found is " + font->family());
     // Windows ascent 1854 and descent 434 of 2048 units at an 11-pixel em.
     EXPECT_EQ(font->ascent(), 10);
     EXPECT_EQ(font->metrics().descent, 2);

@@ -95,6 +95,11 @@ public:
     // platform asks once; a host may hand over its only copy.
     virtual gdi::Surface desktopPicture() = 0;
 
+    // The program's icon at the sizes to offer (pixels 0xAARRGGBB, alpha 0
+    // or 255), for the windows that the desktop lists in its task bar; a
+    // host without such windows ignores it.
+    virtual void setIcon(std::vector<gdi::Surface> sizes) { (void)sizes; }
+
     virtual void setPointerVisible(bool visible) = 0;
     virtual void warpPointer(int x, int y) = 0;
 };

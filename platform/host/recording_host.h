@@ -26,6 +26,7 @@ public:
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
     gdi::Surface desktopPicture() override { return inner_->desktopPicture(); }
+    void setIcon(std::vector<gdi::Surface> sizes) override { inner_->setIcon(std::move(sizes)); }
     void setPointerVisible(bool visible) override { inner_->setPointerVisible(visible); }
     void warpPointer(int x, int y) override { inner_->warpPointer(x, y); }
 

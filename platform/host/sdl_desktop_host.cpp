@@ -8,6 +8,8 @@
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
+#include "platform/host/sdl_x11_window.h"
+#include "platform/host/x11_lost_connection.h"
 #include "platform/host/x11_pointer.h"
 #include "platform/kernel/cp1252.h"
 
@@ -57,7 +59,9 @@ public:
         // Mapped before its first frame is sent: what goes to a window
         // before that is lost.
         if (!shown_) {
-            SDL_ShowWindow(window_);
+            // A menu takes no keyboard: the dialog it belongs to keeps it.
+            if (menu_) sdl::ShowWithoutKeyboard(window_);
+            else SDL_ShowWindow(window_);
             shown_ = true;
         }
         if (w.surface) upload(*w.surface, w.changed);
@@ -110,7 +114,7 @@ private:
     std::deque<std::pair<int, int>> asked_;
 };
 
-SdlDesktopHost::SdlDesktopHost() = default;
+SdlDesktopHost::SdlDesktopHost() : exitOnLostDisplay_(std::make_unique<x11::LostConnectionExit>()) {}
 
 SdlDesktopHost::~SdlDesktopHost() {
     windows_.clear();
@@ -124,6 +128,11 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The windows' surfaces go to the X server as they are. Without this SDL
+    // would make each window anew for OpenGL at its first frame, losing what
+    // the desktop was told of it, and the software GL's memory would stay
+    // behind at the end.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     auto display = sdl::OpenDisplay(error);
     if (!display) return nullptr;
     host->videoStarted_ = true;
@@ -188,10 +197,11 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
                 continue;
             }
             native = std::make_unique<NativeWindow>(window, w.id, w.menu);
-            // A dialog belongs to its owner: the window manager keeps it above.
+            // A dialog belongs to its owner: the window manager keeps it
+            // above, and the task bar lists the owner only.
             auto owner = windows_.find(w.owner);
-            if (!w.menu && owner != windows_.end() && owner->second)
-                SDL_SetWindowModalFor(window, owner->second->window());
+            const bool owned = !w.menu && owner != windows_.end() && owner->second;
+            sdl::DescribeWindow(window, owned ? owner->second->window() : nullptr, icons_);
         }
         const bool appearing = !native->shown();
         if (std::any_of(uncovered.begin(), uncovered.end(),
@@ -201,6 +211,9 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
         mapped = mapped || appearing;
         if (appearing && w.id == active) active_ = 0;  // a new window takes the keyboard as it shows
     }
+    // The keyboard may have gone with a closed window (to none at all,
+    // without a window manager): the active window is given it again.
+    if (!uncovered.empty()) active_ = 0;
     const bool raised = makeActive(active);
     // A menu stays above every window, also one raised or shown after it.
     if (mapped || raised)

@@ -25,6 +25,10 @@ union SDL_Event;
 
 namespace platform {
 
+namespace x11 {
+class LostConnectionExit;
+}
+
 class SdlDesktopHost final : public Host {
 public:
     // Opens the display; nothing, with a reason for the user in `error`,
@@ -47,6 +51,7 @@ public:
     gdi::Surface desktopPicture() override { return desktop_; }
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
+    void setIcon(std::vector<gdi::Surface> sizes) override { icons_ = std::move(sizes); }
 
     // One window of the desktop for a window of the platform.
     class NativeWindow;
@@ -59,6 +64,7 @@ private:
     // unless it has them already; whether it did.
     bool makeActive(uint16_t active);
 
+    std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     bool videoStarted_ = false;
     int originX_ = 0;  // the screen's corner on the desktop
     int originY_ = 0;
@@ -69,6 +75,7 @@ private:
     gdi::Surface desktop_;
     std::map<uint16_t, std::unique_ptr<NativeWindow>> windows_;
     uint16_t active_ = 0;
+    std::vector<gdi::Surface> icons_;  // given to each window as it is made
     std::optional<std::pair<int, int>> rootPointer_;  // of the mouse event SDL reports next
     std::deque<InputEvent> pending_;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/host/sdl_host.h"
+#include "platform/host/x11_resource_dpi.h"
 #include "platform/host/x11_root_size.h"
 
 namespace platform::sdl {
@@ -48,8 +49,13 @@ std::optional<Display> OpenDisplay(std::string& error) {
             display.several = true;
         }
     }
+    // The density the user set for the desktop (Xft.dpi) first; else the
+    // one of the first monitor's size in millimetres, as SDL has it from
+    // RandR (none when RandR gives no size).
     float ddpi = 0, hdpi = 0, vdpi = 0;
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0) hdpi = 0;
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        if (auto set = x11::ResourceDpi()) hdpi = *set;
     std::string warning;
     display.dialogScale = DialogScaleFor(hdpi, std::getenv("VELKARIS_SCALE"), warning);
     if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());

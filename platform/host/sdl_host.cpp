@@ -13,6 +13,7 @@
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_input.h"
 #include "platform/host/sdl_presenter.h"
+#include "platform/host/x11_lost_connection.h"
 #include "platform/host/x11_screenshot.h"
 
 namespace platform {
@@ -43,7 +44,8 @@ int DialogScaleFor(float dpi, const char* override, std::string& warning) {
     return std::clamp(static_cast<int>(std::floor(dpi / 96.0f + 0.5f)), 1, 8);
 }
 
-SdlHost::SdlHost() : video_(std::make_unique<Video>()) {}
+SdlHost::SdlHost()
+    : exitOnLostDisplay_(std::make_unique<x11::LostConnectionExit>()), video_(std::make_unique<Video>()) {}
 
 SdlHost::~SdlHost() {
     presenter_.reset();

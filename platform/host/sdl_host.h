@@ -19,6 +19,9 @@ namespace platform {
 namespace sdl {
 class Presenter;
 }
+namespace x11 {
+class LostConnectionExit;
+}
 
 struct SdlHostOptions {
     // A normal window of this size instead of the full screen.
@@ -80,6 +83,7 @@ private:
     void translate(const ::SDL_Event& event);
     void showWindow();
 
+    std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     std::unique_ptr<Video> video_;
     std::unique_ptr<sdl::Presenter> presenter_;
     bool fullScreen_ = true;

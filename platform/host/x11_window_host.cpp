@@ -17,6 +17,7 @@
 #include "platform/host/builtin_picture.h"
 #include "platform/host/x11_error_trap.h"
 #include "platform/host/x11_getimage.h"
+#include "platform/host/x11_lost_connection.h"
 #include "platform/host/x11_shared_image.h"
 #include "platform/host/x11_window_presenter.h"
 
@@ -59,45 +60,27 @@ Window VirtualRoot(Display* d) {
 
 }  // namespace
 
-// The connection to the X server. A lost connection is never written to
-// again: Xlib's answer to that is to end the process.
+// The connection to the X server. When it breaks, the process ends at once
+// (whoever sees it first, the host or Xlib), for nothing is left to draw on.
 class X11WindowHost::Connection {
 public:
-    explicit Connection(Display* d) : display(d) {
-        previousIoHandler_ = XSetIOErrorHandler([](Display*) -> int {
-            // Reached only when Xlib meets the lost connection before the
-            // host does; there is nothing left to draw on.
-            static const char kText[] = "velkaris: the connection to the X display was lost\n";
-            [[maybe_unused]] const auto written = ::write(2, kText, sizeof kText - 1);
-            ::_exit(1);
-        });
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignore, &previousPipe_);
-    }
-    ~Connection() {
-        if (!lost) XCloseDisplay(display);
-        XSetIOErrorHandler(previousIoHandler_);
-        sigaction(SIGPIPE, &previousPipe_, nullptr);
-    }
+    explicit Connection(Display* d) : display(d) {}
+    ~Connection() { XCloseDisplay(display); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     int fd() const { return ConnectionNumber(display); }
     // Whether the server has closed the connection, seen without reading.
-    bool closedByServer() {
+    bool closedByServer() const {
         char byte;
         const ssize_t n = ::recv(fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) lost = true;
-        return lost;
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
     }
 
     Display* display;
-    bool lost = false;
 
 private:
-    XIOErrorHandler previousIoHandler_;
-    struct sigaction previousPipe_ {};
+    x11::LostConnectionExit exitOnLoss_;
 };
 
 // The signals that ask the process to end, read from a descriptor instead
@@ -155,10 +138,14 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     host->trap_ = std::make_unique<x11::ErrorTrap>();
     const Window window = options.window ? static_cast<Window>(options.window) : VirtualRoot(d);
     XWindowAttributes attributes{};
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
     if (!XGetWindowAttributes(d, window, &attributes) || host->trap_->failed(d)) {
-        char id[32];
-        std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
         error = std::string("there is no X window ") + id + " to draw into";
+        return nullptr;
+    }
+    if (attributes.c_class == InputOnly) {
+        error = std::string("the X window ") + id + " is an input-only window, which cannot be drawn into";
         return nullptr;
     }
     if (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) {
@@ -283,7 +270,7 @@ void X11WindowHost::handleEvents() {
 
 std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
     for (;;) {
-        if (end_ == End::Running && connection_->closedByServer()) end_ = End::DisplayLost;
+        if (end_ == End::Running && connection_->closedByServer()) x11::EndForLostConnection();
         if (end_ == End::Running) handleEvents();
         const uint32_t now = milliseconds();
         if (end_ == End::Running && newSize_ && Reached(now, newSizeAt_ + kResizeSettleMs)) end_ = End::Resized;
@@ -313,19 +300,13 @@ std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
             signalfd_siginfo info;
             if (::read(endRequests_->fd(), &info, sizeof info) > 0) end_ = End::Requested;
         }
-        if (fds[0].revents & (POLLHUP | POLLERR)) {
-            connection_->lost = true;
-            end_ = End::DisplayLost;
-        }
+        if (fds[0].revents & (POLLHUP | POLLERR)) x11::EndForLostConnection();
     }
 }
 
 void X11WindowHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
-    if (end_ != End::Running || connection_->lost) return;
-    if (connection_->closedByServer()) {
-        end_ = End::DisplayLost;
-        return;
-    }
+    if (end_ != End::Running) return;
+    if (connection_->closedByServer()) x11::EndForLostConnection();
     // Until a new size is taken, the picture is cut to the window as it is.
     const int w = newSize_ ? newSize_->first : width_;
     const int h = newSize_ ? newSize_->second : height_;

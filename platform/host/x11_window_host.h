@@ -1,10 +1,10 @@
 // The host for drawing into an X window that another program owns, as an
 // xscreensaver hack does: the window is the screen, its size the screen's
 // size. It gets no input (the owner has it); the run ends at once when the
-// process is asked to end (SIGTERM, SIGINT, SIGHUP), when the window is
-// destroyed or when the connection to the X server is lost. When the
-// window takes a new size the run ends too, so that the caller can start a
-// fresh one at that size.
+// process is asked to end (SIGTERM, SIGINT, SIGHUP) and when the window is
+// destroyed; a lost connection to the X server ends the process with one
+// line (x11_lost_connection.h). When the window takes a new size the run
+// ends too, so that the caller can start a fresh one at that size.
 #pragma once
 
 #include <chrono>
@@ -46,7 +46,7 @@ public:
     X11WindowHost& operator=(const X11WindowHost&) = delete;
 
     // Why the last run ended.
-    enum class End { Running, Resized, Requested, WindowGone, DisplayLost };
+    enum class End { Running, Resized, Requested, WindowGone };
     End ended() const { return end_; }
     // After a run that ended for a new window size: takes that size as the
     // screen's for the next run. False after any other end.

@@ -148,4 +148,12 @@ void DrawIcon(gdi::Canvas& canvas, const IconImage& icon, int x, int y) {
     canvas.noteChanged(area);
 }
 
+gdi::Surface IconWithAlpha(const IconImage& icon) {
+    gdi::Surface out(icon.size(), icon.size(), 0);
+    for (int y = 0; y < icon.size(); ++y)
+        for (int x = 0; x < icon.size(); ++x)
+            if (icon.opaque(x, y)) out.set(x, y, icon.pixels.at(x, y) | 0xFF000000u);
+    return out;
+}
+
 }  // namespace platform::text

@@ -41,4 +41,8 @@ IconImage MakeIcon(IconPicture picture, int scale = 1);
 // The icon's opaque pixels with its top-left corner at (x, y); clipped.
 void DrawIcon(gdi::Canvas& canvas, const IconImage& icon, int x, int y);
 
+// The icon with its mask as alpha, for the desktop: 0xFF000000 with the
+// colour where it is opaque, 0 where it lets through.
+gdi::Surface IconWithAlpha(const IconImage& icon);
+
 }  // namespace platform::text

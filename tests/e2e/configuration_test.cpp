@@ -5,6 +5,7 @@
 // test output folder, and the last ones also in build/test-output/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,14 @@
 #include <vector>
 
 #include "password/scramble.h"
+#include "platform/desktop.h"
+#include "platform/kernel/module_resources.h"
+#include "platform/text/icons.h"
+#include "platform/user/icons.h"
+#include "resources/module_resources.h"
+#include "resources/resource_ids.h"
 #include "tests/e2e/display_test.h"
+#include "tests/e2e/x11_clients.h"
 
 namespace {
 
@@ -288,6 +296,98 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     xdotool({"key", "s"});
     EXPECT_TRUE(focusOn(kConfigure));
     EXPECT_TRUE(Eventually([&] { return windowsNamed(kChange) == 0; }));
+    xdotool({"key", "Escape"});
+    expectEnds(1);
+}
+
+// On a screen of high density the dialogs grow by a whole factor: from the
+// density the user's X resources set (as desktops do), unless VELKARIS_SCALE
+// says otherwise.
+TEST_F(ConfigurationTest, DialogsGrowWithTheDensityTheXResourcesSet) {
+    struct Case {
+        const char* resources;
+        const char* scale;  // VELKARIS_SCALE, none when null
+        int width, height;
+    };
+    const Case cases[] = {
+        {"", nullptr, 284, 168},
+        {"Xft.antialias:\t1\nXft.dpi:\t192\n", nullptr, 568, 336},
+        {"Xft.dpi:\t192\n", "1", 284, 168},
+        {"Xft.dpi:\t96\n", "3", 852, 504},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "resources \"" << c.resources << "\", VELKARIS_SCALE "
+                                        << (c.scale ? c.scale : "not set"));
+        e2e::SetResources(display(), c.resources);
+        std::vector<std::string> env = environment();
+        if (c.scale) env.push_back(std::string("VELKARIS_SCALE=") + c.scale);
+        velkaris_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{VELKARIS_BINARY, "--config-dir", config_.string(), "/c"}, env,
+            output_ / "velkaris.log");
+        ASSERT_TRUE(focusOn(kConfigure)) << velkaris_->output();
+        const Geometry g = geometry(kConfigure);
+        EXPECT_EQ(g.width, c.width);
+        EXPECT_EQ(g.height, c.height);
+        xdotool({"key", "Escape"});
+        expectEnds(1);
+    }
+}
+
+// The value of a key of the installed desktop entry of the dialog.
+std::string DesktopEntryValue(const std::string& key) {
+    std::ifstream in(std::string(VELKARIS_SOURCE_DIR) + "/dist/velkaris-settings.desktop");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    return {};
+}
+
+// The module's icon as the desktop should get it, `scale` pixels a pixel.
+e2e::Surface ModuleIcon(int scale) {
+    InstallModuleResources();
+    const ICONRESOURCE* icon = platform::TheDesktop().resources().findIcon(IDI_SAVER_ICON);
+    return icon ? platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)) : e2e::Surface();
+}
+
+// The desktop sees the dialogs as windows of one program, of the class its
+// desktop entry names, with the module's icon, and a dialog as its owner's,
+// so that a task bar lists the configuration dialog alone.
+TEST_P(DesktopWindowsTest, TheDesktopSeesOneProgramWithItsIcon) {
+    if (GetParam()) startWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
+    writeSettings(std::string(kSection) + "\nPWProtected=1\n");
+    startConfiguration("/c");
+    if (HasFatalFailure()) return;
+    xdotool({"key", "alt+s"});
+    ASSERT_TRUE(focusOn(kChange));
+
+    const std::vector<e2e::ClientWindow> clients = e2e::ClientWindows(display());
+    const e2e::ClientWindow* configure = nullptr;
+    const e2e::ClientWindow* change = nullptr;
+    for (const auto& c : clients) {
+        if (c.title == kConfigure) configure = &c;
+        if (c.title.find(kChange) != std::string::npos) change = &c;
+    }
+    ASSERT_TRUE(configure && change) << clients.size() << " windows";
+    const std::string startupClass = DesktopEntryValue("StartupWMClass");
+    EXPECT_FALSE(startupClass.empty()) << "the desktop entry names no StartupWMClass";
+    for (const e2e::ClientWindow* w : {configure, change}) {
+        SCOPED_TRACE(w->title);
+        EXPECT_EQ(w->instance, "velkaris");
+        EXPECT_EQ(w->className, startupClass);
+        ASSERT_EQ(w->icons.size(), 3u);
+        for (size_t i = 0; i < w->icons.size(); ++i) {
+            const e2e::Surface expected = ModuleIcon(1 << i);
+            ASSERT_EQ(w->icons[i].width(), expected.width());
+            ASSERT_EQ(w->icons[i].height(), expected.height());
+            EXPECT_TRUE(w->icons[i].pixels() == expected.pixels()) << "the icon of " << expected.width() << " pixels";
+        }
+    }
+    EXPECT_EQ(change->transientFor, configure->id) << "the change-password dialog belongs to its owner";
+    EXPECT_EQ(configure->transientFor, 0u) << "the configuration dialog belongs to no other window";
+    EXPECT_EQ(std::count_if(clients.begin(), clients.end(), [](const auto& c) { return c.listed(); }), 1)
+        << "a task bar should list one window";
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(focusOn(kConfigure));
     xdotool({"key", "Escape"});
     expectEnds(1);
 }

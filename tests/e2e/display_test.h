@@ -18,6 +18,7 @@
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
+#include "tests/support/ci.h"
 
 namespace e2e {
 
@@ -30,8 +31,7 @@ class DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* program : {"Xvfb", "xdotool"})
-            if (!e2e::HaveProgram(program))
-                GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+            if (!e2e::HaveProgram(program)) SKIP_UNLESS_ON_CI(program + std::string(" is not installed"));
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         output_ = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" /
                   (std::string(info->test_suite_name()) + "." + info->name());
@@ -60,7 +60,7 @@ protected:
     // Starts openbox on the display and waits until it manages it; skips
     // the test when it is not installed.
     void startWindowManager() {
-        if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+        if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
         windowManager_ = start({"openbox"}, "openbox.log");
         // A window manager names its own window on the root once it runs.
         ASSERT_TRUE(Eventually([&] {

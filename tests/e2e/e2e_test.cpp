@@ -169,7 +169,7 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
 }
 
 TEST(X11Capture, SixteenBitScreensGiveFullScaleColours) {
-    if (!e2e::HaveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps --test)";
+    if (!e2e::HaveProgram("Xvfb")) SKIP_UNLESS_ON_CI("Xvfb is not installed");
     const auto log = std::filesystem::path(VELKARIS_TEST_OUTPUT) / "e2e" / "xvfb-16.log";
     std::filesystem::create_directories(log.parent_path());
     e2e::XvfbServer server(64, 8, log, 16);
@@ -216,9 +216,6 @@ protected:
         while (!up && saver_->running() && std::chrono::steady_clock::now() < end)
             up = e2e::WaitForWindow(display(), 200ms);
         if (!up && !saver_->running()) {
-            // While the saver's own code is being written, the program says so.
-            if (saver_->output().find("not available yet") != std::string::npos)
-                GTEST_SKIP() << "velkaris does not run the saver yet: " << saver_->output();
             FAIL() << "velkaris ended before its window showed, exit " << saver_->waitFor(0ms).value_or(-1)
                    << ":\n" << saver_->output();
         }
@@ -378,7 +375,7 @@ using XscreensaverTest = DisplayTest;
 
 TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     for (const char* program : {"xscreensaver", "xscreensaver-command", "setpriv"})
-        if (!e2e::HaveProgram(program)) GTEST_SKIP() << program << " is not installed (scripts/install-deps --test)";
+        if (!e2e::HaveProgram(program)) SKIP_UNLESS_ON_CI(program + std::string(" is not installed"));
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     // xscreensaver runs hacks only as an ordinary user, with its settings
@@ -442,11 +439,13 @@ protected:
         e2e::SetRootPicture(display(), DesktopPattern());
     }
 
-    // Another program's window on `box`, painted in kWindowColour.
-    void showWindow(const Box& box) {
+    // Another program's window on `box`, painted in kWindowColour (or an
+    // input-only one there).
+    void showWindow(const Box& box, bool inputOnly = false) {
         const std::string geometry = std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
                                      std::to_string(box.left) + "+" + std::to_string(box.top);
-        owner_ = start({VELKARIS_X11PROBE, "window", geometry, "336699"}, "window.log");
+        if (inputOnly) owner_ = start({VELKARIS_X11PROBE, "input-window", geometry}, "window.log");
+        else owner_ = start({VELKARIS_X11PROBE, "window", geometry, "336699"}, "window.log");
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end && id_.empty()) {
             std::istringstream in(owner_->output());
@@ -530,7 +529,7 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
 
 TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
     if (!std::filesystem::exists("/usr/libexec/xscreensaver/xscreensaver-getimage"))
-        GTEST_SKIP() << "xscreensaver's image helper is not installed (scripts/install-deps --test)";
+        SKIP_UNLESS_ON_CI("xscreensaver's image helper is not installed");
     const Box box{200, 100, 520, 340};
     showWindow(box);
     if (HasFatalFailure()) return;
@@ -561,6 +560,55 @@ TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
                                  << differs.right << "," << differs.bottom << "\n"
                                  << hack_->output();
     hack_->stop();
+}
+
+// The canvas size of an animated WebP file (its VP8X chunk); 0x0 when it is none.
+std::pair<int, int> WebpCanvas(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(30, '\0');
+    if (!in.read(head.data(), 30) || head.compare(0, 4, "RIFF") || head.compare(8, 8, "WEBPVP8X")) return {0, 0};
+    const auto u24 = [&](int at) {
+        return (static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8 |
+                static_cast<uint8_t>(head[at + 2]) << 16) + 1;
+    };
+    return {u24(24), u24(27)};
+}
+
+// A run is recorded as it is shown; each new size of the window is a fresh
+// run, and so a file of its own.
+TEST_F(WindowIdTest, RecordsEachSizeOfTheWindowIntoAFileOfItsOwn) {
+    const Box first{100, 80, 420, 320};
+    showWindow(first);
+    if (HasFatalFailure()) return;
+    const auto record = output_ / "run.webp";
+    startHack({"--intro", "-2", "--speed", "100", "--record", record.string()});
+    waitFor([&](const Surface& shot) { return OwnerPixels(shot, first) == 0; });
+    std::this_thread::sleep_for(800ms);
+    xdotool({"windowsize", id_, "480", "300"});
+    const Box larger{100, 80, 580, 380};
+    waitFor([&](const Surface& shot) { return OwnerPixels(shot, larger) == 0; });
+    std::this_thread::sleep_for(800ms);
+    ASSERT_TRUE(hack_->running()) << hack_->output();
+    ::kill(hack_->pid(), SIGTERM);
+    const auto code = hack_->waitFor(10s);
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 0) << hack_->output();
+    EXPECT_EQ(WebpCanvas(record), std::make_pair(320, 240)) << hack_->output();
+    EXPECT_EQ(WebpCanvas(output_ / "run-2.webp"), std::make_pair(480, 300)) << hack_->output();
+    EXPECT_FALSE(std::filesystem::exists(output_ / "run-3.webp"));
+    for (const char* name : {"run.webp", "run-2.webp"})
+        EXPECT_NE(hack_->output().find("wrote " + (output_ / name).string() + ": "), std::string::npos) << name;
+}
+
+TEST_F(WindowIdTest, RefusesAnInputOnlyWindowAtOnce) {
+    showWindow(Box{0, 0, 200, 150}, true);
+    if (HasFatalFailure()) return;
+    startHack();
+    const auto code = hack_->waitFor(5s);
+    ASSERT_TRUE(code) << "velkaris should refuse the window at start";
+    EXPECT_EQ(*code, 1);
+    EXPECT_EQ(hack_->output(),
+              "velkaris: the X window " + id_ + " is an input-only window, which cannot be drawn into\n");
 }
 
 TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         if (IsSkipped()) return;
-        if (!e2e::HaveProgram("Xephyr")) GTEST_SKIP() << "Xephyr is not installed (scripts/install-deps --test)";
+        if (!e2e::HaveProgram("Xephyr")) SKIP_UNLESS_ON_CI("Xephyr is not installed");
         monitors_ = std::make_unique<e2e::MonitorsServer>(
             display(), std::vector<std::pair<int, int>>{{kLeftWidth, kLeftHeight}, {kRightWidth, kRightHeight}},
             output_ / "xephyr.log");
@@ -67,7 +67,7 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
 // the saver gives it the keyboard itself, or a key would go to whatever
 // the window manager had focused.
 TEST_F(MonitorsTest, UnderAWindowManagerAKeyEndsTheSaver) {
-    if (!e2e::HaveProgram("openbox")) GTEST_SKIP() << "openbox is not installed (scripts/install-deps --test)";
+    if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
     ChildProcess windowManager({"openbox"}, {monitors_->environment()}, output_ / "openbox.log");
     // A window manager names its own window on the root once it runs.
     const auto managed = [&] {

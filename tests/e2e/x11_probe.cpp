@@ -1,5 +1,6 @@
 #include "tests/e2e/x11_probe.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -72,6 +73,18 @@ void FillRoot(const std::string& display, const Box& box, unsigned long pixel) {
     XSync(d.get(), False);
 }
 
+void SetResources(const std::string& display, const std::string& resources) {
+    DisplayPtr d = Open(display);
+    const Window root = DefaultRootWindow(d.get());
+    if (resources.empty()) {
+        XDeleteProperty(d.get(), root, XA_RESOURCE_MANAGER);
+    } else {
+        XChangeProperty(d.get(), root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+    }
+    XSync(d.get(), False);
+}
+
 void AddKeys(const std::string& display, const std::vector<std::string>& keysyms) {
     DisplayPtr d = Open(display);
     int low = 0, high = 0;
@@ -136,15 +149,16 @@ std::vector<Box> TopLevelWindows(const std::string& display) {
 }
 
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
-                const std::function<void(unsigned long)>& created) {
+                const std::function<void(unsigned long)>& created, bool inputOnly) {
     DisplayPtr d = Open(display);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = rgb;  // the test servers' 24-bit screens take 0xRRGGBB as it is
     attributes.override_redirect = True;
     const Window window = XCreateWindow(
         d.get(), DefaultRootWindow(d.get()), box.left, box.top, static_cast<unsigned>(box.width()),
-        static_cast<unsigned>(box.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWBackPixel | CWOverrideRedirect, &attributes);
+        static_cast<unsigned>(box.height()), 0, inputOnly ? 0 : CopyFromParent,
+        static_cast<unsigned>(inputOnly ? InputOnly : InputOutput), CopyFromParent,
+        (inputOnly ? 0 : CWBackPixel) | CWOverrideRedirect, &attributes);
     XMapWindow(d.get(), window);
     XSync(d.get(), False);
     created(window);

@@ -26,6 +26,10 @@ void SetRootPicture(const std::string& display, const Surface& picture);
 // screen's own format.
 void FillRoot(const std::string& display, const Box& box, unsigned long pixel);
 
+// Sets the X resources of the display, as xrdb does (the root window's
+// RESOURCE_MANAGER), to `resources`; removes them when empty.
+void SetResources(const std::string& display, const std::string& resources);
+
 // Puts keys with these keysym names (such as "adiaeresis") on unused key
 // codes, so that typing them needs no change of the keyboard map meanwhile.
 void AddKeys(const std::string& display, const std::vector<std::string>& keysyms);
@@ -37,10 +41,11 @@ bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout
 std::vector<Box> TopLevelWindows(const std::string& display);
 
 // Shows a plain window of colour 0xRRGGBB on `box` of the screen, without
-// a frame, tells its id, and keeps it until the process ends (returns only
+// a frame (or, `inputOnly`, an input-only window there, which shows
+// nothing), tells its id, and keeps it until the process ends (returns only
 // if the display goes).
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
-                const std::function<void(unsigned long)>& created);
+                const std::function<void(unsigned long)>& created, bool inputOnly = false);
 
 // The bounds of the pixels in which two pictures of one size differ
 // (empty when equal), and how many differ.

@@ -8,6 +8,7 @@
 //   velkaris-x11probe window WxH+X+Y RGB  shows a window of that colour (hex
 //                                        0xRRGGBB), prints its id, keeps it
 //                                        until ended (a window of another program)
+//   velkaris-x11probe input-window WxH+X+Y  the same with an input-only window
 // The display is $DISPLAY.
 #include <algorithm>
 #include <chrono>
@@ -56,14 +57,17 @@ int main(int argc, char** argv) {
             std::printf("%.3f\n", pixels.empty() ? 0.0 : static_cast<double>(black) / pixels.size());
             return 0;
         }
-        if (command == "window" && argc == 4) {
+        if ((command == "window" && argc == 4) || (command == "input-window" && argc == 3)) {
             int w = 0, h = 0, x = 0, y = 0;
             if (std::sscanf(argv[2], "%dx%d+%d+%d", &w, &h, &x, &y) != 4) throw std::runtime_error("bad geometry");
-            e2e::ShowWindow(display, e2e::Box{x, y, x + w, y + h}, std::strtoul(argv[3], nullptr, 16),
-                            [](unsigned long id) {
-                                std::printf("window 0x%lx\n", id);
-                                std::fflush(stdout);
-                            });
+            const bool inputOnly = command == "input-window";
+            e2e::ShowWindow(
+                display, e2e::Box{x, y, x + w, y + h}, inputOnly ? 0 : std::strtoul(argv[3], nullptr, 16),
+                [](unsigned long id) {
+                    std::printf("window 0x%lx\n", id);
+                    std::fflush(stdout);
+                },
+                inputOnly);
             return 0;
         }
         if (command == "wait-window" && argc == 3) {
@@ -79,6 +83,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
-                 "       set-root-pattern W H | window WxH+X+Y RGB\n");
+                 "       set-root-pattern W H | window WxH+X+Y RGB | input-window WxH+X+Y\n");
     return 2;
 }
