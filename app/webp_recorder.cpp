@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "app/memory_use.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the frames are handed to the encoder as B, G, R, X bytes");
 
@@ -38,17 +40,25 @@ WebpRecorder::WebpRecorder(int effort) : effort_(effort) {}
 WebpRecorder::~WebpRecorder() = default;
 
 void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t milliseconds) {
-    if (!error_.empty()) return;
+    if (!error_.empty() || full_) return;
     if (!encoder_) {
         encoder_ = std::make_unique<Encoder>(screen.width(), screen.height(), effort_);
         firstAt_ = milliseconds;
+        residentAtStart_ = ResidentBytes();
         if (!encoder_->encoder) {
             error_ = "cannot start the WebP encoder";
             return;
         }
     }
     if (screen.width() != encoder_->width || screen.height() != encoder_->height) return;
-    if (pendingAt_ && *pendingAt_ != milliseconds && !encodePending(error_)) return;
+    if (pendingAt_ && *pendingAt_ != milliseconds) {
+        if (!encodePending(error_)) return;
+        // The frames encoded so far are what grows; the open one is kept.
+        if (allowance_ && ResidentBytes() > residentAtStart_ + allowance_) {
+            full_ = true;
+            return;
+        }
+    }
     if (!pendingAt_ || *pendingAt_ != milliseconds) ++frames_;
     pending_ = screen;
     pendingAt_ = milliseconds;

@@ -194,8 +194,7 @@ TEST(CommandLine, OutputsAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"keep.png", "empty.trace", "control.ini", ".control.ini.lock",
-                                           ".velkaris-saver.lock"}));
+    EXPECT_EQ(left, (std::set<std::string>{"keep.png", "empty.trace", "control.ini", ".control.ini.lock"}));
 
     // A file the user may not write stays as it is.
     chmod(keep.c_str(), 0444);

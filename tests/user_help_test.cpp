@@ -46,7 +46,9 @@ TEST(HelpFileFormat, ParagraphsBulletsAndLinks) {
 TEST(HelpFileFormat, FaultsAreToldWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"Text\n@topic 1 A\n", "line 1: text before the first @topic"},
-        {"@topic x A\n", "line 1: @topic needs a context number, not \"x\""},
+        {"@topic x A\n", "line 1: @topic needs a context number from 1 up, not \"x\""},
+        {"@topic 0 A\n", "line 1: @topic needs a context number from 1 up, not \"0\""},
+        {"@topic 1 A\n@see 0\n", "line 2: @see needs context numbers from 1 up, not \"0\""},
         {"@topic 1 A\n@topic 1 B\n", "line 2: topic 1 is there twice"},
         {"@topic 7\n", "line 1: topic 7 has no heading"},
         {"@topic 1 A\n@see 2\n", "topic 1 links to topic 2, which is not there"},
@@ -54,7 +56,7 @@ TEST(HelpFileFormat, FaultsAreToldWithTheLine) {
         {"@topic 1 A\n@title B\n", "line 2: @title belongs before the first topic"},
         {"# nothing\n", "the file has no topics"},
         {"@topic 1 \xC3(\n", "the file is not UTF-8 text"},
-        {"@topic 99999999999 A\n", "line 1: @topic needs a context number, not \"99999999999\""},
+        {"@topic 99999999999 A\n", "line 1: @topic needs a context number from 1 up, not \"99999999999\""},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
