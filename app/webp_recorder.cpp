@@ -103,6 +103,9 @@ std::optional<std::vector<uint8_t>> WebpRecorder::finish(uint32_t lastDuration, 
         error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);
         return std::nullopt;
     }
+    // The frames go before the file is copied out, so that the two are
+    // never held together with the copy.
+    encoder_.reset();
     std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return bytes;

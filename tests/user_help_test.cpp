@@ -72,6 +72,13 @@ TEST(HelpFileFormat, TheShippedFileHasTheTopicsTheSaverAsksFor) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->title, "Velkaris-Hilfe");
     for (DWORD context : {1u, 9000u, 9001u, 9002u}) EXPECT_NE(file->find(context), nullptr) << context;
+    // The figure count as the dialog takes it (ConfigDialogTest has the
+    // cases): above 1000 up to 65535 it becomes 1000, beyond that 5.
+    std::string figures;
+    for (const auto& p : file->find(9001)->paragraphs)
+        if (p.text.rfind("Anzahl Figuren:", 0) == 0) figures = p.text;
+    EXPECT_NE(figures.find("gr\xF6\xDF" "ere bis 65535 zu 1000"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("z\xE4hlt als 0 und wird damit zu 5"), std::string::npos) << figures;
     EXPECT_FALSE(engine.load("keine.help"));
     EXPECT_FALSE(engine.load(""));
 }
