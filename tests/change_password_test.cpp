@@ -34,15 +34,6 @@ protected:
             host().when(Up(IDD_CONFIGURE), [this] { host().pressKey(VK_ESCAPE); });
         });
     }
-    // Answers the message box that is up, noting its caption and text.
-    void AnswerBox(std::string& caption, std::string& text) {
-        host().when([this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); },
-                    [this, &caption, &text] {
-                        caption = CaptionOf(MessageBoxUp());
-                        text = BoxText(MessageBoxUp());
-                        host().pressKey(VK_RETURN);
-                    });
-    }
 };
 
 TEST_F(ChangePasswordTest, FirstPasswordMode) {
@@ -285,7 +276,7 @@ TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
             testing::internal::CaptureStderr();
             host().pressKey(VK_F1);
         });
-        host().when([this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); }, [&] {
+        host().when(BoxShown(), [&] {
             said = testing::internal::GetCapturedStderr();
             caption = CaptionOf(MessageBoxUp());
             text = BoxText(MessageBoxUp());

@@ -29,18 +29,7 @@ using testing_support::ProcessResult;
 
 const platform::KeyModifiers kAlt{false, false, true};
 
-class SaveFailureTest : public ConfigRunFixture {
-protected:
-    // Notes the box that is up, then closes it.
-    void AnswerBox(std::string& caption, std::string& text) {
-        host().when([this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); },
-                    [this, &caption, &text] {
-                        caption = CaptionOf(MessageBoxUp());
-                        text = BoxText(MessageBoxUp());
-                        host().pressKey(VK_RETURN);
-                    });
-    }
-};
+class SaveFailureTest : public ConfigRunFixture {};
 
 TEST_F(SaveFailureTest, TheConfigurationDialogTellsAndKeepsWhatWasTyped) {
     const std::string before = "[" + std::string(kSection) + "]\nSpeed=50\nusedObjects=1000\nPWProtected=0\n";
@@ -87,7 +76,7 @@ TEST_F(SaveFailureTest, TheChangePasswordDialogTellsAndKeepsTheOldPasswordUntilS
     host().when(Up(IDD_CHANGEPASSWORD), [&] {
         EXPECT_EQ(caption, ChangePasswordCaption);
         EXPECT_EQ(text, PasswordSaveFailureText);
-        EXPECT_EQ(Ini().find(Stored("neu")), std::string::npos) << Ini();
+        EXPECT_NE(Ini().find("Password=" + Stored("alt") + "\n"), std::string::npos) << Ini();
         EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD), "alt");
         EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD), "neu");
         EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, IDC_CONFIRM_PASSWORD), "neu");
