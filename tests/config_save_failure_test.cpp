@@ -102,10 +102,14 @@ protected:
         before_ = ini;
         testing_support::WriteFile(settings_ / "control.ini", before_);
         testing_support::WriteFile(settings_ / ".control.ini.lock", "");
+        // Values typed, then OK; then the box closed and the interval typed
+        // anew, as it can be only while the dialog stays.
         const std::string typed = "0 type 120\n+50 key Tab\n+50 type 8\n";
-        testing_support::WriteFile(dir_.path() / "typed", typed);
+        const std::string retyped = "+50 key shift+Tab\n+50 type 7\n";
         testing_support::WriteFile(dir_.path() / "ok", typed + "+50 key Return\n");
-        testing_support::WriteFile(dir_.path() / "ok-then-box-closed", typed + "+50 key Return\n+50 key Return\n");
+        testing_support::WriteFile(dir_.path() / "ok-box-closed-retyped", typed + "+50 key Return\n+50 key Return\n" + retyped);
+        testing_support::WriteFile(dir_.path() / "typed", typed);
+        testing_support::WriteFile(dir_.path() / "retyped", typed + retyped);
         testing_support::GiveToOrdinaryUser(dir_.path());
         chmod(dir_.path().c_str(), 0755);
     }
@@ -147,6 +151,8 @@ protected:
 
 TEST_F(SaveFailureRunTest, WhateverKeepsTheFileFromBeingWrittenTheBoxShowsAndTheTypedValuesStay) {
     const auto typed = Picture(Run("typed", "typed.png"));
+    const auto retyped = Picture(Run("retyped", "retyped.png"));
+    ASSERT_FALSE(retyped.pixels() == typed.pixels());
     const std::string fullDisk = testing_support::OnFullDisk(settings_);
     if (fullDisk.empty()) {
         if (std::getenv("CI")) FAIL() << "no file system of a command's own can be had here (unshare, mount)";
@@ -184,16 +190,16 @@ TEST_F(SaveFailureRunTest, WhateverKeepsTheFileFromBeingWrittenTheBoxShowsAndThe
             return (out_ / frame).string();
         };
         const auto shown = Picture(run("ok", "box.png"));
-        const auto closed = Picture(run("ok-then-box-closed", "closed.png"));
+        const auto closed = Picture(run("ok-box-closed-retyped", "closed.png"));
         if (lock >= 0) close(lock);
         testing_support::RunShell(testing_support::AsOrdinaryUser() + "chmod 0755 " + settings + "; " +
                                   testing_support::AsOrdinaryUser() + "chmod 0644 " + ini);
         // The box over the dialog, the same for every cause; once it is
-        // closed the dialog shows what was typed.
+        // closed the dialog is there with what was typed, and takes more.
         EXPECT_FALSE(shown.pixels() == typed.pixels());
         if (!box) box = shown;
         EXPECT_TRUE(shown.pixels() == box->pixels());
-        EXPECT_TRUE(closed.pixels() == typed.pixels());
+        EXPECT_TRUE(closed.pixels() == retyped.pixels());
         EXPECT_EQ(testing_support::ReadFile(settings_ / "control.ini"), before_);
         EXPECT_EQ(Names(), (std::set<std::string>{"control.ini", ".control.ini.lock"}));
     }
