@@ -134,9 +134,11 @@ public:
     // its timer; a headless one has the time to pack its frames tighter.
     RunRecording(std::string path, long totalTicks, bool headless)
         : path_(std::move(path)), recorder_(headless ? 1 : 0), progress_(totalTicks) {
-        // The frames may take a third of what the memory allows: the file
-        // is made in memory at the end and takes about as much again.
-        recorder_.setMemoryAllowance(std::max<uint64_t>(AvailableBytes() / 3, 1));
+        // The frames may take a third of what the memory allows (when that
+        // can be told): the file is made in memory at the end and takes
+        // about as much again.
+        if (const uint64_t available = AvailableBytes())
+            recorder_.setMemoryAllowance(std::max<uint64_t>(available / 3, 1));
     }
 
     void frame(const platform::gdi::Surface& screen, uint32_t milliseconds) {
@@ -260,7 +262,7 @@ int RunModule(const HostOptions& options) {
     // configuration dialog opens all the same). A hack is one of the many
     // that xscreensaver runs (one on each monitor, one in its preview), and
     // a headless run is a preview or a test that shows nothing on the
-    // desktop: neither takes the lock or looks at it.
+    // desktop: neither takes the lock nor looks at it.
     const bool alone = hack.hack || hosts.headless;
     std::optional<InstanceLock> lock = alone ? std::nullopt : InstanceLock::Acquire(desktop.profiles().folder());
     const bool previousRuns = !alone && !lock.has_value();

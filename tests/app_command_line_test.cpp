@@ -240,12 +240,14 @@ TEST(CommandLine, AWriteThatMeetsAFileSizeLimitOrAFullDiskSaysWhy) {
         for (const auto& [option, name] : outputs) {
             SCOPED_TRACE(std::string(reason) + ", " + option + " " + name);
             const std::string target = (out / name).string();
-            ProcessResult r = RunVelkaris("--headless 640x480 --ticks 50 --config-dir " + settings.string() + " " +
-                                              option + " " + target + " /s",
+            // Every output of this run is larger than the limit's 10 KB.
+            ProcessResult r = RunVelkaris("--headless 640x480 --ticks 60 --clock 1 --config-dir " +
+                                              settings.string() + " " + option + " " + target + " /s",
                                           limit);
             EXPECT_EQ(r.exitCode, 1) << r.output;
             EXPECT_EQ(r.output, "velkaris: cannot write " + target + ": " + reason + "\n");
             EXPECT_TRUE(std::filesystem::is_empty(out));
+            for (const auto& entry : std::filesystem::directory_iterator(out)) std::filesystem::remove(entry.path());
         }
     }
     std::string large;

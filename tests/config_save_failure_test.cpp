@@ -208,7 +208,7 @@ TEST_F(SaveFailureRunTest, WhateverKeepsTheFileFromBeingWrittenTheBoxShowsAndThe
 TEST_F(SaveFailureRunTest, TheDialogWaitsForAWriterThatLetsGoSoon) {
     const int lock = HoldTheLock();
     std::thread letGo([lock] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         close(lock);
     });
     Run("ok", "saved.png");
