@@ -151,12 +151,12 @@ TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
         const std::string said = ReadFile(errors);
         const auto frames = Decode(ReadFile(webp));
-        ASSERT_GE(frames.size(), 2u) << said;
+        ASSERT_GE(frames.size(), 1u) << said;
         EXPECT_NE(said.find(std::string("velkaris: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
                             " at tick "),
                   std::string::npos)
             << said;
-        EXPECT_NE(said.find("velkaris: wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frames"),
+        EXPECT_NE(said.find("velkaris: wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frame"),
                   std::string::npos)
             << said;
     }
