@@ -141,6 +141,17 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         return outcome;
     }
 
+    // An empty value (a variable that was not set) is a mistake, never the
+    // option left out: --config-dir "" would use the user's own folder.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_items_expected_max() == 0) continue;  // a flag
+        for (const std::string& value : option->results()) {
+            if (!value.empty()) continue;
+            outcome.message = "velkaris: " + option->get_name() + ": the value is empty";
+            return outcome;
+        }
+    }
+
     // The values, each checked by the one parser of its kind.
     auto fail = [&](const char* name, const std::string& why) {
         outcome.message = std::string("velkaris: ") + name + ": " + why;

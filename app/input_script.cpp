@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,13 @@ using platform::InputEvent;
 using platform::KeyModifiers;
 
 constexpr std::uintmax_t kLargestScript = 1 << 20;
+
+// The latest time a script can have: the host orders its events on a
+// 32-bit clock, by differences of less than 2^31 ms (some 24 days).
+constexpr int64_t kLatestTime = INT32_MAX;
+// Where the mouse can be: the platform's 16-bit screen coordinates.
+constexpr int64_t kLowestCoordinate = INT16_MIN;
+constexpr int64_t kHighestCoordinate = INT16_MAX;
 
 struct NamedKey {
     const char* name;
@@ -85,11 +93,58 @@ std::optional<std::vector<InputEvent>> KeyCombination(std::string_view combo, st
     return HeadlessHost::KeyPressEvents(*key, mods);
 }
 
-std::optional<int> Number(std::string_view word) {
-    int value = 0;
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
-    return value;
+// A whole number: digits after an optional minus sign, nothing else. One
+// too large for 64 bits counts as the largest there is, which is past every
+// bound it is checked against.
+std::optional<int64_t> Number(std::string_view word) {
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string_view digits = negative ? word.substr(1) : word;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int64_t value = 0;
+    for (char c : digits) value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+std::optional<int> Coordinate(std::string_view word) {
+    const auto value = Number(word);
+    if (!value || *value < kLowestCoordinate || *value > kHighestCoordinate) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
+// A comment starts with '#' at the start of a line or after a blank; the
+// blanks before it go with it. A '#' inside a word (type C#) is text.
+std::string_view WithoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '#' || (i > 0 && line[i - 1] != ' ' && line[i - 1] != '\t')) continue;
+        line = line.substr(0, i);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+        break;
+    }
+    return line;
+}
+
+// The line as it can be shown on a terminal: control characters (C0 and
+// DEL, and the C1 controls of UTF-8) written out as escapes.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            out += "\\u00";
+            out += kHex[next >> 4];
+            out += kHex[next & 15];
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -133,10 +188,16 @@ std::optional<std::vector<InputEvent>> EventsOf(std::string_view line, std::stri
     if (what == "move" || what == "click" || what == "down" || what == "up") {
         const bool move = what == "move";
         const size_t most = move ? 3 : 4;
-        const auto x = words.size() >= 3 ? Number(words[1]) : std::nullopt;
-        const auto y = words.size() >= 3 ? Number(words[2]) : std::nullopt;
-        if (!x || !y || words.size() > most) {
+        const bool placed = words.size() >= 3 && Number(words[1]) && Number(words[2]);
+        if (!placed || words.size() > most) {
             why = std::string(what) + (move ? " takes X Y" : " takes X Y and a button (left, right, middle)");
+            return std::nullopt;
+        }
+        const auto x = Coordinate(words[1]);
+        const auto y = Coordinate(words[2]);
+        if (!x || !y) {
+            why = std::string(what) + ": X and Y are from " + std::to_string(kLowestCoordinate) + " to " +
+                  std::to_string(kHighestCoordinate);
             return std::nullopt;
         }
         int button = 0;
@@ -165,19 +226,21 @@ std::optional<std::vector<InputEvent>> EventsOf(std::string_view line, std::stri
 std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text, const std::string& name,
                                                            std::string& error) {
     std::vector<ScriptedInput> script;
-    uint32_t clock = 0;
+    int64_t clock = 0;
     int lineNumber = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = WithoutComment(line);
         const size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') continue;
+        if (first == std::string_view::npos) continue;
         line.remove_prefix(first);
         auto fail = [&](const std::string& why) {
-            error = name + ":" + std::to_string(lineNumber) + ": " + why;
+            error = Printable(name + ":" + std::to_string(lineNumber) + ": " + why);
             return std::nullopt;
         };
         const size_t timeEnd = line.find_first_of(" \t");
@@ -185,13 +248,16 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
         const bool relative = time[0] == '+';
         const auto ms = Number(relative ? time.substr(1) : time);
         if (!ms || *ms < 0) return fail("a line starts with its time in milliseconds (500, or +100 after the line before)");
-        const uint32_t at = relative ? clock + static_cast<uint32_t>(*ms) : static_cast<uint32_t>(*ms);
+        if (*ms > kLatestTime || (relative && clock + *ms > kLatestTime))
+            return fail("the time " + std::string(time) + (relative ? " after " + std::to_string(clock) : std::string()) +
+                        " is past the latest a script can have, " + std::to_string(kLatestTime) + " ms");
+        const int64_t at = relative ? clock + *ms : *ms;
         if (at < clock) return fail("the time " + std::to_string(at) + " comes before the line before's " + std::to_string(clock));
         clock = at;
         std::string why;
         const auto events = EventsOf(timeEnd == std::string_view::npos ? std::string_view{} : line.substr(timeEnd + 1), why);
         if (!events) return fail(why);
-        for (const InputEvent& e : *events) script.push_back(ScriptedInput{at, e});
+        for (const InputEvent& e : *events) script.push_back(ScriptedInput{static_cast<uint32_t>(at), e});
     }
     return script;
 }
@@ -199,17 +265,17 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
 std::optional<std::vector<ScriptedInput>> ReadInputScript(const std::string& path, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "cannot read the input script " + path + ": it is not a file";
+        error = Printable("cannot read the input script " + path + ": it is not a file");
         return std::nullopt;
     }
     if (std::filesystem::file_size(path, ec) > kLargestScript) {
-        error = "the input script " + path + " is larger than 1 MB";
+        error = Printable("the input script " + path + " is larger than 1 MB");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
-        error = "cannot read the input script " + path;
+        error = Printable("cannot read the input script " + path);
         return std::nullopt;
     }
     return ParseInputScript(text, path, error);

@@ -8,6 +8,12 @@
 //   +50 down 300 200       a button down, a move, a button up
 //   +50 move 330 210
 //   +50 up 330 210
+//
+// A '#' after a blank starts a comment too ("500 key Tab  # to OK"); within
+// a word it is text ("type C#"). Times run from 0 to 2147483647 ms (written,
+// or summed from +MS), the coordinates of the mouse from -32768 to 32767. A
+// UTF-8 byte order mark at the start is skipped; in error lines control
+// characters show escaped.
 #pragma once
 
 #include <cstdint>

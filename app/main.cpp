@@ -1,5 +1,6 @@
 // The entry: host options first, then the module with its command-line text.
 #include <malloc.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <new>
@@ -10,11 +11,15 @@
 #include "app/module_info.h"
 #include "app/replay_command.h"
 #include "app/run_module.h"
+#include "app/stop_signals.h"
 
 int main(int argc, char** argv) {
     // Pictures of a screen are large: each gets memory of its own from the
     // system and gives it back when freed, rather than staying in the heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // A write past the file-size limit fails ("File too large") and is told
+    // like any other failed write, rather than ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseOutcome parsed = ParseHostOptions(args);
     if (parsed.helpShown) {
@@ -29,7 +34,9 @@ int main(int argc, char** argv) {
     if (options.moduleInfo) return PrintModuleInfo();
     try {
         if (!options.replay.empty()) return RunReplay(options);
-        return RunModule(options);
+        const int code = RunModule(options);
+        EndByStopSignal();
+        return code;
     } catch (const std::bad_alloc&) {
         // A screen or surface larger than the memory there is to be had.
         const std::optional<Size>& size = !options.replay.empty() ? options.size : options.headless;

@@ -1,5 +1,8 @@
 #include "app/run_module.h"
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +15,10 @@
 #include "app/hack_mode.h"
 #include "app/input_script.h"
 #include "app/instance_lock.h"
+#include "app/memory_use.h"
 #include "app/record_progress.h"
 #include "app/run_settings.h"
+#include "app/stop_signals.h"
 #include "app/webp_recorder.h"
 #include "framework/startup.h"
 #include "platform/desktop.h"
@@ -128,6 +133,14 @@ std::string RecordingPartPath(const std::string& path, int part) {
     return path.substr(0, dot) + "-" + std::to_string(part) + path.substr(dot);
 }
 
+// A time of the run's clock as minutes and seconds, "12:05".
+std::string RunTime(uint32_t milliseconds) {
+    const uint32_t seconds = milliseconds / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+    return text;
+}
+
 // The recording of a run: frames as the host presents them, progress on the
 // terminal, the file written at the end.
 class RunRecording {
@@ -135,16 +148,34 @@ public:
     // A run on a display is encoded as it goes, fast enough to keep up with
     // its timer; a headless one has the time to pack its frames tighter.
     RunRecording(std::string path, long totalTicks, bool headless)
-        : path_(std::move(path)), recorder_(headless ? 1 : 0), progress_(totalTicks) {}
+        : path_(std::move(path)), recorder_(headless ? 1 : 0), progress_(totalTicks) {
+        // The frames may take a third of what the memory allows (when that
+        // can be told): the file is made in memory at the end and takes
+        // about as much again.
+        if (const uint64_t available = AvailableBytes())
+            recorder_.setMemoryAllowance(std::max<uint64_t>(available / 3, 1));
+    }
 
     void frame(const platform::gdi::Surface& screen, uint32_t milliseconds) {
+        if (recorder_.full()) return;
         if (last_ && milliseconds != *last_) lastDelay_ = milliseconds - *last_;
         last_ = milliseconds;
         recorder_.add(screen, milliseconds);
+        if (recorder_.full()) {
+            progress_.clear();
+            std::fprintf(stderr, "velkaris: recording stopped at %s of the run: more would not fit in memory; "
+                         "%s will hold the run up to there\n", RunTime(*last_).c_str(), path_.c_str());
+        }
         progress_.update(ticks_, recorder_.frames());
     }
     void tick() { progress_.update(++ticks_, recorder_.frames()); }
     int frames() const { return recorder_.frames(); }
+
+    // The run was asked to end before its time: the file ends there.
+    void stoppedBy(const char* signal) {
+        progress_.clear();
+        std::fprintf(stderr, "velkaris: stopped by %s at tick %ld; the recording ends there\n", signal, ticks_);
+    }
 
     // Writes the file; the last frame lasts as long as the one before it.
     bool finish(std::string& error) {
@@ -209,6 +240,9 @@ int RunModule(const HostOptions& options) {
         !CheckOutput("--record", options.record))
         return 2;
     if (!options.configDir.empty()) desktop.profiles().setFolder(options.configDir);
+    // The saver writes from inside a timer tick; the dialogs when a person
+    // pressed OK, who can wait for another writer a while longer.
+    if (!IsSaverCommand(commandLine)) desktop.profiles().setLockTimeout(platform::ProfileStore::kDialogLockTimeout);
     desktop.windowSystem().help().setFolders(HelpFolders());
 
     std::string error;
@@ -228,6 +262,7 @@ int RunModule(const HostOptions& options) {
         return options.headless ? 2 : 1;
     }
     for (const ScriptedInput& input : script) hosts.headless->schedule(input.at, input.event);
+    script = {};
     const long tickLimit = hosts.headless ? options.ticks.value_or(kDefaultHeadlessTicks) : 0;
     std::optional<RunRecording> recording;
     if (!options.record.empty()) {
@@ -244,11 +279,18 @@ int RunModule(const HostOptions& options) {
     // A running instance holds the lock, in either mode; any instance that
     // finds it taken has a previous instance (a saver then ends at once, the
     // configuration dialog opens all the same). A hack is one of the many
-    // that xscreensaver runs (one on each monitor, one in its preview): it
-    // takes no lock.
-    std::optional<InstanceLock> lock =
-        hack.hack ? std::nullopt : InstanceLock::Acquire(desktop.profiles().folder());
-    const bool previousRuns = !hack.hack && !lock.has_value();
+    // that xscreensaver runs (one on each monitor, one in its preview), and
+    // a headless run is a preview or a test that shows nothing on the
+    // desktop: neither takes the lock nor looks at it.
+    const bool alone = hack.hack || hosts.headless;
+    std::optional<InstanceLock> lock = alone ? std::nullopt : InstanceLock::Acquire(desktop.profiles().folder());
+    const bool previousRuns = !alone && !lock.has_value();
+
+    // A headless recording asked to stop (SIGTERM, Ctrl+C) is written with
+    // what it holds; on a display the host turns these signals into the
+    // end of the run itself.
+    bool stopping = false;
+    if (recording && hosts.headless) CatchStopSignals();
 
     InstallModuleResources();
     // The module's icon for the desktop's task bar, at whole multiples of its size.
@@ -281,6 +323,12 @@ int RunModule(const HostOptions& options) {
                 desktop.trace().setWindow(window);
         };
         observers.timerDispatched = [&](HWND window) {
+            // Asked to stop: the run ends here, as at its last tick.
+            if (hosts.headless && StopSignal() && !stopping) {
+                stopping = true;
+                platform::user::Present();
+                hosts.headless->requestQuit();
+            }
             if (window != saver) return;
             ++ticks;
             if (recording) recording->tick();
@@ -310,6 +358,7 @@ int RunModule(const HostOptions& options) {
         std::fprintf(stderr, "velkaris: %s\n", desktop.trace().error().c_str());
         return 1;
     }
+    if (stopping && recording) recording->stoppedBy(StopSignal() == SIGINT ? "SIGINT" : "SIGTERM");
     if (recording && !recording->finish(error)) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return 1;

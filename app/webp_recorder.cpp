@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "app/memory_use.h"
+
 static_assert(std::endian::native == std::endian::little,
               "the frames are handed to the encoder as B, G, R, X bytes");
 
@@ -38,10 +40,11 @@ WebpRecorder::WebpRecorder(int effort) : effort_(effort) {}
 WebpRecorder::~WebpRecorder() = default;
 
 void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t milliseconds) {
-    if (!error_.empty()) return;
+    if (!error_.empty() || full_) return;
     if (!encoder_) {
         encoder_ = std::make_unique<Encoder>(screen.width(), screen.height(), effort_);
         firstAt_ = milliseconds;
+        residentAtStart_ = ResidentBytes();
         if (!encoder_->encoder) {
             error_ = "cannot start the WebP encoder";
             return;
@@ -53,6 +56,12 @@ void WebpRecorder::add(const platform::gdi::Surface& screen, uint32_t millisecon
         return;
     }
     if (!encodePending(error_)) return;
+    // The frames encoded so far are what grows: past the allowance the
+    // recording takes no more.
+    if (allowance_ && ResidentBytes() > residentAtStart_ + allowance_) {
+        full_ = true;
+        return;
+    }
     lastAt_ = milliseconds;
     // A screen as the one shown before is no frame of its own: that one
     // lasts longer (as the encoder would merge them, so the count stays true).
@@ -108,6 +117,9 @@ std::optional<std::vector<uint8_t>> WebpRecorder::finish(uint32_t lastDuration, 
         error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);
         return std::nullopt;
     }
+    // The frames go before the file is copied out, so that the two are
+    // never held together with the copy.
+    encoder_.reset();
     std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
     return bytes;

@@ -30,6 +30,13 @@ public:
     // Frames taken so far (the one still open included): the file's count.
     int frames() const { return frames_; }
 
+    // The frames are held in memory until finish(). Once the program's
+    // memory in use has grown by more than `bytes` since the first frame,
+    // the recording is full: later frames are left out, and what was taken
+    // can still be finished (the file takes about as much again).
+    void setMemoryAllowance(uint64_t bytes) { allowance_ = bytes; }
+    bool full() const { return full_; }
+
     // Closes the animation, the last frame shown for `lastDuration` ms, and
     // gives the bytes of the file; nothing, with the reason, on failure.
     std::optional<std::vector<uint8_t>> finish(uint32_t lastDuration, std::string& error);
@@ -47,6 +54,9 @@ private:
     uint32_t lastAt_ = 0;  // the time of the last screen taken
     int frames_ = 0;
     std::string error_;
+    uint64_t allowance_ = 0;  // none
+    uint64_t residentAtStart_ = 0;
+    bool full_ = false;
 };
 
 // How many frames an animated WebP holds; nothing when the bytes are none.

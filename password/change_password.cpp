@@ -23,6 +23,8 @@ char StoredPassword[PASSWORD_BUFFER];
 WORD HelpOpened;
 char HelpFileName[] = "velkaris.help";
 char HelpFailureText[] = "Die Hilfe zum Bildschirmschoner kann nicht angezeigt werden.";
+char PasswordSaveFailureText[] = "Das Kennwort kann nicht in control.ini gespeichert werden.\n\n"
+                                 "Pr\xFC" "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
 
 static HWND OldPasswordField;
 static HWND NewPasswordField;
@@ -122,11 +124,16 @@ static BOOL StoreNewPassword(HWND dialog) {
         SetDlgItemText(dialog, IDC_CONFIRM_PASSWORD, "");
         SetFocus(NewPasswordField);
     } else {
-        EndDialog(dialog, 1);
         ScramblePassword(newText);
-        WritePrivateProfileString(PasswordSectionName, PasswordKeyName, newText, IniFileName);
-        if (HelpOpened) WinHelp(dialog, HelpFileName, HELP_QUIT, 0);
-        stored = 1;
+        if (WritePrivateProfileString(PasswordSectionName, PasswordKeyName, newText, IniFileName)) {
+            EndDialog(dialog, 1);
+            if (HelpOpened) WinHelp(dialog, HelpFileName, HELP_QUIT, 0);
+            stored = 1;
+        } else {
+            // Not stored: the old password stays in force, so the user is
+            // told, and the dialog stays with what was typed to try again.
+            MessageBox(dialog, PasswordSaveFailureText, ChangePasswordCaption, MB_OK | MB_ICONHAND);
+        }
     }
     WipePasswordBuffer(oldText, sizeof oldText);
     WipePasswordBuffer(newText, sizeof newText);

@@ -10,5 +10,7 @@ extern char StoredPassword[21];
 extern WORD HelpOpened;
 extern char HelpFileName[];
 extern char HelpFailureText[];
+// The text of the box shown when the new password cannot be stored.
+extern char PasswordSaveFailureText[];
 
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

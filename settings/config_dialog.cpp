@@ -15,6 +15,8 @@
 
 HWND SetPasswordButton;
 HWND ConfigOkButton;
+char SaveFailureText[] = "Die Einstellungen k\xF6nnen nicht in control.ini gespeichert werden.\n\n"
+                         "Pr\xFC" "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
 
 static void InitConfigDialogData(void) {
     SetPasswordButton = 0;
@@ -41,9 +43,14 @@ static void SaveConfiguration(HWND dialog) {
     if (objects < FEWEST_OBJECTS) objects = FEWEST_OBJECTS;
     UsedObjectsSetting = (SHORT)objects;
     ProtectedSetting = (SHORT)IsDlgButtonChecked(dialog, IDC_PROTECT_CHECK);
-    WriteIntSetting(SaverSectionName, "Speed", (SHORT)SpeedSetting);
-    WriteIntSetting(SaverSectionName, "usedObjects", UsedObjectsSetting);
-    WriteIntSetting(SaverSectionName, ProtectedKeyName, ProtectedSetting);
+    // A write that fails is told, and the dialog stays as it is with what
+    // was typed, to be saved again or left with Abbruch.
+    if (!WriteWordSetting(SaverSectionName, "Speed", SpeedSetting) ||
+        !WriteIntSetting(SaverSectionName, "usedObjects", UsedObjectsSetting) ||
+        !WriteIntSetting(SaverSectionName, ProtectedKeyName, ProtectedSetting)) {
+        MessageBox(dialog, SaveFailureText, SaverTitle, MB_OK | MB_ICONHAND);
+        return;
+    }
     EndDialog(dialog, 1);
 }
 

@@ -7,6 +7,8 @@
 // it opens.
 extern HWND SetPasswordButton;
 extern HWND ConfigOkButton;
+// The text of the box shown when OK cannot write the settings.
+extern char SaveFailureText[];
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL ABOUTDLGPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam);

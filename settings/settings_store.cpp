@@ -57,8 +57,16 @@ void ReadSaverSettings(void) {
     ProtectedSetting = GetPrivateProfileInt(SaverSectionName, ProtectedKeyName, 0, IniFileName);
 }
 
-void WriteIntSetting(LPCSTR section, LPCSTR key, SHORT value) {
+BOOL WriteIntSetting(LPCSTR section, LPCSTR key, SHORT value) {
     char text[40];
     wsprintf(text, "%d", value);
-    WritePrivateProfileString(section, key, text, IniFileName);
+    return WritePrivateProfileString(section, key, text, IniFileName);
+}
+
+// An unsigned value (the interval) is written as the number it is; it
+// reads back as the same 16 bits.
+BOOL WriteWordSetting(LPCSTR section, LPCSTR key, WORD value) {
+    char text[40];
+    wsprintf(text, "%u", value);
+    return WritePrivateProfileString(section, key, text, IniFileName);
 }

@@ -22,4 +22,5 @@ extern HINSTANCE AppInstance;
 
 void LoadSaverTexts(void);
 void ReadSaverSettings(void);
-void WriteIntSetting(LPCSTR section, LPCSTR key, SHORT value);
+BOOL WriteIntSetting(LPCSTR section, LPCSTR key, SHORT value);
+BOOL WriteWordSetting(LPCSTR section, LPCSTR key, WORD value);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/input_script.h"
+#include "platform/host/headless_host.h"
 #include "platform/user.h"
 #include "tests/support/test_support.h"
 
@@ -142,6 +143,13 @@ TEST(CommandLine, BadOptionsGetOneLineAndExitTwo) {
         "--headless 64x48 --record run.gif /s",
     };
     for (const char* args : cases) ExpectRefused(args);
+    // An empty value is never the option left out: "" would be the user's
+    // own settings folder, or no output at all.
+    for (const char* option : {"--config-dir", "--frame", "--trace", "--record", "--input"}) {
+        ProcessResult r = RunVelkaris(std::string("--headless 64x48 --ticks 2 ") + option + " \"\" /s");
+        EXPECT_EQ(r.exitCode, 2) << option << ": " << r.output;
+        EXPECT_EQ(r.output, std::string("velkaris: ") + option + ": the value is empty\n");
+    }
     ProcessResult limits = RunVelkaris("--headless 8192x1 --ticks 2147483647 --clock 4294967295 --module-info");
     EXPECT_EQ(limits.exitCode, 0) << limits.output;
 }
@@ -194,8 +202,7 @@ TEST(CommandLine, OutputsAreWrittenWholeOrNotAtAll) {
     EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"keep.png", "empty.trace", "control.ini", ".control.ini.lock",
-                                           ".velkaris-saver.lock"}));
+    EXPECT_EQ(left, (std::set<std::string>{"keep.png", "empty.trace", "control.ini", ".control.ini.lock"}));
 
     // A file the user may not write stays as it is.
     chmod(keep.c_str(), 0444);
@@ -205,6 +212,54 @@ TEST(CommandLine, OutputsAreWrittenWholeOrNotAtAll) {
         EXPECT_EQ(readOnly.exitCode, 2) << readOnly.output;
         EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
     }
+}
+
+// A write that meets a file-size limit (ulimit -f) or a full disk fails
+// with the reason of that write, exit 1, and leaves nothing behind; the
+// program does not die of the limit. A control.ini larger than the limit
+// is kept as it was, and the saver runs on.
+TEST(CommandLine, AWriteThatMeetsAFileSizeLimitOrAFullDiskSaysWhy) {
+    testing_support::TempDir dir;
+    const auto out = dir.path() / "out";
+    const auto settings = dir.path() / "settings";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(settings);
+    testing_support::GiveToOrdinaryUser(dir.path());
+    const std::string fullDisk = testing_support::OnFullDisk(out);
+    if (fullDisk.empty()) {
+        if (std::getenv("CI")) FAIL() << "no file system of a command's own can be had here (unshare, mount)";
+        GTEST_SKIP() << "no file system of a command's own can be had here (unshare, mount)";
+    }
+    const std::pair<std::string, std::string> limits[] = {
+        {"ulimit -f 20;" + testing_support::AsOrdinaryUser(), "File too large"},
+        {fullDisk, "No space left on device"},
+    };
+    const std::pair<const char*, const char*> outputs[] = {
+        {"--frame", "x.png"}, {"--frame", "x.ppm"}, {"--trace", "run.trace"}, {"--record", "run.webp"}};
+    for (const auto& [limit, reason] : limits) {
+        for (const auto& [option, name] : outputs) {
+            SCOPED_TRACE(std::string(reason) + ", " + option + " " + name);
+            const std::string target = (out / name).string();
+            // Every output of this run is larger than the limit's 10 KB.
+            ProcessResult r = RunVelkaris("--headless 640x480 --ticks 60 --clock 1 --config-dir " +
+                                              settings.string() + " " + option + " " + target + " /s",
+                                          limit);
+            EXPECT_EQ(r.exitCode, 1) << r.output;
+            EXPECT_EQ(r.output, "velkaris: cannot write " + target + ": " + reason + "\n");
+            EXPECT_TRUE(std::filesystem::is_empty(out));
+            for (const auto& entry : std::filesystem::directory_iterator(out)) std::filesystem::remove(entry.path());
+        }
+    }
+    std::string large;
+    while (large.size() < 60000) large += "; kept as it is\n";
+    testing_support::WriteFile(settings / "control.ini", large);
+    ProcessResult saver = RunVelkaris("--headless 64x48 --ticks 5 --config-dir " + settings.string() + " /s",
+                                      "ulimit -f 20;");
+    EXPECT_EQ(saver.exitCode, 0) << saver.output;
+    EXPECT_EQ(testing_support::ReadFile(settings / "control.ini"), large);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(settings)) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{"control.ini", ".control.ini.lock"}));
 }
 
 // Dump lines of a replayed trace write only into the folder given with
@@ -394,6 +449,60 @@ TEST(InputScript, TimesAndEvents) {
     EXPECT_EQ((*script)[2].event.y, 20);
 }
 
+// A trailing comment after an event, a byte order mark, and '#' within a
+// word, which is text.
+TEST(InputScript, CommentsAfterEventsAndAByteOrderMark) {
+    using Kind = platform::InputEvent::Kind;
+    std::string error;
+    auto script = ParseInputScript("\xEF\xBB\xBF" "100 key Tab # to the count\n+5 type C#\t# a note\n"
+                                   "+5 click 1 2 right # right\n",
+                                   "s", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->size(), 2u + 6u + 2u);
+    EXPECT_EQ((*script)[0].event.virtualKey, VK_TAB);
+    EXPECT_EQ((*script)[3].event.character, 'C');
+    EXPECT_EQ((*script)[6].event.character, '#');
+    EXPECT_EQ((*script)[7].event.kind, Kind::KeyUp);
+    EXPECT_EQ((*script)[8].event.button, 1);
+    EXPECT_EQ((*script)[9].at, 110u);
+    // "right#3" is not a button: a comment starts only after a blank.
+    EXPECT_FALSE(ParseInputScript("0 click 1 2 right#3\n", "s", error));
+}
+
+// A script of a megabyte, one type of half a million characters after
+// lines of keys, reaches the host whole and in its order.
+TEST(InputScript, AScriptOfAMegabyteIsScheduledWholeInOrder) {
+    std::string text;
+    const int lines = 45000;
+    for (int i = 0; i < lines; ++i) text += "+1 key Tab\n";
+    const size_t typed = 500000;
+    text += "+1 type " + std::string(typed, 'a') + "\n";
+    ASSERT_LT(text.size(), size_t{1} << 20);
+    std::string error;
+    auto script = ParseInputScript(text, "big", error);
+    ASSERT_TRUE(script) << error;
+    platform::HeadlessHost host(64, 48);
+    for (const ScriptedInput& input : *script) host.schedule(input.at, input.event);
+    size_t tabs = 0, letters = 0;
+    uint32_t last = 0;
+    while (auto e = host.waitForInput(platform::Host::kNoDeadline)) {
+        if (e->kind == platform::InputEvent::Kind::Quit) break;
+        ASSERT_GE(host.milliseconds(), last);
+        last = host.milliseconds();
+        if (e->kind != platform::InputEvent::Kind::KeyDown) continue;
+        if (e->virtualKey == VK_TAB) {
+            ASSERT_EQ(letters, 0u) << "a letter before the last Tab";
+            ASSERT_EQ(host.milliseconds(), ++tabs);
+        } else {
+            ASSERT_EQ(e->character, 'a');
+            ++letters;
+        }
+    }
+    EXPECT_EQ(tabs, static_cast<size_t>(lines));
+    EXPECT_EQ(letters, typed);
+    EXPECT_EQ(last, static_cast<uint32_t>(lines + 1));
+}
+
 TEST(CommandLine, BadInputScriptsAreToldWithTheirLine) {
     testing_support::TempDir dir;
     const auto script = dir.path() / "s.txt";
@@ -408,6 +517,19 @@ TEST(CommandLine, BadInputScriptsAreToldWithTheirLine) {
         {"100 type\n", ":1: type needs a text"},
         {"100 type \xE2\x98\x83\n", ":1: type: a character outside code page 1252"},
         {"100\n", ":1: an event is missing after the time"},
+        // Times past 2^31 - 1 ms, written or summed, would wrap on the host's clock.
+        {"2147483647 key Tab\n2147483648 key Tab\n",
+         ":2: the time 2147483648 is past the latest a script can have, 2147483647 ms"},
+        {"0 key alt+k\n+2147483647 key Tab\n+2147483647 key Return\n",
+         ":3: the time +2147483647 after 2147483647 is past the latest a script can have, 2147483647 ms"},
+        {"+99999999999999999999999 key Tab\n",
+         ":1: the time +99999999999999999999999 after 0 is past the latest a script can have, 2147483647 ms"},
+        {"0 move 10 -2147483648\n", ":1: move: X and Y are from -32768 to 32767"},
+        {"0 click 32768 0\n", ":1: click: X and Y are from -32768 to 32767"},
+        {"0 move 1 2 # at the corner\n+1 key Tab # and on\n+1 key \x1b[2J\n",
+         ":3: unknown key \"\\x1B[2J\""},
+        {"\xEF\xBB\xBF" "0 pr\x01" "ess\n", ":1: unknown event \"pr\\x01" "ess\""},
+        {"0 key \xC2\x9B" "1m\n", ":1: unknown key \"\\u009B" "1m\""},
     };
     for (const auto& [text, expected] : cases) {
         testing_support::WriteFile(script, text);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "password/change_password.h"
+#include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
 #include "tests/support/config_run.h"
 
@@ -32,15 +33,6 @@ protected:
             if (Dialog(IDD_CHANGEPASSWORD)) host().pressKey('A', kAlt);
             host().when(Up(IDD_CONFIGURE), [this] { host().pressKey(VK_ESCAPE); });
         });
-    }
-    // Answers the message box that is up, noting its caption and text.
-    void AnswerBox(std::string& caption, std::string& text) {
-        host().when([this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); },
-                    [this, &caption, &text] {
-                        caption = CaptionOf(MessageBoxUp());
-                        text = BoxText(MessageBoxUp());
-                        host().pressKey(VK_RETURN);
-                    });
     }
 };
 
@@ -237,22 +229,69 @@ TEST_F(ChangePasswordTest, F1ShowsTheHelpTopicThatLeavingTheDialogCloses) {
     EXPECT_EQ(host().pendingSteps(), 0u);
 }
 
-TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
-    std::string caption, text;
+// In a control.ini marked as UTF-8 the stored form is written as UTF-8: the
+// file stays valid UTF-8 and the form reads back byte for byte.
+TEST_F(ChangePasswordTest, APasswordWithUmlautsInAFileMarkedAsUtf8) {
+    SetIni("\xEF\xBB\xBF[ScreenSaver]\r\nPassword=\r\n");
     OpenChangePassword(true);
     host().when(Up(IDD_CHANGEPASSWORD), [&] {
-        platform::TheDesktop().faults().arm(platform::Fault::WinHelp, 1);
-        host().pressKey(VK_F1);
+        host().typeText("B\xE4r\xDF\xF6");
+        host().pressKey('E', kAlt);
+        host().typeText("b\xC4R\xDF\xD6");
+        host().pressKey(VK_RETURN);
     });
-    AnswerBox(caption, text);
-    host().when(Up(IDD_CHANGEPASSWORD), [&] {
-        EXPECT_EQ(HelpOpened, FALSE);
-        EXPECT_EQ(system().help().window, 0);
-    });
-    ThenCancelAll();
+    host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_ESCAPE); });
     EXPECT_EQ(RunWinMain("/c"), 1);
-    EXPECT_EQ(caption, SaverTitle);
-    EXPECT_EQ(text, HelpFailureText);
+    const std::string stored = Stored("B\xC4R\xDF\xD6");
+    ASSERT_NE(stored.find_first_of("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+                                   "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F"
+                                   "\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB\xAC\xAD\xAE\xAF"
+                                   "\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF"
+                                   "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                                   "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF"
+                                   "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+                                   "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF"),
+              std::string::npos)
+        << "the case needs a stored form beyond ASCII";
+    EXPECT_EQ(StoredNow(), stored);
+    EXPECT_EQ(Ini(), "\xEF\xBB\xBF[ScreenSaver]\r\nPassword=" + platform::cp1252::ToUtf8(stored) + "\r\n");
+}
+
+// The box after a failed request; a help file that is there but does not
+// parse has said why on standard error by the time the box shows.
+TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
+    const auto broken = dir_.path() / "help";
+    std::filesystem::create_directories(broken);
+    testing_support::WriteFile(broken / "velkaris.help", "@topic 9000 Kennwort\nText\n@see 0\n");
+    const std::string told =
+        "velkaris: " + (broken / "velkaris.help").string() + ": line 3: @see needs context numbers from 1 up, not \"0\"\n";
+    for (bool parses : {true, false}) {
+        SCOPED_TRACE(parses ? "the request fails" : "the file does not parse");
+        SetUp();
+        if (!parses) system().help().setFolders({broken});
+        std::string caption, text, said;
+        OpenChangePassword(true);
+        host().when(Up(IDD_CHANGEPASSWORD), [&] {
+            if (parses) platform::TheDesktop().faults().arm(platform::Fault::WinHelp, 1);
+            testing::internal::CaptureStderr();
+            host().pressKey(VK_F1);
+        });
+        host().when(BoxShown(), [&] {
+            said = testing::internal::GetCapturedStderr();
+            caption = CaptionOf(MessageBoxUp());
+            text = BoxText(MessageBoxUp());
+            host().pressKey(VK_RETURN);
+        });
+        host().when(Up(IDD_CHANGEPASSWORD), [&] {
+            EXPECT_EQ(HelpOpened, FALSE);
+            EXPECT_EQ(system().help().window, 0);
+        });
+        ThenCancelAll();
+        EXPECT_EQ(RunWinMain("/c"), 1);
+        EXPECT_EQ(caption, SaverTitle);
+        EXPECT_EQ(text, HelpFailureText);
+        EXPECT_EQ(said, parses ? "" : told);
+    }
 }
 
 }  // namespace

@@ -112,15 +112,29 @@ TEST_F(ConfigDialogTest, AbbruchEscapeAndCloseWriteNothing) {
     }
 }
 
-TEST_F(ConfigDialogTest, ValuesOutsideTheFieldsRangeShowUnsigned) {
-    WriteIni("usedObjects", "-1");
-    WriteIni("Speed", "-25536");
-    host().when(Up(IDD_CONFIGURE), [&] {
-        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "65535");
-        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), "40000");
-        host().pressKey(VK_ESCAPE);
-    });
-    EXPECT_EQ(RunWinMain("/c"), 1);
+// The interval is an unsigned 16-bit number, shown and written as one: a
+// value nobody changed stays as written, and a negative one written by
+// hand comes back as the same 16 bits.
+TEST_F(ConfigDialogTest, ValuesOutsideTheFieldsRangeShowUnsignedAndTheIntervalStaysAsItWas) {
+    const struct {
+        const char* speed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {{"40000", "40000", "40000"}, {"-25536", "40000", "40000"}, {"65535", "65535", "65535"},
+                 {"0", "0", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        SetUp();
+        WriteIni("usedObjects", "-1");
+        WriteIni("Speed", c.speed);
+        host().when(Up(IDD_CONFIGURE), [&] {
+            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "65535");
+            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), c.shown);
+            host().pressKey(VK_RETURN);
+        });
+        EXPECT_EQ(RunWinMain("/c"), 1);
+        EXPECT_EQ(Ini(), "[" + std::string(kSection) + "]\nusedObjects=1000\nSpeed=" + c.stored + "\nPWProtected=0\n");
+    }
 }
 
 TEST_F(ConfigDialogTest, InfoAndF1OpenTheInformationBoxWhereF1DoesNothing) {

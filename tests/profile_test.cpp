@@ -282,6 +282,43 @@ TEST_F(ProfileTest, StringsAreTruncatedTrimmedAndReadBackAsWritten) {
     }
 }
 
+// A file marked as UTF-8 stays UTF-8: the code page's texts go in as UTF-8
+// and come back as the same bytes, so an editor taking the file as UTF-8
+// has nothing to repair. A file without the mark keeps the code page's
+// bytes as the desktop wrote them.
+TEST_F(ProfileTest, AFileMarkedAsUtf8KeepsItsTextsInUtf8) {
+    const std::string value = "\xC4\xD6\xDC\xDF\x80\x91";  // ÄÖÜß€‘ as the stored password may hold them
+    const std::string utf8 = "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xE2\x82\xAC\xE2\x80\x98";
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {kMark + "[ScreenSaver]\r\nPassword=alt\r\n", kMark + "[ScreenSaver]\r\nPassword=" + utf8 + "\r\n"},
+        {kMark, kMark + "[ScreenSaver]\nPassword=" + utf8 + "\n"},
+        {"[ScreenSaver]\r\nPassword=alt\r\n", "[ScreenSaver]\r\nPassword=" + value + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Put(c.before);
+        ASSERT_TRUE(Write("ScreenSaver", "Password", value.c_str()));
+        EXPECT_EQ(ReadFile(file()), c.after);
+        EXPECT_EQ(Get("ScreenSaver", "Password"), value);
+    }
+    // Names too, in both directions; a value typed into such a file in the
+    // code page (not UTF-8) reads as it stands.
+    Put(kMark + "[Gr\xC3\xB6\xC3\x9F" "e]\nH\xC3\xB6he=1\nraw=\xE4\n");
+    EXPECT_EQ(Get("Gr\xF6\xDF" "e", "H\xF6he"), "1");
+    EXPECT_EQ(store.getInt("gr\xF6\xDF" "e", "H\xF6he", 0, kIni), 1);
+    EXPECT_EQ(Get("Gr\xF6\xDF" "e", "raw"), "\xE4");
+    char list[32];
+    EXPECT_EQ(store.getString(nullptr, nullptr, "", list, sizeof list, kIni), 6);
+    EXPECT_EQ(std::string(list, 7), std::string("Gr\xF6\xDF" "e\0\0", 7));
+    EXPECT_EQ(store.getString("Gr\xF6\xDF" "e", nullptr, "", list, sizeof list, kIni), 9);
+    EXPECT_EQ(std::string(list, 10), std::string("H\xF6he\0raw\0\0", 10));
+    ASSERT_TRUE(Write("Gr\xF6\xDF" "e", "H\xF6he", "\xFC"));
+    EXPECT_EQ(ReadFile(file()), kMark + "[Gr\xC3\xB6\xC3\x9F" "e]\nH\xC3\xB6he=\xC3\xBC\nraw=\xE4\n");
+}
+
 TEST_F(ProfileTest, DamagedFilesAreReadSafelyAndKeptByWrites) {
     const std::string huge(4 << 20, 'x');
     static const char kHead[] =

@@ -1,12 +1,21 @@
-// Recording a run as an animated WebP, and the settings given for one run.
+// Recording a run as an animated WebP (stopped by a signal, or by the
+// memory), and the settings given for one run.
 #include <gtest/gtest.h>
 #include <webp/demux.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <regex>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/record_progress.h"
@@ -167,6 +176,72 @@ TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {
                          target.string() + " /s");
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A recording asked to stop (SIGTERM, Ctrl+C) writes what it took so far,
+// says so, and the program then ends by that signal.
+TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        const auto webp = dir.path() / "run.webp";
+        const auto errors = dir.path() / "errors";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(fd, 2);
+            execl(VELKARIS_BINARY, VELKARIS_BINARY, "--headless", "320x240", "--ticks", "2000000000",
+                  "--config-dir", dir.path().c_str(), "--record", webp.c_str(), "/s", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        const std::string said = ReadFile(errors);
+        const auto frames = Decode(ReadFile(webp));
+        ASSERT_GE(frames.size(), 1u) << said;
+        EXPECT_NE(said.find(std::string("velkaris: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                            " at tick "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find("velkaris: wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frame"),
+                  std::string::npos)
+            << said;
+    }
+}
+
+// A recording that would take more memory than there is stops taking
+// frames, says so, and writes what it took. Each frame here is a screen of
+// noise sliding off; the address-space limit leaves room for a few dozen.
+TEST(Record, ARecordingLargerThanTheMemoryStopsInTime) {
+#if defined(VELKARIS_SANITIZED)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+    TempDir dir;
+    Surface noise(640, 480);
+    std::mt19937 random(17);
+    for (auto& p : noise.pixels()) p = random() & 0xFFFFFF;
+    std::string error;
+    ASSERT_TRUE(platform::gdi::WriteImage(noise, (dir.path() / "noise.ppm").string(), error)) << error;
+    const auto webp = dir.path() / "run.webp";
+    auto r = RunVelkaris("--headless 640x480 --ticks 3000 --intro 3 --desktop " + (dir.path() / "noise.ppm").string() +
+                             " --config-dir " + dir.path().string() + " --record " + webp.string() + " /s",
+                         "ulimit -v 150000;");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("velkaris: recording stopped at 0:0"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("more would not fit in memory; " + webp.string() + " will hold the run up to there"),
+              std::string::npos)
+        << r.output;
+    const auto frames = Decode(ReadFile(webp));
+    EXPECT_GE(frames.size(), 5u);
+    EXPECT_LT(frames.size(), 500u);
+    EXPECT_NE(r.output.find("wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frames"),
+              std::string::npos)
+        << r.output;
+#endif
 }
 
 TEST(RunSettings, StandForControlIniAndWriteNothing) {

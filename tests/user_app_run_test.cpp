@@ -1,6 +1,6 @@
 // The real program on the headless host: the trace and the final frame of a
-// saver run agree with each other, a running saver keeps a second one from
-// starting, and bad host options are told in one line.
+// saver run agree with each other, a headless run goes on beside a running
+// instance, and bad host options are told in one line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -79,17 +80,20 @@ TEST_F(AppRunTest, TheFrameIsWhatTheTraceOfTheSaverWindowPaints) {
     }
 }
 
-TEST_F(AppRunTest, ARunningSaverKeepsASecondOneFromStarting) {
-    int fd = ::open(Path(".velkaris-saver.lock").c_str(), O_RDWR | O_CREAT, 0600);
+// A headless run is a preview or a test: an instance on the desktop (an
+// open configuration dialog or a saver, which hold the lock) does not stop it.
+TEST_F(AppRunTest, AHeadlessRunGoesOnBesideARunningInstance) {
+    int fd = ::open(Path(".velkaris-saver.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    Outcome second = Run(Headless(5) + " --trace " + Path("second.trace") + " /s");
-    EXPECT_EQ(second.exitCode, 0) << second.errors;
-    EXPECT_EQ(ReadFile(Path("second.trace")), "");  // no saver window was made
+    Outcome run = Run(Headless(40) + " --trace " + Path("run.trace") + " --frame " + Path("run.png") + " /s");
     ::close(fd);
-    Outcome first = Run(Headless(5) + " --trace " + Path("first.trace") + " /s");
-    EXPECT_EQ(first.exitCode, 0) << first.errors;
-    EXPECT_EQ(Count(ReadFile(Path("first.trace")), "# tick "), 5);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(Count(ReadFile(Path("run.trace")), "# tick "), 40);
+    std::string error;
+    auto frame = gdi::ReadImage(Path("run.png"), error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_NE(std::count(frame->pixels().begin(), frame->pixels().end(), 0u), 160 * 120) << "a black screen";
 }
 
 TEST_F(AppRunTest, BadHostOptionsAreToldInOneLine) {

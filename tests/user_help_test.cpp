@@ -47,7 +47,9 @@ TEST(HelpFileFormat, ParagraphsBulletsAndLinks) {
 TEST(HelpFileFormat, FaultsAreToldWithTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"Text\n@topic 1 A\n", "line 1: text before the first @topic"},
-        {"@topic x A\n", "line 1: @topic needs a context number, not \"x\""},
+        {"@topic x A\n", "line 1: @topic needs a context number from 1 up, not \"x\""},
+        {"@topic 0 A\n", "line 1: @topic needs a context number from 1 up, not \"0\""},
+        {"@topic 1 A\n@see 0\n", "line 2: @see needs context numbers from 1 up, not \"0\""},
         {"@topic 1 A\n@topic 1 B\n", "line 2: topic 1 is there twice"},
         {"@topic 7\n", "line 1: topic 7 has no heading"},
         {"@topic 1 A\n@see 2\n", "topic 1 links to topic 2, which is not there"},
@@ -55,7 +57,7 @@ TEST(HelpFileFormat, FaultsAreToldWithTheLine) {
         {"@topic 1 A\n@title B\n", "line 2: @title belongs before the first topic"},
         {"# nothing\n", "the file has no topics"},
         {"@topic 1 \xC3(\n", "the file is not UTF-8 text"},
-        {"@topic 99999999999 A\n", "line 1: @topic needs a context number, not \"99999999999\""},
+        {"@topic 99999999999 A\n", "line 1: @topic needs a context number from 1 up, not \"99999999999\""},
     };
     for (const auto& [text, expected] : cases) {
         std::string error;
@@ -71,6 +73,13 @@ TEST(HelpFileFormat, TheShippedFileHasTheTopicsTheSaverAsksFor) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->title, "Velkaris-Hilfe");
     for (DWORD context : {1u, 9000u, 9001u, 9002u}) EXPECT_NE(file->find(context), nullptr) << context;
+    // The figure count as the dialog takes it (ConfigDialogTest has the
+    // cases): above 1000 up to 65535 it becomes 1000, beyond that 5.
+    std::string figures;
+    for (const auto& p : file->find(9001)->paragraphs)
+        if (p.text.rfind("Anzahl Figuren:", 0) == 0) figures = p.text;
+    EXPECT_NE(figures.find("gr\xF6\xDF" "ere bis 65535 zu 1000"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("z\xE4hlt als 0 und wird damit zu 5"), std::string::npos) << figures;
     EXPECT_FALSE(engine.load("keine.help"));
     EXPECT_FALSE(engine.load(""));
 }

@@ -187,7 +187,9 @@ bool WriteImage(const Surface& surface, const std::string& path, std::string& er
     if (!out) return false;
     std::string why;
     if (!(IsPpmName(path) ? WritePpm(surface, *out) : WritePng(surface, *out, why))) {
-        error = "cannot write " + path + ": " + why;
+        // The encoder says only that a write failed; the file says why.
+        error = out->writeError();
+        if (error.empty()) error = "cannot write " + path + ": " + why;
         return false;
     }
     return out->commit(error);

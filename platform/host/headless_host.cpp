@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 
 #include "platform/host/builtin_picture.h"
 #include "platform/kernel/cp1252.h"
@@ -94,9 +95,11 @@ void HeadlessHost::setDesktopPicture(const gdi::Surface& picture) {
 }
 
 void HeadlessHost::schedule(uint32_t at, const InputEvent& event) {
-    // Keep the events in time order; equal times in the order given.
-    auto it = std::find_if(events_.begin(), events_.end(),
-                           [&](const Scheduled& s) { return static_cast<int32_t>(s.at - at) > 0; });
+    // Keep the events in time order; equal times in the order given. The
+    // place is looked for from the end: a script comes in time order, so
+    // each of its events goes last at once.
+    auto it = events_.end();
+    while (it != events_.begin() && static_cast<int32_t>(std::prev(it)->at - at) > 0) --it;
     events_.insert(it, Scheduled{at, event});
 }
 

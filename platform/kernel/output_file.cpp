@@ -83,6 +83,35 @@ bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {
     return true;
 }
 
+// The error is kept with the sink as the write fails, since errno changes
+// by the time a caller looks (a stat of the target, a library's clean-up).
+struct OutputFile::Sink {
+    int fd = -1;
+    int error = 0;
+};
+
+ssize_t OutputFile::SinkWrite(void* cookie, const char* bytes, size_t size) {
+    auto* sink = static_cast<Sink*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(sink->fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (sink->error == 0) sink->error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int OutputFile::SinkClose(void* cookie) {
+    auto* sink = static_cast<Sink*>(cookie);
+    const int fd = sink->fd;
+    sink->fd = -1;
+    return fd >= 0 ? ::close(fd) : 0;
+}
+
 std::optional<OutputFile> OutputFile::create(const fs::path& target, std::string& error) {
     Target examined;
     error = Examine(target, examined);
@@ -100,23 +129,26 @@ std::optional<OutputFile> OutputFile::create(const fs::path& target, std::string
         error = Reason("cannot write " + target.string());
         return std::nullopt;
     }
-    std::FILE* stream = ::fdopen(fd, "wb");
+    auto sink = std::make_unique<Sink>();
+    sink->fd = fd;
+    std::FILE* stream =
+        ::fopencookie(sink.get(), "wb", cookie_io_functions_t{nullptr, SinkWrite, nullptr, SinkClose});
     if (!stream) {
         error = Reason("cannot write " + target.string());
         ::close(fd);
         ::unlink(name.data());
         return std::nullopt;
     }
-    return OutputFile(target, std::string(name.data()), stream);
+    return OutputFile(target, std::string(name.data()), std::move(sink), stream);
 }
 
-OutputFile::OutputFile(fs::path target, std::string temporary, std::FILE* stream)
-    : target_(std::move(target)), temporary_(std::move(temporary)), stream_(stream),
+OutputFile::OutputFile(fs::path target, std::string temporary, std::unique_ptr<Sink> sink, std::FILE* stream)
+    : target_(std::move(target)), temporary_(std::move(temporary)), sink_(std::move(sink)), stream_(stream),
       newMode_(DefaultNewFileMode()) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)),
-      stream_(other.stream_), newMode_(other.newMode_) {
+      sink_(std::move(other.sink_)), stream_(other.stream_), newMode_(other.newMode_) {
     other.stream_ = nullptr;
     other.temporary_.clear();
 }
@@ -126,6 +158,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
         discard();
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
+        sink_ = std::move(other.sink_);
         stream_ = other.stream_;
         newMode_ = other.newMode_;
         other.stream_ = nullptr;
@@ -147,10 +180,24 @@ void OutputFile::write(std::string_view bytes) {
     if (stream_ && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stream_);
 }
 
+std::string OutputFile::failure(int error) const {
+    return "cannot write " + target_.string() + ": " + std::strerror(error);
+}
+
+std::string OutputFile::writeError() const {
+    return sink_ && sink_->error ? failure(sink_->error) : std::string();
+}
+
 bool OutputFile::commit(std::string& error) {
-    const std::string name = target_.string();
     if (!stream_) {
-        error = "cannot write " + name;
+        error = "cannot write " + target_.string();
+        return false;
+    }
+    // What is still buffered goes out first: a write that failed is the
+    // reason told, whatever happened to the target meanwhile.
+    if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
+        error = failure(sink_->error ? sink_->error : EIO);
+        discard();
         return false;
     }
     // The target is looked at again: it may have changed during the run.
@@ -160,30 +207,26 @@ bool OutputFile::commit(std::string& error) {
         discard();
         return false;
     }
-    const int fd = ::fileno(stream_);
-    bool ok = std::fflush(stream_) == 0 && !std::ferror(stream_);
-    if (ok) {
-        struct stat own {};
-        const mode_t mode = examined.exists ? (examined.st.st_mode & 07777) : newMode_;
-        ok = ::fchmod(fd, mode) == 0 && ::fstat(fd, &own) == 0;
-        // A replaced file keeps its owner; when that cannot be had (another
-        // user's file) the write fails rather than take the file over.
-        if (ok && examined.exists && (own.st_uid != examined.st.st_uid || own.st_gid != examined.st.st_gid))
-            ok = ::fchown(fd, examined.st.st_uid, examined.st.st_gid) == 0;
-    }
+    const int fd = sink_->fd;
+    struct stat own {};
+    const mode_t mode = examined.exists ? (examined.st.st_mode & 07777) : newMode_;
+    bool ok = ::fchmod(fd, mode) == 0 && ::fstat(fd, &own) == 0;
+    // A replaced file keeps its owner; when that cannot be had (another
+    // user's file) the write fails rather than take the file over.
+    if (ok && examined.exists && (own.st_uid != examined.st.st_uid || own.st_gid != examined.st.st_gid))
+        ok = ::fchown(fd, examined.st.st_uid, examined.st.st_gid) == 0;
     ok = ok && ::fsync(fd) == 0;
-    if (!ok) error = Reason("cannot write " + name);
+    int why = ok ? 0 : errno;
     const bool closed = std::fclose(stream_) == 0;
+    if (ok && !closed) why = errno;
     stream_ = nullptr;
-    if (ok && !closed) {
-        ok = false;
-        error = Reason("cannot write " + name);
-    }
+    ok = ok && closed;
     if (ok && ::rename(temporary_.c_str(), examined.path.c_str()) != 0) {
         ok = false;
-        error = Reason("cannot write " + name);
+        why = errno;
     }
     if (!ok) {
+        error = failure(why);
         discard();
         return false;
     }

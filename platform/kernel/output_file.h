@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,13 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();  // removes the new file unless it was committed
 
-    // Buffered writes; a failure shows at commit.
+    // Buffered writes; a failure shows at commit. Writes through stream()
+    // (a library writing the file itself) count the same.
     void write(std::string_view bytes);
     std::FILE* stream() { return stream_; }
+    // "cannot write NAME: REASON" for the first write that failed (a full
+    // disk, a file-size limit), empty while none has.
+    std::string writeError() const;
 
     // The permission bits of a file that did not exist before (0666 less the
     // umask unless set); a replaced file keeps its own bits and owner.
@@ -49,11 +54,19 @@ public:
     bool commit(std::string& error);
 
 private:
-    OutputFile(std::filesystem::path target, std::string temporary, std::FILE* stream);
+    // The new file under the stream (its descriptor, and the error of the
+    // first write that failed) and the stream's calls into it.
+    struct Sink;
+    static ssize_t SinkWrite(void* sink, const char* bytes, size_t size);
+    static int SinkClose(void* sink);
+    OutputFile(std::filesystem::path target, std::string temporary, std::unique_ptr<Sink> sink,
+               std::FILE* stream);
     void discard();
+    std::string failure(int error) const;
 
     std::filesystem::path target_;
     std::string temporary_;
+    std::unique_ptr<Sink> sink_;
     std::FILE* stream_ = nullptr;
     mode_t newMode_;
 };

@@ -56,6 +56,12 @@ size_t MarkLength(std::string_view text) {
     return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
 }
 
+}  // namespace
+
+bool IsMarkedUtf8(std::string_view text) { return MarkLength(text) != 0; }
+
+namespace {
+
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text), pos_(MarkLength(text)) {}

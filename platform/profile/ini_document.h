@@ -31,6 +31,9 @@
 
 namespace platform::ini {
 
+// Whether the text starts with a UTF-8 byte order mark.
+bool IsMarkedUtf8(std::string_view text);
+
 // Names compared the way the store compares section and key names.
 bool SameName(std::string_view a, std::string_view b);
 std::string_view TrimBlanks(std::string_view text);

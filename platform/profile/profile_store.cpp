@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/cp1252.h"
 #include "platform/kernel/folder.h"
 #include "platform/kernel/whole_file.h"
 #include "platform/profile/ini_document.h"
@@ -26,14 +27,30 @@ SHORT CopyText(std::string_view text, LPSTR buffer, SHORT size) {
     return static_cast<SHORT>(n);
 }
 
-SHORT CopyNameList(const std::vector<std::string_view>& names, LPSTR buffer, SHORT size) {
+// A file marked as UTF-8 (a byte order mark at its start) holds its texts
+// as UTF-8: the code page's names and values go in converted and come out
+// converted back, so the file stays valid UTF-8 for the editors and
+// programs that take it as such, and every value reads back as the bytes it
+// was written as. A value that is not UTF-8 (typed in by hand) reads as it
+// stands.
+std::string InFile(std::string_view text, bool utf8) {
+    return utf8 ? cp1252::ToUtf8(text) : std::string(text);
+}
+
+std::string FromFile(std::string_view text, bool utf8) {
+    if (!utf8) return std::string(text);
+    auto converted = cp1252::FromUtf8(text);
+    return converted ? *std::move(converted) : std::string(text);
+}
+
+SHORT CopyNameList(const std::vector<std::string>& names, LPSTR buffer, SHORT size) {
     if (size < 2) {
         buffer[0] = '\0';
         return 0;
     }
     const size_t capacity = static_cast<size_t>(size);
     size_t pos = 0;
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
         if (pos + name.size() + 2 <= capacity) {
             std::memcpy(buffer + pos, name.data(), name.size());
             buffer[pos + name.size()] = '\0';
@@ -101,7 +118,8 @@ SHORT ProfileStore::getInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCST
         if (!path || !section || !key) return defaultValue;
         FileText file = ReadWholeFile(*path, kMaxFileSize);
         if (file.status != FileText::Status::Read) return defaultValue;
-        auto value = ini::FindValue(file.text, section, key);
+        const bool utf8 = ini::IsMarkedUtf8(file.text);
+        auto value = ini::FindValue(file.text, InFile(section, utf8), InFile(key, utf8));
         if (!value || value->empty()) return defaultValue;
         return ini::IntegerValue(*value);
     } catch (const std::exception&) {
@@ -123,10 +141,15 @@ SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
         FileText file = ReadWholeFile(*path, kMaxFileSize);
         std::string_view text;
         if (file.status == FileText::Status::Read) text = file.text;
-        if (!section) return CopyNameList(ini::SectionNames(text), buffer, size);
-        if (!key) return CopyNameList(ini::KeyNames(text, section), buffer, size);
-        auto value = ini::FindValue(text, section, key);
-        return CopyText(value ? *value : fallback, buffer, size);
+        const bool utf8 = ini::IsMarkedUtf8(text);
+        if (!section || !key) {
+            std::vector<std::string> names;
+            for (std::string_view name : section ? ini::KeyNames(text, InFile(section, utf8)) : ini::SectionNames(text))
+                names.push_back(FromFile(name, utf8));
+            return CopyNameList(names, buffer, size);
+        }
+        auto value = ini::FindValue(text, InFile(section, utf8), InFile(key, utf8));
+        return CopyText(value ? FromFile(*value, utf8) : std::string(fallback), buffer, size);
     } catch (const std::exception&) {
         return CopyText(fallback, buffer, size);
     }
@@ -167,9 +190,11 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
         if (!exists && file.status != FileText::Status::Missing) return false;
         if (!exists && (!key || !value)) return true;  // nothing to remove
 
-        std::string changed = !key     ? ini::RemoveSection(file.text, section)
-                              : !value ? ini::RemoveKey(file.text, section, key)
-                                       : ini::SetValue(file.text, section, key, value);
+        const bool utf8 = ini::IsMarkedUtf8(file.text);
+        const std::string inSection = InFile(section, utf8);
+        std::string changed = !key     ? ini::RemoveSection(file.text, inSection)
+                              : !value ? ini::RemoveKey(file.text, inSection, InFile(key, utf8))
+                                       : ini::SetValue(file.text, inSection, InFile(key, utf8), InFile(value, utf8));
         if (exists && changed == file.text) return true;
         if (changed.size() > kMaxFileSize) return false;
         return ReplaceFile(target, changed);

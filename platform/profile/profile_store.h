@@ -25,6 +25,9 @@ public:
     // default 50 ms: a stuck writer elsewhere fails the write, it never
     // stops the animation.
     static constexpr std::chrono::milliseconds kLockTimeout{20};
+    // The wait when a person is waiting instead: the dialogs write when OK
+    // is pressed, and a short write elsewhere should not fail theirs.
+    static constexpr std::chrono::milliseconds kDialogLockTimeout{2000};
     void setLockTimeout(std::chrono::milliseconds timeout) { lockTimeout_ = timeout; }
 
     // Files larger than this are neither read nor rewritten.

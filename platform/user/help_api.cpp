@@ -1,5 +1,6 @@
 // WinHelp: finding and reading help files, and the help window's life.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,13 +31,23 @@ std::optional<std::filesystem::path> HelpEngine::locate(const std::string& name)
 std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
     const auto path = locate(name);
     if (!path) return std::nullopt;
+    // A file that is there but cannot be shown says why on standard error,
+    // for whoever looks after it; the user sees the box of the failed request.
+    auto unusable = [&](const std::string& why) {
+        std::fprintf(stderr, "velkaris: %s: %s\n", path->c_str(), why.c_str());
+        return std::nullopt;
+    };
     std::error_code ec;
-    if (std::filesystem::file_size(*path, ec) > kLargestHelpFile || ec) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+    if (ec) return unusable("cannot read the help file");
+    if (size > kLargestHelpFile) return unusable("the help file is larger than 1 MB");
     std::ifstream in(*path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return std::nullopt;
+    if (!in && !in.eof()) return unusable("cannot read the help file");
     std::string error;
-    return user::ParseHelpFile(text, error);
+    auto file = user::ParseHelpFile(text, error);
+    if (!file) return unusable(error);
+    return file;
 }
 
 }  // namespace platform

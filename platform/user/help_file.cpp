@@ -24,10 +24,11 @@ std::pair<std::string_view, std::string_view> FirstWord(std::string_view s) {
     return {s.substr(0, end), Trim(s.substr(end))};
 }
 
+// A topic's number: 1 and up, since 0 stands for no topic at all.
 std::optional<DWORD> ContextNumber(std::string_view word) {
     DWORD value = 0;
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size() || word.empty()) return std::nullopt;
+    if (ec != std::errc() || end != word.data() + word.size() || word.empty() || value == 0) return std::nullopt;
     return value;
 }
 
@@ -74,7 +75,7 @@ std::optional<HelpFile> ParseHelpFile(std::string_view utf8, std::string& error)
             } else if (directive == "@topic") {
                 auto [number, heading] = FirstWord(argument);
                 const auto context = ContextNumber(number);
-                if (!context) return fail("@topic needs a context number, not \"" + std::string(number) + "\"");
+                if (!context) return fail("@topic needs a context number from 1 up, not \"" + std::string(number) + "\"");
                 if (!numbers.insert(*context).second)
                     return fail("topic " + std::to_string(*context) + " is there twice");
                 if (heading.empty()) return fail("topic " + std::to_string(*context) + " has no heading");
@@ -83,7 +84,7 @@ std::optional<HelpFile> ParseHelpFile(std::string_view utf8, std::string& error)
                 if (file.topics.empty()) return fail("@see belongs in a topic");
                 for (auto [word, more] = FirstWord(argument); !word.empty(); std::tie(word, more) = FirstWord(more)) {
                     const auto context = ContextNumber(word);
-                    if (!context) return fail("@see needs context numbers, not \"" + std::string(word) + "\"");
+                    if (!context) return fail("@see needs context numbers from 1 up, not \"" + std::string(word) + "\"");
                     file.topics.back().seeAlso.push_back(*context);
                 }
             } else {

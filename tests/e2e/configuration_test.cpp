@@ -403,6 +403,24 @@ TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
     const auto ended = saver->waitFor(10s);
     ASSERT_TRUE(ended) << "the saver should end at once";
     EXPECT_EQ(*ended, 0);
+    // A headless run (a preview, a test) goes on beside it all the same.
+    const auto trace = output_ / "beside.trace";
+    const auto frame = output_ / "beside.png";
+    auto headless = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--headless", "160x120", "--ticks",
+                           "20", "--trace", trace.string(), "--frame", frame.string(), "/s"},
+                          "headless.log");
+    const auto headlessEnded = headless->waitFor(10s);
+    ASSERT_TRUE(headlessEnded) << headless->output();
+    EXPECT_EQ(*headlessEnded, 0) << headless->output();
+    std::ifstream traced(trace);
+    std::stringstream traceText;
+    traceText << traced.rdbuf();
+    EXPECT_NE(traceText.str().find("# tick 20\n"), std::string::npos);
+    std::string error;
+    const auto picture = platform::gdi::ReadImage(frame.string(), error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_FALSE(std::all_of(picture->pixels().begin(), picture->pixels().end(), [](auto p) { return p == 0; }))
+        << "the picture is black";
     xdotool({"key", "Escape"});
     expectEnds(1);
 

@@ -41,6 +41,18 @@ protected:
         HWND box = Dialog(0);
         return box && IsWindowVisible(box) ? box : 0;
     }
+    // A message box is up, and everything scripted so far has been handled.
+    std::function<bool()> BoxShown() {
+        return [this] { return MessageBoxUp() != 0 && host().scriptDone() && AllPainted(); };
+    }
+    // Answers the message box that is up, noting its caption and text.
+    void AnswerBox(std::string& caption, std::string& text) {
+        host().when(BoxShown(), [this, &caption, &text] {
+            caption = CaptionOf(MessageBoxUp());
+            text = BoxText(MessageBoxUp());
+            host().pressKey(VK_RETURN);
+        });
+    }
     // A message box's caption and text.
     static std::string CaptionOf(HWND window) {
         char text[256] = {};

@@ -1,6 +1,8 @@
 #include "tests/support/test_support.h"
 
+#include <pwd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -46,14 +48,65 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 ProcessResult RunVelkaris(const std::string& args, const std::string& shell) {
-    std::string command = "sh -c '" + shell + " " + std::string(VELKARIS_BINARY) + " " + args + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
+    return RunShell(shell + " " + std::string(VELKARIS_BINARY) + " " + args);
+}
+
+ProcessResult RunShell(const std::string& command) {
+    std::string quoted;
+    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string line = "sh -c '" + quoted + "' 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
     size_t n;
     while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
     int status = pclose(pipe);
     return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+const passwd* OrdinaryUser() { return getpwnam("nobody"); }
+
+}  // namespace
+
+std::string AsOrdinaryUser() {
+    if (geteuid() != 0) return "";
+    const passwd* user = OrdinaryUser();
+    if (!user) throw std::runtime_error("there is no user nobody to run as");
+    return "setpriv --reuid " + std::to_string(user->pw_uid) + " --regid " + std::to_string(user->pw_gid) +
+           " --clear-groups ";
+}
+
+void GiveToOrdinaryUser(const std::filesystem::path& folder) {
+    if (geteuid() != 0) return;
+    const passwd* user = OrdinaryUser();
+    if (!user) throw std::runtime_error("there is no user nobody to give files to");
+    auto give = [&](const std::filesystem::path& p) {
+        if (lchown(p.c_str(), user->pw_uid, user->pw_gid) != 0) throw std::runtime_error("cannot chown " + p.string());
+    };
+    give(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) give(entry.path());
+}
+
+std::string OnFullDisk(const std::filesystem::path& folder) {
+    // A file system of the command's own over the folder, with what the
+    // folder held, filled up: root makes it in a mount namespace and runs
+    // the command as nobody; others in a user namespace of their own.
+    const std::string f = folder.string();
+    const std::string stash = f + ".held";
+    const std::string mount = "cp -a " + f + " " + stash + " && mount -t tmpfs -o size=1m tmpfs " + f +
+                              " && cp -a " + stash + "/. " + f + "/ && chown --reference=" + stash + " " + f +
+                              " && rm -rf " + stash + " && { dd if=/dev/zero of=" + f +
+                              "/.filling bs=1k 2>/dev/null; true; } && ";
+    const bool root = geteuid() == 0;
+    const std::string prefix = std::string(root ? "unshare --mount" : "unshare --user --map-root-user --mount") +
+                               " sh -c '" + mount + "exec \"$0\" \"$@\"' " + (root ? AsOrdinaryUser() : "");
+    return RunShell(prefix + "true").exitCode == 0 ? prefix : "";
 }
 
 }  // namespace testing_support

@@ -34,4 +34,19 @@ struct ProcessResult {
 // umask) or a command that runs it.
 ProcessResult RunVelkaris(const std::string& args, const std::string& shell = "");
 
+// Runs a command of sh.
+ProcessResult RunShell(const std::string& command);
+
+// What goes before a command to run it as an ordinary user, to whom file
+// modes apply: nobody when the tests run as root, else nothing.
+std::string AsOrdinaryUser();
+// Hands the folder and everything in it to that user.
+void GiveToOrdinaryUser(const std::filesystem::path& folder);
+
+// What goes before a command to run it with `folder` on a disk of its own
+// that is full but for a few kilobytes (a small file system of the
+// command's own, filled up); the command runs as the ordinary user when the
+// tests run as root. Empty when this system cannot give a command one.
+std::string OnFullDisk(const std::filesystem::path& folder);
+
 }  // namespace testing_support
