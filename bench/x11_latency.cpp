@@ -340,10 +340,12 @@ int MeasureEnd(const Options& options) {
 
     const auto until = sent + kEndTimeout;
     std::optional<Clock::time_point> exited;
-    while (!exited || !watch.topLevelGone()) {
-        if (Clock::now() >= until) break;
-        if (!exited && watch.wait(until, end.fd())) exited = Clock::now();
-        if (exited) watch.wait(until);
+    while ((!exited || !watch.topLevelGone()) && Clock::now() < until) {
+        if (!exited) {
+            if (watch.wait(until, end.fd())) exited = Clock::now();
+        } else {
+            watch.wait(until);
+        }
     }
     const auto code = exited ? child->waitFor(std::chrono::seconds(1)) : std::nullopt;
     if (!exited || !watch.topLevelGone()) {
