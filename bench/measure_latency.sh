@@ -13,7 +13,8 @@
 # runs with the range; the builds take turns run by run.
 #
 # Usage: bench/measure_latency.sh [BUILD_DIR]
-#   BUILD_DIR  where velkaris and the tools were built (default: build)
+#   BUILD_DIR  where velkaris and the tools were built (default: build; the
+#              tools are taken from build/ when BUILD_DIR has none)
 # Environment:
 #   SIZES     monitor sizes (default: "1920x1080 3840x2160")
 #   SETUPS    some of "one one-wm two two-wm" (default: all four)
@@ -32,12 +33,17 @@ runs=${RUNS:-5}
 source "$here/bench/display_servers.sh"
 
 bench_install xvfb xserver-xephyr openbox x11-utils libxtst-dev libxdamage-dev
-tool="$build/bench/velkaris-latency"
-probe="$build/tests/e2e/velkaris-x11probe"
-if [ ! -x "$tool" ] || [ ! -x "$probe" ]; then
-  echo "Building velkaris-latency and velkaris-x11probe in $build" >&2
-  cmake "$build" >/dev/null && cmake --build "$build" --target velkaris-latency velkaris-x11probe >/dev/null
+# The tools come from the build measured, else from build/ of the sources;
+# they are built where missing (they need the tests, BUILD_TESTING).
+tools=$build
+have_tools() { [ -x "$1/bench/velkaris-latency" ] && [ -x "$1/tests/e2e/velkaris-x11probe" ]; }
+have_tools "$tools" || ! have_tools "$here/build" || tools=$here/build
+if ! have_tools "$tools"; then
+  echo "Building velkaris-latency and velkaris-x11probe in $tools" >&2
+  cmake "$tools" >/dev/null && cmake --build "$tools" --target velkaris-latency velkaris-x11probe >/dev/null
 fi
+tool="$tools/bench/velkaris-latency"
+probe="$tools/tests/e2e/velkaris-x11probe"
 mapfile -t builds < <(bench_builds "$build")
 
 # The settings of the runs: figures running (the instant black opening);
