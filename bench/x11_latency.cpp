@@ -145,11 +145,14 @@ public:
     std::optional<Clock::time_point> clientUnmapped() const { return clientGone_; }
     std::optional<Clock::time_point> topLevelGone() const { return topGone_; }
 
-    // Forgets what happened to the windows so far (their identities stay).
-    void clearTimes() {
+    // Forgets what happened to the windows so far and takes the client's
+    // top-level as it is now: a window manager may put the client back on
+    // the root before it takes its frame away.
+    void startEnd() {
         draws_.clear();
         clientGone_.reset();
         topGone_.reset();
+        if (client_) top_ = topLevel(*client_);
     }
 
 private:
@@ -188,7 +191,7 @@ private:
                 mapped_.erase(w);
                 if (!client_) return;
                 if (w == *client_ && !clientGone_) clientGone_ = at;
-                if (w == topLevel(*client_) && !topGone_) topGone_ = at;
+                if (w == top_.value_or(topLevel(*client_)) && !topGone_) topGone_ = at;
                 return;
             }
             default: return;
@@ -218,6 +221,7 @@ private:
     std::map<Window, Window> frames_;  // a window and the frame it was put in
     std::set<Window> mapped_;
     std::optional<Window> client_;
+    std::optional<Window> top_;
     std::optional<Clock::time_point> viewable_;
     std::vector<Clock::time_point> draws_;
     std::optional<Clock::time_point> clientGone_, topGone_;
@@ -324,7 +328,7 @@ int MeasureEnd(const Options& options) {
     }
     XSync(d, False);
     watch.drain();
-    watch.clearTimes();
+    watch.startEnd();
 
     const Clock::time_point sent = Clock::now();
     if (options.event == "key" || options.event == "return") {
