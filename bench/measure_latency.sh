@@ -19,6 +19,8 @@
 #   SIZES     monitor sizes (default: "1920x1080 3840x2160")
 #   SETUPS    some of "one one-wm two two-wm" (default: all four)
 #   RUNS      runs of each figure (default 5)
+#   EVENTS    some of "key click move return" (default: all four; empty
+#             for the start alone)
 #   BASELINE  other build folders (separated by spaces) whose velkaris is
 #             measured alongside, each named by its folder
 # Installs what it needs (Xvfb, Xephyr, openbox, the XTEST and DAMAGE
@@ -92,7 +94,7 @@ blacks() {
 }
 
 declare -A setup_names=([one]="one monitor" [one-wm]="one, openbox" [two]="two monitors" [two-wm]="two, openbox")
-events=(key click move return)
+read -r -a events <<<"${EVENTS-key click move return}"
 declare -A event_names=([key]="key" [click]="click" [move]="4-px move" [return]="Return")
 
 for size in $sizes; do
