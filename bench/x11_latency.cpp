@@ -17,13 +17,15 @@
 //       manager's frame around it), "exited" (the process), "gone" (the
 //       later of off-screen and exited).
 //   velkaris-latency start [--log FILE] -- COMMAND...
-//       Starts COMMAND (introType -3, so that the desktop picture stays)
-//       and prints, in milliseconds after the exec: "mapped" (its
-//       full-screen window viewable), "drawn" (the first drawing into it),
-//       "picture" (the first drawing after which the screen shows the
-//       desktop picture as it was before the start), and "black yes|no":
-//       whether the screen showed black where the picture was at any look
-//       between the map and the picture.
+//       Starts COMMAND (a saver that keeps the desktop picture: no opening
+//       transition, introType -3) and prints, in milliseconds after the
+//       exec: "mapped" (its full-screen window viewable), "drawn" (the
+//       first drawing into it), "picture" (the first drawing after which
+//       the screen shows the desktop picture as it was before the start),
+//       and "black yes|no": whether the screen showed black where the
+//       picture was at any look between the map and the picture (16 small
+//       squares spread over the screen, read at the map and at each
+//       drawing).
 //   velkaris-latency password-line TEXT
 //       Prints the control.ini line that stores TEXT as the password.
 // The display is $DISPLAY.
@@ -33,7 +35,6 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -41,14 +42,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "password/scramble.h"
