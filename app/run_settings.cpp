@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/api/desktop.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/profile/profile_store.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/image_file.h"

@@ -9,7 +9,7 @@
 
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
-#include "platform/user/fonts.h"
+#include "platform/user/core/fonts.h"
 #include "resources/resource_ids.h"
 #include "tests/support/user_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/proc_instances.h"
-#include "platform/user/hooks.h"
+#include "platform/user/core/hooks.h"
 #include "saver/saver_window.h"
 #include "tests/support/saver_run.h"
 

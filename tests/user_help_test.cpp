@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/kernel/faults.h"
-#include "platform/user/help_engine.h"
-#include "platform/user/help_file.h"
-#include "platform/user/window_class.h"
+#include "platform/user/help/help_engine.h"
+#include "platform/user/help/help_file.h"
+#include "platform/user/core/window_class.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;

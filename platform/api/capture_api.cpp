@@ -1,7 +1,7 @@
 // Mouse capture: while a window holds it, every mouse message goes to that
 // window, wherever the pointer is (see input.cpp), until it is released.
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 using platform::user::Find;
 using platform::user::Sys;

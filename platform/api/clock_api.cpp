@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/host/host.h"
 #include "platform/kernel.h"
 

@@ -1,13 +1,13 @@
 // Device contexts of windows: the client area, clipped to what can be seen
 // of it, on the top-level window's surface.
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/kernel/faults.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
-#include "platform/user/paint.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/paint.h"
 
 using platform::TheDesktop;
 

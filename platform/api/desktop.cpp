@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,13 +10,13 @@
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/instance_data.h"
 #include "platform/kernel/module_registry.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
-#include "platform/user/cursor.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/cursor.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/core/window_tree.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"

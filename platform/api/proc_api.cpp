@@ -1,5 +1,5 @@
 // Procedure instances and the look-up of other modules' entries.
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"

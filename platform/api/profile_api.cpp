@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel.h"
 #include "platform/kernel/faults.h"
 #include "platform/profile/profile_store.h"

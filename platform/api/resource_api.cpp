@@ -1,6 +1,6 @@
 // The module declares its resources: strings, dialog templates and icons.
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/api/desktop.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/resource.h"
 
 void RegisterStringTable(const STRINGRESOURCE* table, SHORT count) {

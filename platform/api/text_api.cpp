@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <string>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/kernel/text_format.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/text/icons.h"
+#include "platform/text/icon_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/host/headless_host.h"
+#include "platform/api/desktop.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/message_pump.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/core/window_tree.h"
 #include "resources/module_resources.h"
 #include "tests/support/fresh_instance.h"
 

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_desktop_host.h"
+#include "platform/host/sdl/sdl_desktop_host.h"
 
 #include <SDL.h>
 
@@ -6,11 +6,11 @@
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/sdl_display.h"
-#include "platform/host/sdl_input.h"
-#include "platform/host/sdl_x11_window.h"
-#include "platform/host/x11_lost_connection.h"
-#include "platform/host/x11_pointer.h"
+#include "platform/host/sdl/sdl_display.h"
+#include "platform/host/sdl/sdl_input.h"
+#include "platform/host/sdl/sdl_x11_window.h"
+#include "platform/host/x11/x11_lost_connection.h"
+#include "platform/host/sdl/sdl_x11_pointer.h"
 #include "platform/kernel/cp1252.h"
 
 namespace platform {

@@ -18,7 +18,7 @@
 
 #include "platform/host/host_calendar.h"
 #include "platform/host/host.h"
-#include "platform/host/sdl_host.h"
+#include "platform/host/sdl/sdl_host.h"
 
 struct SDL_Window;
 union SDL_Event;

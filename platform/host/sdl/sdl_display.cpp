@@ -1,4 +1,4 @@
-#include "platform/host/sdl_display.h"
+#include "platform/host/sdl/sdl_display.h"
 
 #include <SDL.h>
 
@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/host/sdl_host.h"
-#include "platform/host/x11_resource_dpi.h"
-#include "platform/host/x11_root_size.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_resource_dpi.h"
+#include "platform/host/x11/x11_root_size.h"
 
 namespace platform::sdl {
 

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_host.h"
+#include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -10,11 +10,11 @@
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/sdl_display.h"
-#include "platform/host/sdl_input.h"
-#include "platform/host/sdl_presenter.h"
-#include "platform/host/x11_lost_connection.h"
-#include "platform/host/x11_screenshot.h"
+#include "platform/host/sdl/sdl_display.h"
+#include "platform/host/sdl/sdl_input.h"
+#include "platform/host/sdl/sdl_presenter.h"
+#include "platform/host/x11/x11_lost_connection.h"
+#include "platform/host/x11/x11_screenshot.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_input.h"
+#include "platform/host/sdl/sdl_input.h"
 
 #include <SDL_timer.h>
 

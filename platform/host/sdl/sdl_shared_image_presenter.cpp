@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include "platform/host/sdl_presenter.h"
-#include "platform/host/x11_shared_image.h"
+#include "platform/host/sdl/sdl_presenter.h"
+#include "platform/host/x11/x11_shared_image.h"
 
 namespace platform::sdl {
 

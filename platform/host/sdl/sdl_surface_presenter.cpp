@@ -1,7 +1,7 @@
 // The SDL window's own surface: SDL sends the changed rectangles of it.
 #include <SDL.h>
 
-#include "platform/host/sdl_presenter.h"
+#include "platform/host/sdl/sdl_presenter.h"
 
 namespace platform::sdl {
 

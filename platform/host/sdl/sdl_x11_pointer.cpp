@@ -1,4 +1,4 @@
-#include "platform/host/x11_pointer.h"
+#include "platform/host/sdl/sdl_x11_pointer.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/host/x11_error_trap.h"
+#include "platform/host/x11/x11_error_trap.h"
 
 namespace platform::x11 {
 

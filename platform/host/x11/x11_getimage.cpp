@@ -1,4 +1,4 @@
-#include "platform/host/x11_getimage.h"
+#include "platform/host/x11/x11_getimage.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/host/x11_error_trap.h"
-#include "platform/host/x11_pixels.h"
+#include "platform/host/x11/x11_error_trap.h"
+#include "platform/host/x11/x11_pixels.h"
 
 extern char** environ;
 

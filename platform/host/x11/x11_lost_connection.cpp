@@ -1,4 +1,4 @@
-#include "platform/host/x11_lost_connection.h"
+#include "platform/host/x11/x11_lost_connection.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

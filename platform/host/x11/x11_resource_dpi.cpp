@@ -1,4 +1,4 @@
-#include "platform/host/x11_resource_dpi.h"
+#include "platform/host/x11/x11_resource_dpi.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>

@@ -1,4 +1,4 @@
-#include "platform/host/x11_root_size.h"
+#include "platform/host/x11/x11_root_size.h"
 
 #include <X11/Xlib.h>
 

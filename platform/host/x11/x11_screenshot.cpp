@@ -1,7 +1,7 @@
-#include "platform/host/x11_screenshot.h"
+#include "platform/host/x11/x11_screenshot.h"
 
-#include "platform/host/x11_error_trap.h"
-#include "platform/host/x11_pixels.h"
+#include "platform/host/x11/x11_error_trap.h"
+#include "platform/host/x11/x11_pixels.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

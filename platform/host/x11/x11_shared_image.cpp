@@ -1,4 +1,4 @@
-#include "platform/host/x11_shared_image.h"
+#include "platform/host/x11/x11_shared_image.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,8 +9,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/host/x11_error_trap.h"
-#include "platform/host/x11_pixels.h"
+#include "platform/host/x11/x11_error_trap.h"
+#include "platform/host/x11/x11_pixels.h"
 
 namespace platform::x11 {
 

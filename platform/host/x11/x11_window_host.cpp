@@ -1,4 +1,4 @@
-#include "platform/host/x11_window_host.h"
+#include "platform/host/x11/x11_window_host.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -15,11 +15,11 @@
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/x11_error_trap.h"
-#include "platform/host/x11_getimage.h"
-#include "platform/host/x11_lost_connection.h"
-#include "platform/host/x11_shared_image.h"
-#include "platform/host/x11_window_presenter.h"
+#include "platform/host/x11/x11_error_trap.h"
+#include "platform/host/x11/x11_getimage.h"
+#include "platform/host/x11/x11_lost_connection.h"
+#include "platform/host/x11/x11_shared_image.h"
+#include "platform/host/x11/x11_window_presenter.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/host/x11_window_presenter.h"
+#include "platform/host/x11/x11_window_presenter.h"
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <bit>
 
-#include "platform/host/x11_pixels.h"
+#include "platform/host/x11/x11_pixels.h"
 
 namespace platform::x11 {
 

@@ -8,12 +8,12 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/controls.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
-#include "platform/user/look.h"
-#include "platform/user/window_canvas.h"
+#include "platform/user/core/access.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/look.h"
+#include "platform/user/core/window_canvas.h"
 
 namespace platform::user {
 

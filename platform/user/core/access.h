@@ -2,10 +2,10 @@
 // window code.
 #pragma once
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/host/host.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/core/window_tree.h"
 
 namespace platform::user {
 

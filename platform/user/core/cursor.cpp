@@ -3,13 +3,13 @@
 #include <iterator>
 #include <string>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/cursor.h"
-#include "platform/user/cursor_update.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/cursor.h"
+#include "platform/user/core/cursor_update.h"
+#include "platform/user/core/geometry.h"
 
 namespace platform::user {
 

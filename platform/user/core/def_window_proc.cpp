@@ -4,11 +4,11 @@
 
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/nonclient.h"
-#include "platform/user/system_colors.h"
-#include "platform/user/system_menu.h"
-#include "platform/user/window_move.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/nonclient.h"
+#include "platform/user/core/system_colors.h"
+#include "platform/user/core/system_menu.h"
+#include "platform/user/core/window_move.h"
 
 using namespace platform::user;
 

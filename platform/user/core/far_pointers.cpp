@@ -1,7 +1,7 @@
-#include "platform/user/far_pointers.h"
+#include "platform/user/core/far_pointers.h"
 
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 // Activation of top-level windows and the keyboard focus.
-#include "platform/user/focus_activation.h"
+#include "platform/user/core/focus_activation.h"
 
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/geometry.h"
 
 namespace platform::user {
 

@@ -1,8 +1,8 @@
-#include "platform/user/geometry.h"
+#include "platform/user/core/geometry.h"
 
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/look.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/look.h"
 
 namespace platform::user {
 

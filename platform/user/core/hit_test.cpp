@@ -1,8 +1,8 @@
-#include "platform/user/hit_test.h"
+#include "platform/user/core/hit_test.h"
 
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
 
 namespace platform::user {
 

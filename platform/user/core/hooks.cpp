@@ -1,12 +1,12 @@
 // The message-filter hook chain.
-#include "platform/user/hooks.h"
+#include "platform/user/core/hooks.h"
 
 #include <algorithm>
 
 #include "platform/kernel/faults.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 namespace platform {
 

@@ -1,17 +1,17 @@
 // Icons: LoadIcon, DrawIcon and the icon picture of a static control.
-#include "platform/user/icons.h"
+#include "platform/user/core/icon_table.h"
 
 #include <algorithm>
 
 #include "platform/gdi/dc.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/handle_allocator.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/resource.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
-#include "platform/user/window_canvas.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/window_canvas.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/text/icons.h"
+#include "platform/text/icon_pictures.h"
 #include "platform/types.h"
 
 struct ICONRESOURCE;

@@ -1,16 +1,16 @@
 // Input from the host into the queue.
-#include "platform/user/input.h"
+#include "platform/user/core/input.h"
 
 #include <cstdlib>
 
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/cursor.h"
-#include "platform/user/focus_activation.h"
-#include "platform/user/geometry.h"
-#include "platform/user/hit_test.h"
-#include "platform/user/window_class.h"
-#include "platform/user/message_pump.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/cursor.h"
+#include "platform/user/core/focus_activation.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/hit_test.h"
+#include "platform/user/core/window_class.h"
+#include "platform/user/core/message_pump.h"
 
 namespace platform {
 

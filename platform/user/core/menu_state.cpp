@@ -1,11 +1,11 @@
 // The system menu: GetSystemMenu, EnableMenuItem, GetMenuState.
-#include "platform/user/menu_state.h"
+#include "platform/user/core/menu_state.h"
 
 #include <algorithm>
 
 #include "platform/kernel/handle_allocator.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 namespace platform {
 

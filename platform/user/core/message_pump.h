@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/types.h"
-#include "platform/user/message_queue.h"
+#include "platform/user/core/message_queue.h"
 
 namespace platform::user {
 

@@ -1,4 +1,4 @@
-#include "platform/user/message_queue.h"
+#include "platform/user/core/message_queue.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // Sending, posting, retrieving and dispatching messages.
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/cursor.h"
-#include "platform/user/cursor_update.h"
-#include "platform/user/input.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/paint.h"
-#include "platform/user/timers.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/cursor.h"
+#include "platform/user/core/cursor_update.h"
+#include "platform/user/core/input.h"
+#include "platform/user/core/message_pump.h"
+#include "platform/user/core/paint.h"
+#include "platform/user/core/timers.h"
 
 namespace platform::user {
 

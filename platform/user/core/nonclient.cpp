@@ -1,12 +1,12 @@
-#include "platform/user/nonclient.h"
+#include "platform/user/core/nonclient.h"
 
 #include "platform/text/font.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
-#include "platform/user/look.h"
-#include "platform/user/window_canvas.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/look.h"
+#include "platform/user/core/window_canvas.h"
 
 namespace platform::user {
 

@@ -1,13 +1,13 @@
 // Invalidation, erasing and painting.
-#include "platform/user/paint.h"
+#include "platform/user/core/paint.h"
 
 #include <string>
 
 #include "platform/gdi/dc.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
 
 namespace platform::user {
 

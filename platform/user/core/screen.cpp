@@ -1,10 +1,10 @@
-#include "platform/user/screen.h"
+#include "platform/user/core/screen.h"
 
 #include <algorithm>
 
 #include "platform/host/host.h"
-#include "platform/user/window_class.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/window_class.h"
+#include "platform/user/core/window_tree.h"
 
 namespace platform {
 

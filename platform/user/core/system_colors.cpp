@@ -1,11 +1,11 @@
-#include "platform/user/system_colors.h"
+#include "platform/user/core/system_colors.h"
 
 #include <iterator>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/user.h"
-#include "platform/user/look.h"
+#include "platform/user/core/look.h"
 
 namespace platform::user {
 

@@ -1,4 +1,4 @@
-#include "platform/user/system_menu.h"
+#include "platform/user/core/system_menu.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,14 +9,14 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
-#include "platform/user/look.h"
-#include "platform/user/nonclient.h"
-#include "platform/user/window_canvas.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/access.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/look.h"
+#include "platform/user/core/nonclient.h"
+#include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform::user {
 

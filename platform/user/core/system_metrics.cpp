@@ -2,9 +2,9 @@
 // look, and the pen extension when one is installed.
 #include "platform/kernel/module_registry.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
-#include "platform/user/look.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/look.h"
 
 SHORT GetSystemMetrics(SHORT index) {
     using namespace platform::user;

@@ -1,12 +1,12 @@
 // Delivering a due timer: to its own procedure, or as a message to its window.
 #include <string>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/timers.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/timers.h"
 
 namespace platform::user {
 

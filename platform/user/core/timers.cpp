@@ -1,5 +1,5 @@
 // Timers and SetTimer / KillTimer.
-#include "platform/user/timers.h"
+#include "platform/user/core/timers.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 namespace platform {
 

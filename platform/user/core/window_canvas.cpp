@@ -1,8 +1,8 @@
-#include "platform/user/window_canvas.h"
+#include "platform/user/core/window_canvas.h"
 
 #include "platform/text/draw.h"
-#include "platform/user/access.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/geometry.h"
 
 namespace platform::user {
 

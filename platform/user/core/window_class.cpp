@@ -1,12 +1,12 @@
 // Window classes and registered message numbers.
-#include "platform/user/window_class.h"
+#include "platform/user/core/window_class.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
-#include "platform/user/window_system.h"
+#include "platform/user/core/window_core.h"
 
 #include <cstdio>
 
 #include "platform/text/font.h"
 #include "platform/user.h"
-#include "platform/user/controls.h"
-#include "platform/user/help_engine.h"
-#include "platform/user/system_menu.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/help/help_engine.h"
+#include "platform/user/core/system_menu.h"
 
 namespace platform {
 

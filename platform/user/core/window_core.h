@@ -5,17 +5,17 @@
 #include <functional>
 #include <memory>
 
-#include "platform/user/far_pointers.h"
-#include "platform/user/focus_activation.h"
-#include "platform/user/help_engine.h"
-#include "platform/user/hooks.h"
-#include "platform/user/icons.h"
-#include "platform/user/input.h"
-#include "platform/user/menu_state.h"
-#include "platform/user/message_queue.h"
-#include "platform/user/screen.h"
-#include "platform/user/timers.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/far_pointers.h"
+#include "platform/user/core/focus_activation.h"
+#include "platform/user/help/help_engine.h"
+#include "platform/user/core/hooks.h"
+#include "platform/user/core/icon_table.h"
+#include "platform/user/core/input.h"
+#include "platform/user/core/menu_state.h"
+#include "platform/user/core/message_queue.h"
+#include "platform/user/core/screen.h"
+#include "platform/user/core/timers.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform {
 

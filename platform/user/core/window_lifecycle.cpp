@@ -4,12 +4,12 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/cursor_update.h"
-#include "platform/user/far_pointers.h"
-#include "platform/user/focus_activation.h"
-#include "platform/user/geometry.h"
-#include "platform/user/paint.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/cursor_update.h"
+#include "platform/user/core/far_pointers.h"
+#include "platform/user/core/focus_activation.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/paint.h"
 
 using namespace platform::user;
 using platform::Window;

@@ -1,10 +1,10 @@
-#include "platform/user/window_move.h"
+#include "platform/user/core/window_move.h"
 
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/geometry.h"
-#include "platform/user/nonclient.h"
+#include "platform/user/core/access.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/nonclient.h"
 
 namespace platform::user {
 

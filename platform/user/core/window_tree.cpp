@@ -1,4 +1,4 @@
-#include "platform/user/window_table.h"
+#include "platform/user/core/window_tree.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
+#include "platform/user/core/access.h"
 
 using namespace platform::user;
 

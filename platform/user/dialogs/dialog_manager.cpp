@@ -1,23 +1,23 @@
 // Dialog windows from templates and their modal loops.
-#include "platform/user/dialog_manager.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 #include <algorithm>
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/int_math.h"
-#include "platform/kernel/module_resources.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/kernel/proc_instances.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/controls.h"
-#include "platform/user/far_pointers.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/system_colors.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/access.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/core/far_pointers.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/core/message_pump.h"
+#include "platform/user/core/system_colors.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform::user {
 

@@ -6,8 +6,8 @@
 
 #include "platform/text/font.h"
 #include "platform/types.h"
-#include "platform/user/dialog_template.h"
-#include "platform/user/window_table.h"
+#include "platform/user/dialogs/dialog_template.h"
+#include "platform/user/core/window_tree.h"
 
 namespace platform::user {
 

@@ -1,4 +1,4 @@
-#include "platform/user/dialog_template.h"
+#include "platform/user/dialogs/dialog_template.h"
 
 #include "platform/resource.h"
 

@@ -7,10 +7,10 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/dialog_manager.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
+#include "platform/user/core/access.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
 
 using namespace platform::user;
 

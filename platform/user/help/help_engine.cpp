@@ -7,8 +7,8 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/help_engine.h"
+#include "platform/user/core/access.h"
+#include "platform/user/help/help_engine.h"
 
 namespace platform {
 

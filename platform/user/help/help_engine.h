@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
-#include "platform/user/help_file.h"
+#include "platform/user/help/help_file.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/user/help_file.h"
+#include "platform/user/help/help_file.h"
 
 #include <charconv>
 #include <set>

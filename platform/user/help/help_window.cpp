@@ -11,13 +11,13 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/access.h"
-#include "platform/user/fonts.h"
-#include "platform/user/geometry.h"
-#include "platform/user/help_engine.h"
-#include "platform/user/look.h"
-#include "platform/user/window_canvas.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/access.h"
+#include "platform/user/core/fonts.h"
+#include "platform/user/core/geometry.h"
+#include "platform/user/help/help_engine.h"
+#include "platform/user/core/look.h"
+#include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform::user {
 
