@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/graphics.h"
 #include "platform/gdi/objects.h"
 #include "platform/host/host.h"
 #include "platform/kernel/faults.h"
@@ -31,6 +32,7 @@ Desktop::Desktop()
       gdiObjects_(std::make_unique<GdiObjectTable>(*handles_)),
       dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
       trace_(std::make_unique<TraceRecorder>()),
+      graphics_(std::make_unique<gdi::Graphics>(*dcs_, *gdiObjects_, *trace_, *faults_)),
       windows_(std::make_unique<WindowTable>(*handles_)),
       cursor_(std::make_unique<Cursor>()),
       windowSystem_(std::make_unique<WindowSystem>(*handles_)) {}

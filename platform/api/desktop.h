@@ -18,6 +18,9 @@ class GdiObjectTable;
 class DcTable;
 class TraceRecorder;
 class WindowTable;
+namespace gdi {
+class Graphics;
+}
 class Cursor;
 class WindowSystem;
 class Host;
@@ -38,6 +41,7 @@ public:
     ProfileStore& profiles() { return *profiles_; }
     GdiObjectTable& gdiObjects() { return *gdiObjects_; }
     DcTable& dcs() { return *dcs_; }
+    gdi::Graphics& graphics() { return *graphics_; }
     TraceRecorder& trace() { return *trace_; }
     WindowTable& windows() { return *windows_; }
     Cursor& cursor() { return *cursor_; }
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<GdiObjectTable> gdiObjects_;
     std::unique_ptr<DcTable> dcs_;
     std::unique_ptr<TraceRecorder> trace_;
+    std::unique_ptr<gdi::Graphics> graphics_;
     std::unique_ptr<WindowTable> windows_;
     std::unique_ptr<Cursor> cursor_;
     std::unique_ptr<WindowSystem> windowSystem_;
