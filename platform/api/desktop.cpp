@@ -25,7 +25,7 @@ Desktop::Desktop()
     : faults_(std::make_unique<FaultSwitchboard>()),
       handles_(std::make_unique<HandleAllocator>()),
       procInstances_(std::make_unique<ProcInstanceTable>()),
-      resources_(std::make_unique<ModuleResources>()),
+      resources_(std::make_unique<RegisteredResources>()),
       modules_(std::make_unique<ModuleRegistry>(*handles_)),
       instanceData_(std::make_unique<InstanceData>()),
       profiles_(std::make_unique<ProfileStore>()),

@@ -10,7 +10,7 @@ namespace platform {
 class FaultSwitchboard;
 class HandleAllocator;
 class ProcInstanceTable;
-class ModuleResources;
+class RegisteredResources;
 class ModuleRegistry;
 class InstanceData;
 class ProfileStore;
@@ -35,7 +35,7 @@ public:
     FaultSwitchboard& faults() { return *faults_; }
     HandleAllocator& handles() { return *handles_; }
     ProcInstanceTable& procInstances() { return *procInstances_; }
-    ModuleResources& resources() { return *resources_; }
+    RegisteredResources& resources() { return *resources_; }
     ModuleRegistry& modules() { return *modules_; }
     InstanceData& instanceData() { return *instanceData_; }
     ProfileStore& profiles() { return *profiles_; }
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<FaultSwitchboard> faults_;
     std::unique_ptr<HandleAllocator> handles_;
     std::unique_ptr<ProcInstanceTable> procInstances_;
-    std::unique_ptr<ModuleResources> resources_;
+    std::unique_ptr<RegisteredResources> resources_;
     std::unique_ptr<ModuleRegistry> modules_;
     std::unique_ptr<InstanceData> instanceData_;
     std::unique_ptr<ProfileStore> profiles_;

@@ -5,7 +5,7 @@
 
 void RegisterStringTable(const STRINGRESOURCE* table, SHORT count) {
     if (!table) return;
-    platform::ModuleResources& resources = platform::TheDesktop().resources();
+    platform::RegisteredResources& resources = platform::TheDesktop().resources();
     for (SHORT i = 0; i < count; ++i)
         if (table[i].text) resources.setString(table[i].id, table[i].text);
 }

@@ -13,7 +13,7 @@ struct ICONRESOURCE;
 
 namespace platform {
 
-class ModuleResources {
+class RegisteredResources {
 public:
     // Texts are in code page 1252.
     void setString(UINT id, std::string text) { strings_[id] = std::move(text); }
