@@ -30,14 +30,13 @@
 #include "platform/host/x11/x11_window_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
-#include "platform/kernel/registered_resources.h"
 #include "platform/kernel/output_file.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/profile/profile_store.h"
 #include "platform/text/icon_pictures.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
 #include "platform/user/core/icon_table.h"
-#include "platform/user/core/message_pump.h"
 #include "platform/user/core/window_core.h"
 #include "platform/user/core/window_tree.h"
 #include "resources/module_resources.h"
@@ -243,7 +242,7 @@ int RunModule(const HostOptions& options) {
     // The saver writes from inside a timer tick; the dialogs when a person
     // pressed OK, who can wait for another writer a while longer.
     if (!IsSaverCommand(commandLine)) desktop.profiles().setLockTimeout(platform::ProfileStore::kDialogLockTimeout);
-    desktop.windowSystem().help().setFolders(HelpFolders());
+    desktop.windowCore().help().setFolders(HelpFolders());
 
     std::string error;
     std::vector<ScriptedInput> script;
@@ -314,7 +313,7 @@ int RunModule(const HostOptions& options) {
 
         HWND saver = 0;
         long ticks = 0;
-        auto& observers = desktop.windowSystem().observers();
+        auto& observers = desktop.windowCore().observers();
         observers.topLevelCreated = [&](HWND window) {
             const platform::Window* w = desktop.windows().find(window);
             if (saver || !w || lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) != 0) return;
@@ -326,7 +325,7 @@ int RunModule(const HostOptions& options) {
             // Asked to stop: the run ends here, as at its last tick.
             if (hosts.headless && StopSignal() && !stopping) {
                 stopping = true;
-                platform::user::Present();
+                desktop.present();
                 hosts.headless->requestQuit();
             }
             if (window != saver) return;
@@ -334,7 +333,7 @@ int RunModule(const HostOptions& options) {
             if (recording) recording->tick();
             if (tickLimit <= 0 || ticks != tickLimit) return;
             // The picture of the last tick is shown before the run ends.
-            platform::user::Present();
+            desktop.present();
             hosts.headless->requestQuit();
         };
 

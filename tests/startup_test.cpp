@@ -76,7 +76,7 @@ TEST_F(StartupTest, PenExtensionIsRegisteredAtStartAndUndoneAtTheEnd) {
 }
 
 TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
-    auto& hooks = platform::TheDesktop().windowSystem().hooks();
+    auto& hooks = platform::TheDesktop().windowCore().hooks();
     bool hookDuringRun = false;
     host().when([] { return SaverUp(); }, [&] {
         hookDuringRun = hooks.installed(HookProcInstance);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/kernel/faults.h"
+#include "platform/user/core/window_class.h"
 #include "platform/user/help/help_engine.h"
 #include "platform/user/help/help_file.h"
-#include "platform/user/core/window_class.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;
@@ -90,7 +90,7 @@ protected:
         UserFixture::SetUp();
         system().help().setFolders({kShippedFolder});
     }
-    static HWND HelpWindow() { return platform::TheDesktop().windowSystem().help().window; }
+    static HWND HelpWindow() { return platform::TheDesktop().windowCore().help().window; }
     // The help window's caption.
     std::string Title() {
         char text[64];

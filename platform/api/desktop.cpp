@@ -1,8 +1,5 @@
 #include "platform/api/desktop.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/gdi/dc.h"
 #include "platform/gdi/graphics.h"
 #include "platform/gdi/objects.h"
@@ -11,13 +8,12 @@
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/instance_data.h"
 #include "platform/kernel/module_registry.h"
-#include "platform/kernel/registered_resources.h"
 #include "platform/kernel/proc_instances.h"
+#include "platform/kernel/registered_resources.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
-#include "platform/user/core/cursor.h"
+#include "platform/user/core/message_pump.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/core/window_tree.h"
 
 namespace platform {
 
@@ -33,17 +29,17 @@ Desktop::Desktop()
       dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
       trace_(std::make_unique<TraceRecorder>()),
       graphics_(std::make_unique<gdi::Graphics>(*dcs_, *gdiObjects_, *trace_, *faults_)),
-      windows_(std::make_unique<WindowTable>(*handles_)),
-      cursor_(std::make_unique<Cursor>()),
-      windowSystem_(std::make_unique<WindowSystem>(*handles_)) {}
+      windowCore_(std::make_unique<WindowCore>(WindowCoreParts{*handles_, *faults_, *procInstances_, *resources_,
+                                                               *modules_, *graphics_, *trace_})) {}
 
 Desktop::~Desktop() = default;
 
+WindowTree& Desktop::windows() { return windowCore_->windows(); }
+Cursor& Desktop::cursor() { return windowCore_->cursor(); }
+
 void Desktop::StartFreshInstance() {
     trace_->stop();
-    windows_->reset();
-    windowSystem_->reset();
-    cursor_->reset();
+    windowCore_->reset();
     dcs_->reset();
     procInstances_->reset();
     faults_->reset();
@@ -55,23 +51,19 @@ void Desktop::StartFreshInstance() {
 
 void Desktop::setHost(std::unique_ptr<Host> host) {
     if (host) host_ = std::move(host);
-    windowSystem_->screen().reset();
+    windowCore_->setHost(host_.get());
 }
 
-Host& Desktop::host() {
-    if (!host_) {
-        // A programming error of the caller: app/ (or a test) chooses the
-        // host before anything reaches the screen, the clock or the input.
-        std::fputs("velkaris: the platform was used before a host was set\n", stderr);
-        std::abort();
-    }
-    return *host_;
-}
+Host& Desktop::host() { return windowCore_->host(); }
+
+void Desktop::present() { user::Present(*windowCore_); }
 
 Desktop& TheDesktop() {
     static Desktop desktop;
     return desktop;
 }
+
+WindowCore& TheWindowCore() { return TheDesktop().windowCore(); }
 
 InstanceDataRegistration::InstanceDataRegistration(InstanceDataInit init) {
     TheDesktop().instanceData().add(init);

@@ -1,5 +1,7 @@
 // The one desktop object: every piece of platform state hangs off it, so a
-// test can look at (or replace) the whole platform through one door.
+// test can look at (or replace) the whole platform through one door. It
+// makes each part and hands it the parts below it that it works with; only
+// the facade's exported calls reach the parts through it.
 #pragma once
 
 #include <filesystem>
@@ -17,13 +19,13 @@ class ProfileStore;
 class GdiObjectTable;
 class DcTable;
 class TraceRecorder;
-class WindowTable;
+class WindowTree;
+class Cursor;
+class WindowCore;
+class Host;
 namespace gdi {
 class Graphics;
 }
-class Cursor;
-class WindowSystem;
-class Host;
 
 class Desktop {
 public:
@@ -43,15 +45,17 @@ public:
     DcTable& dcs() { return *dcs_; }
     gdi::Graphics& graphics() { return *graphics_; }
     TraceRecorder& trace() { return *trace_; }
-    WindowTable& windows() { return *windows_; }
-    Cursor& cursor() { return *cursor_; }
-    WindowSystem& windowSystem() { return *windowSystem_; }
+    WindowCore& windowCore() { return *windowCore_; }
+    WindowTree& windows();
+    Cursor& cursor();
     // Where pixels and input go, chosen by the program's entry (or a test)
     // and handed in before the first window; using the platform before a
     // host is set is a programming error.
     Host& host();
     bool hasHost() const { return host_ != nullptr; }
     void setHost(std::unique_ptr<Host> host);
+    // Composes the screen and hands what changed to the host.
+    void present();
 
     // Forget every window, object and device context and give the system's
     // globals their initial values again: a fresh run of the module, as if
@@ -71,13 +75,13 @@ private:
     std::unique_ptr<DcTable> dcs_;
     std::unique_ptr<TraceRecorder> trace_;
     std::unique_ptr<gdi::Graphics> graphics_;
-    std::unique_ptr<WindowTable> windows_;
-    std::unique_ptr<Cursor> cursor_;
-    std::unique_ptr<WindowSystem> windowSystem_;
+    std::unique_ptr<WindowCore> windowCore_;
     std::unique_ptr<Host> host_;
 };
 
 // The desktop the platform's functions work on.
 Desktop& TheDesktop();
+// Its window core, which the window manager's exported calls work on.
+WindowCore& TheWindowCore();
 
 }  // namespace platform

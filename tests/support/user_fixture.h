@@ -16,7 +16,6 @@
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/core/message_pump.h"
 #include "platform/user/core/window_core.h"
 #include "platform/user/core/window_tree.h"
 #include "resources/module_resources.h"
@@ -115,7 +114,7 @@ protected:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        platform::user::Present();
+        platform::TheDesktop().present();
     }
 
     // No window waits to be painted.
@@ -139,7 +138,7 @@ protected:
     }
 
     platform::HeadlessHost& host() { return *host_; }
-    platform::WindowSystem& system() { return platform::TheDesktop().windowSystem(); }
+    platform::WindowCore& system() { return platform::TheDesktop().windowCore(); }
 
     platform::HeadlessHost* host_ = nullptr;
     HINSTANCE instance_ = 0;

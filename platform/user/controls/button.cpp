@@ -8,12 +8,13 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
@@ -27,8 +28,8 @@ struct ButtonState : WindowExtra {
     WORD check = 0;
 };
 
-ButtonState* StateOf(HWND window) {
-    Window* w = Find(window);
+ButtonState* StateOf(WindowCore& core, HWND window) {
+    Window* w = core.find(window);
     return w ? dynamic_cast<ButtonState*>(w->extra.get()) : nullptr;
 }
 
@@ -38,8 +39,8 @@ bool IsCheck(const Window& w) {
            Kind(w) == BS_AUTO3STATE;
 }
 
-void PaintPush(WindowCanvas& c, const Window& w, const ButtonState& state) {
-    const int W = c.width(), H = c.height(), s = Scale();
+void PaintPush(WindowCore& core, WindowCanvas& c, const Window& w, const ButtonState& state) {
+    const int W = c.width(), H = c.height(), s = Scale(core);
     c.fill(0, 0, W, H, look::kFace);
     // A black outline whose corner pixels are left out, doubled for the
     // default button; inside it the raised (or pressed) face.
@@ -64,7 +65,7 @@ void PaintPush(WindowCanvas& c, const Window& w, const ButtonState& state) {
         c.fill(l + s, b - 2 * s, r, b, look::kShadow);
         c.fill(r - 2 * s, top + s, r, b, look::kShadow);
     }
-    auto font = FontOf(w.handle);
+    auto font = FontOf(core, w.handle);
     text::PrefixedText label = text::StripPrefixes(w.title);
     const int tw = font->TextWidth(label.text);
     const int x = (W - tw) / 2 + shift;
@@ -75,10 +76,10 @@ void PaintPush(WindowCanvas& c, const Window& w, const ButtonState& state) {
         c.dottedFrame(x - 2 * s, y, x + tw + 2 * s, y + font->height(), look::kFrame);
 }
 
-void PaintCheck(WindowCanvas& c, const Window& w, const ButtonState& state) {
-    const int W = c.width(), H = c.height(), s = Scale();
+void PaintCheck(WindowCore& core, WindowCanvas& c, const Window& w, const ButtonState& state) {
+    const int W = c.width(), H = c.height(), s = Scale(core);
     c.fill(0, 0, W, H, look::kFace);
-    auto font = FontOf(w.handle);
+    auto font = FontOf(core, w.handle);
     const int box = 12 * s;
     const int by = (H - box) / 2;
     c.fill(0, by, box, by + box, look::kWindow);
@@ -100,9 +101,9 @@ void PaintCheck(WindowCanvas& c, const Window& w, const ButtonState& state) {
 
 // An etched frame whose top runs through the middle of the title; the
 // inside is left as it is, for the controls in it.
-void PaintGroup(WindowCanvas& c, const Window& w) {
-    const int W = c.width(), H = c.height(), s = Scale();
-    auto font = FontOf(w.handle);
+void PaintGroup(WindowCore& core, WindowCanvas& c, const Window& w) {
+    const int W = c.width(), H = c.height(), s = Scale(core);
+    auto font = FontOf(core, w.handle);
     const int top = font->height() / 2;
     c.frame(0, top, W - s, H - s, look::kShadow, s);
     c.fill(s, top + s, W - 2 * s, top + 2 * s, look::kHighlight);
@@ -118,39 +119,39 @@ void PaintGroup(WindowCanvas& c, const Window& w) {
            label.underlined);
 }
 
-void Paint(HWND handle) {
-    Window* w = Find(handle);
-    ButtonState* state = StateOf(handle);
+void Paint(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
+    ButtonState* state = StateOf(core, handle);
     if (!w || !state) return;
-    WindowCanvas c(handle, WindowCanvas::Area::Client);
+    WindowCanvas c(core, handle, WindowCanvas::Area::Client);
     if (!c.ok()) return;
     if (Kind(*w) == BS_GROUPBOX)
-        PaintGroup(c, *w);
+        PaintGroup(core, c, *w);
     else if (IsCheck(*w))
-        PaintCheck(c, *w, *state);
+        PaintCheck(core, c, *w, *state);
     else
-        PaintPush(c, *w, *state);
+        PaintPush(core, c, *w, *state);
 }
 
-void Repaint(HWND handle) {
-    if (ReallyVisible(handle)) Paint(handle);
+void Repaint(WindowCore& core, HWND handle) {
+    if (ReallyVisible(core, handle)) Paint(core, handle);
 }
 
-void Click(HWND handle) {
-    Window* w = Find(handle);
-    ButtonState* state = StateOf(handle);
+void Click(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
+    ButtonState* state = StateOf(core, handle);
     if (!w || !state) return;
     if (Kind(*w) == BS_AUTOCHECKBOX) state->check = state->check ? 0 : 1;
     if (Kind(*w) == BS_AUTO3STATE) state->check = static_cast<WORD>((state->check + 1) % 3);
-    if (IsCheck(*w)) Repaint(handle);
+    if (IsCheck(*w)) Repaint(core, handle);
     const HWND parent = w->parent;
     const WORD id = w->id;
-    SendMessage(parent, WM_COMMAND, id, MAKELONG(handle, BN_CLICKED));
+    SendMessage(core, parent, WM_COMMAND, id, MAKELONG(handle, BN_CLICKED));
 }
 
-bool Inside(HWND handle, LPARAM lParam) {
+bool Inside(WindowCore& core, HWND handle, LPARAM lParam) {
     RECT r;
-    GetClientRect(handle, &r);
+    GetClientRect(core, handle, &r);
     const SHORT x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
     const SHORT y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
     return x >= 0 && y >= 0 && x < r.right && y < r.bottom;
@@ -158,10 +159,10 @@ bool Inside(HWND handle, LPARAM lParam) {
 
 }  // namespace
 
-LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(handle);
+LRESULT ButtonProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = core.find(handle);
     if (!w) return 0;
-    ButtonState* state = StateOf(handle);
+    ButtonState* state = StateOf(core, handle);
     switch (message) {
         case WM_CREATE: w->extra = std::make_unique<ButtonState>(); return 0;
         case WM_GETDLGCODE:
@@ -171,26 +172,26 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             if (Kind(*w) == BS_RADIOBUTTON || Kind(*w) == BS_AUTORADIOBUTTON) return DLGC_RADIOBUTTON;
             return DLGC_BUTTON;
         case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(handle, message, wParam, lParam);
-            Repaint(handle);
+            LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
+            Repaint(core, handle);
             return r;
         }
         case WM_NCHITTEST:
             if (Kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
-            return DefWindowProc(handle, message, wParam, lParam);
-        case WM_ENABLE: Repaint(handle); return 0;
+            return DefWindowProc(core, handle, message, wParam, lParam);
+        case WM_ENABLE: Repaint(core, handle); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            ValidateRect(handle, nullptr);
-            Paint(handle);
+            ValidateRect(core, handle, nullptr);
+            Paint(core, handle);
             return 0;
         default: break;
     }
-    if (!state) return DefWindowProc(handle, message, wParam, lParam);
+    if (!state) return DefWindowProc(core, handle, message, wParam, lParam);
     switch (message) {
         case WM_SETFOCUS:
             state->focused = true;
-            Repaint(handle);
+            Repaint(core, handle);
             return 0;
         case WM_KILLFOCUS:
             state->focused = false;
@@ -198,60 +199,60 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             state->pressed = false;
             if (state->tracking) {
                 state->tracking = false;
-                ReleaseCapture();
+                ReleaseCapture(core);
             }
-            Repaint(handle);
+            Repaint(core, handle);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (Sys().focus().focus != handle) SetFocus(handle);
-            if (!(state = StateOf(handle))) return 0;
-            SetCapture(handle);
+            if (core.focus().focus != handle) SetFocus(core, handle);
+            if (!(state = StateOf(core, handle))) return 0;
+            SetCapture(core, handle);
             state->tracking = true;
             state->pressed = true;
-            Repaint(handle);
+            Repaint(core, handle);
             return 0;
         case WM_MOUSEMOVE:
-            if (state->tracking && state->pressed != Inside(handle, lParam)) {
+            if (state->tracking && state->pressed != Inside(core, handle, lParam)) {
                 state->pressed = !state->pressed;
-                Repaint(handle);
+                Repaint(core, handle);
             }
             return 0;
         case WM_LBUTTONUP: {
             if (!state->tracking) return 0;
             state->tracking = false;
-            ReleaseCapture();
-            const bool clicked = state->pressed && Inside(handle, lParam);
+            ReleaseCapture(core);
+            const bool clicked = state->pressed && Inside(core, handle, lParam);
             state->pressed = false;
-            Repaint(handle);
-            if (clicked) Click(handle);
+            Repaint(core, handle);
+            if (clicked) Click(core, handle);
             return 0;
         }
         case WM_KEYDOWN:
             if (wParam == VK_SPACE && !state->spaceDown) {
                 state->spaceDown = true;
                 state->pressed = true;
-                Repaint(handle);
+                Repaint(core, handle);
             }
             return 0;
         case WM_KEYUP:
             if (wParam == VK_SPACE && state->spaceDown) {
                 state->spaceDown = false;
                 state->pressed = false;
-                Repaint(handle);
-                Click(handle);
+                Repaint(core, handle);
+                Click(core, handle);
             }
             return 0;
         case WM_CHAR: return 0;
         case BM_SETSTYLE:
             w->style = (w->style & ~0x0FL) | (wParam & 0x0F);
-            if (lParam) Repaint(handle);
+            if (lParam) Repaint(core, handle);
             return 0;
         case BM_GETSTATE:
             return static_cast<LRESULT>(state->check | (state->pressed ? 4 : 0) | (state->focused ? 8 : 0));
         case BM_SETSTATE:
             state->pressed = wParam != 0;
-            Repaint(handle);
+            Repaint(core, handle);
             return 0;
         case BM_GETCHECK: return state->check;
         case BM_SETCHECK:
@@ -259,9 +260,9 @@ LRESULT ButtonProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             state->check = (Kind(*w) == BS_3STATE || Kind(*w) == BS_AUTO3STATE)
                                ? static_cast<WORD>(std::min<WPARAM>(wParam, 2))
                                : static_cast<WORD>(wParam ? 1 : 0);
-            Repaint(handle);
+            Repaint(core, handle);
             return 0;
-        default: return DefWindowProc(handle, message, wParam, lParam);
+        default: return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 

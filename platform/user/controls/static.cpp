@@ -4,12 +4,13 @@
 
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
@@ -19,18 +20,18 @@ struct StaticState : WindowExtra {
     HICON icon = 0;
 };
 
-StaticState* StateOf(HWND window) {
-    Window* w = Find(window);
+StaticState* StateOf(WindowCore& core, HWND window) {
+    Window* w = core.find(window);
     return w ? dynamic_cast<StaticState*>(w->extra.get()) : nullptr;
 }
 
-void Paint(HWND handle) {
-    Window* w = Find(handle);
+void Paint(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
     if (!w) return;
-    WindowCanvas c(handle, WindowCanvas::Area::Client);
+    WindowCanvas c(core, handle, WindowCanvas::Area::Client);
     if (!c.ok()) return;
     const DWORD kind = w->style & 0x0F;
-    const int W = c.width(), H = c.height(), s = Scale();
+    const int W = c.width(), H = c.height(), s = Scale(core);
     switch (kind) {
         case SS_BLACKRECT: c.fill(0, 0, W, H, look::kFrame); return;
         case SS_GRAYRECT: c.fill(0, 0, W, H, look::kShadow); return;
@@ -42,10 +43,10 @@ void Paint(HWND handle) {
     }
     c.fill(0, 0, W, H, look::kFace);
     if (kind == SS_ICON) {
-        if (StaticState* state = StateOf(handle)) c.icon(state->icon, 0, 0);
+        if (StaticState* state = StateOf(core, handle)) c.icon(state->icon, 0, 0);
         return;
     }
-    auto font = FontOf(handle);
+    auto font = FontOf(core, handle);
     text::LayoutOptions options;
     const bool wraps = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
     options.wrapWidth = wraps ? W : 0;
@@ -60,42 +61,42 @@ void Paint(HWND handle) {
         c.text(*font, line.left, line.top, line.text, color, line.underlined);
 }
 
-void Repaint(HWND handle) {
-    if (ReallyVisible(handle)) Paint(handle);
+void Repaint(WindowCore& core, HWND handle) {
+    if (ReallyVisible(core, handle)) Paint(core, handle);
 }
 
 }  // namespace
 
-LRESULT StaticProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(handle);
+LRESULT StaticProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = core.find(handle);
     if (!w) return 0;
     switch (message) {
         case WM_CREATE: w->extra = std::make_unique<StaticState>(); return 0;
         case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(handle, message, wParam, lParam);
-            Repaint(handle);
+            LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
+            Repaint(core, handle);
             return r;
         }
         case STM_SETICON: {
-            StaticState* state = StateOf(handle);
+            StaticState* state = StateOf(core, handle);
             if (!state) return 0;
             HICON old = state->icon;
             state->icon = wParam;
-            Repaint(handle);
+            Repaint(core, handle);
             return old;
         }
         case STM_GETICON: {
-            StaticState* state = StateOf(handle);
+            StaticState* state = StateOf(core, handle);
             return state ? state->icon : 0;
         }
-        case WM_ENABLE: Repaint(handle); return 0;
+        case WM_ENABLE: Repaint(core, handle); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            ValidateRect(handle, nullptr);
-            Paint(handle);
+            ValidateRect(core, handle, nullptr);
+            Paint(core, handle);
             return 0;
         case WM_GETDLGCODE: return DLGC_STATIC;
-        default: return DefWindowProc(handle, message, wParam, lParam);
+        default: return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 

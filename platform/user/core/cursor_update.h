@@ -2,12 +2,16 @@
 // the window under it through WM_SETCURSOR) and its display count.
 #pragma once
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // Asks the window under the cursor to set the shape, as when a window
 // appears under it or goes.
-void UpdateCursorShape();
+void UpdateCursorShape(WindowCore& core);
 // Tells the host whether the pointer is to be seen.
-void ShowPointerAsCursorIs();
+void ShowPointerAsCursorIs(WindowCore& core);
 
 }  // namespace platform::user

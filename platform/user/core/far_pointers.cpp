@@ -1,7 +1,7 @@
 #include "platform/user/core/far_pointers.h"
 
-#include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -17,11 +17,9 @@ void* FarPointerTable::find(LPARAM token) const {
     return it == pointers_.end() ? nullptr : const_cast<void*>(it->second);
 }
 
-ScopedFarPointer::ScopedFarPointer(const void* pointer)
-    : token_(user::Sys().pointers().add(pointer)) {}
+namespace user {
 
-ScopedFarPointer::~ScopedFarPointer() { user::Sys().pointers().remove(token_); }
+void* FarPointer(WindowCore& core, LPARAM token) { return core.pointers().find(token); }
 
+}  // namespace user
 }  // namespace platform
-
-void* FarPointer(LPARAM token) { return platform::user::Sys().pointers().find(token); }

@@ -23,13 +23,14 @@ private:
 // A token that lives as long as the object.
 class ScopedFarPointer {
 public:
-    explicit ScopedFarPointer(const void* pointer);
-    ~ScopedFarPointer();
+    ScopedFarPointer(FarPointerTable& table, const void* pointer) : table_(table), token_(table.add(pointer)) {}
+    ~ScopedFarPointer() { table_.remove(token_); }
     ScopedFarPointer(const ScopedFarPointer&) = delete;
     ScopedFarPointer& operator=(const ScopedFarPointer&) = delete;
     LPARAM token() const { return token_; }
 
 private:
+    FarPointerTable& table_;
     LPARAM token_;
 };
 

@@ -2,165 +2,176 @@
 #include "platform/user/core/focus_activation.h"
 
 #include "platform/user.h"
-#include "platform/user/core/access.h"
-#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/core/geometry.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 namespace platform::user {
 
 namespace {
 
-bool InTree(HWND root, HWND window) {
-    return window != 0 && (window == root || IsChild(root, window));
+bool InTree(WindowCore& core, HWND root, HWND window) {
+    return window != 0 && (window == root || IsChild(core, root, window));
 }
 
 // The window, then the windows it owns above it, as the order keeps them.
-void BringGroupToTop(HWND window) {
-    Windows().bringToTop(window);
-    const std::vector<HWND> order = Windows().topLevel();
+void BringGroupToTop(WindowCore& core, HWND window) {
+    core.windows().bringToTop(window);
+    const std::vector<HWND> order = core.windows().topLevel();
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (Window* w = Find(*it); w && w->owner == window && *it != window) BringGroupToTop(*it);
+        if (Window* w = core.find(*it); w && w->owner == window && *it != window) BringGroupToTop(core, *it);
 }
 
-bool CanBeActive(HWND handle, HWND except) {
-    Window* w = Find(handle);
+bool CanBeActive(WindowCore& core, HWND handle, HWND except) {
+    Window* w = core.find(handle);
     return w && handle != except && w->parent == 0 && w->visibleStyle() && !w->disabledStyle() &&
            !w->destroying;
 }
 
 }  // namespace
 
-bool Activate(HWND window, ActivateHow how) {
-    FocusState& f = Sys().focus();
-    window = Windows().root(window);
-    Window* w = Find(window);
+bool Activate(WindowCore& core, HWND window, ActivateHow how) {
+    FocusState& f = core.focus();
+    window = core.windows().root(window);
+    Window* w = core.find(window);
     if (!w || w->disabledStyle()) return false;
     const HWND old = f.active;
     if (old == window) return true;
-    if (old && Find(old)) {
-        const LRESULT allowed = SendMessage(old, WM_NCACTIVATE, FALSE, 0);
-        if (allowed == 0 && how != ActivateHow::Forced && Find(old)) return false;
-        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(window, 0));
+    if (old && core.find(old)) {
+        const LRESULT allowed = SendMessage(core, old, WM_NCACTIVATE, FALSE, 0);
+        if (allowed == 0 && how != ActivateHow::Forced && core.find(old)) return false;
+        SendMessage(core, old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(window, 0));
     }
-    if (!Find(window)) {
+    if (!core.find(window)) {
         f.active = 0;
         return false;
     }
     f.active = window;
     if (!f.appActive) {
         f.appActive = true;
-        const std::vector<HWND> order = Windows().topLevel();
-        for (HWND h : order) SendMessage(h, WM_ACTIVATEAPP, TRUE, 0);
+        const std::vector<HWND> order = core.windows().topLevel();
+        for (HWND h : order) SendMessage(core, h, WM_ACTIVATEAPP, TRUE, 0);
     }
-    if (Windows().topLevel().empty() || Windows().topLevel().front() != window) {
-        BringGroupToTop(window);
-        if (Window* top = Find(window); top && top->visibleStyle())
-            Sys().screen().invalidate(WindowBoxOnScreen(window));
+    if (core.windows().topLevel().empty() || core.windows().topLevel().front() != window) {
+        BringGroupToTop(core, window);
+        if (Window* top = core.find(window); top && top->visibleStyle())
+            core.screen().invalidate(WindowBoxOnScreen(core, window));
     }
-    SendMessage(window, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(core, window, WM_NCACTIVATE, TRUE, 0);
     if (f.active == window)
-        SendMessage(window, WM_ACTIVATE, how == ActivateHow::Click ? WA_CLICKACTIVE : WA_ACTIVE,
+        SendMessage(core, window, WM_ACTIVATE, how == ActivateHow::Click ? WA_CLICKACTIVE : WA_ACTIVE,
                     MAKELONG(old, 0));
     return f.active == window;
 }
 
-void ActivateOtherThan(HWND gone) {
-    FocusState& f = Sys().focus();
-    Window* w = Find(gone);
+void ActivateOtherThan(WindowCore& core, HWND gone) {
+    FocusState& f = core.focus();
+    Window* w = core.find(gone);
     HWND next = 0;
-    if (w && CanBeActive(w->owner, gone)) next = w->owner;
+    if (w && CanBeActive(core, w->owner, gone)) next = w->owner;
     if (!next)
-        for (HWND h : Windows().topLevel())
-            if (CanBeActive(h, gone)) {
+        for (HWND h : core.windows().topLevel())
+            if (CanBeActive(core, h, gone)) {
                 next = h;
                 break;
             }
-    if (next && Activate(next, ActivateHow::Forced)) return;
+    if (next && Activate(core, next, ActivateHow::Forced)) return;
     if (f.active == gone) {
-        SendMessage(gone, WM_NCACTIVATE, FALSE, 0);
-        SendMessage(gone, WM_ACTIVATE, WA_INACTIVE, 0);
+        SendMessage(core, gone, WM_NCACTIVATE, FALSE, 0);
+        SendMessage(core, gone, WM_ACTIVATE, WA_INACTIVE, 0);
         f.active = 0;
     }
-    if (InTree(gone, f.focus)) f.focus = 0;
+    if (InTree(core, gone, f.focus)) f.focus = 0;
 }
 
-void DeactivateApp() {
-    FocusState& f = Sys().focus();
+void DeactivateApp(WindowCore& core) {
+    FocusState& f = core.focus();
     if (!f.appActive) return;
     f.appActive = false;
-    if (f.active && Find(f.active)) {
+    if (f.active && core.find(f.active)) {
         const HWND old = f.active;
-        if (SendMessage(old, WM_NCACTIVATE, FALSE, 0) != 0 && Find(old)) {
-            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, 0);
+        if (SendMessage(core, old, WM_NCACTIVATE, FALSE, 0) != 0 && core.find(old)) {
+            SendMessage(core, old, WM_ACTIVATE, WA_INACTIVE, 0);
             f.active = 0;
         }
     }
-    const std::vector<HWND> order = Windows().topLevel();
+    const std::vector<HWND> order = core.windows().topLevel();
     for (HWND h : order)
-        if (Find(h)) SendMessage(h, WM_ACTIVATEAPP, FALSE, 0);
+        if (core.find(h)) SendMessage(core, h, WM_ACTIVATEAPP, FALSE, 0);
 }
 
-void ReactivateApp() {
-    FocusState& f = Sys().focus();
+void ReactivateApp(WindowCore& core) {
+    FocusState& f = core.focus();
     if (f.appActive) return;
     HWND next = f.active;
     if (!next)
-        for (HWND h : Windows().topLevel())
-            if (const Window* w = Find(h); w && w->visibleStyle() && !w->disabledStyle()) {
+        for (HWND h : core.windows().topLevel())
+            if (const Window* w = core.find(h); w && w->visibleStyle() && !w->disabledStyle()) {
                 next = h;
                 break;
             }
     if (next && next != f.active) {
-        Activate(next, ActivateHow::Normal);  // tells WM_ACTIVATEAPP TRUE
+        Activate(core, next, ActivateHow::Normal);  // tells WM_ACTIVATEAPP TRUE
         return;
     }
     f.appActive = true;
-    const std::vector<HWND> order = Windows().topLevel();
+    const std::vector<HWND> order = core.windows().topLevel();
     for (HWND h : order)
-        if (Find(h)) SendMessage(h, WM_ACTIVATEAPP, TRUE, 0);
+        if (core.find(h)) SendMessage(core, h, WM_ACTIVATEAPP, TRUE, 0);
 }
 
-void ForgetWindow(HWND window) {
-    FocusState& f = Sys().focus();
-    if (InTree(window, f.focus)) f.focus = 0;
-    if (InTree(window, f.capture)) f.capture = 0;
+void ForgetWindow(WindowCore& core, HWND window) {
+    FocusState& f = core.focus();
+    if (InTree(core, window, f.focus)) f.focus = 0;
+    if (InTree(core, window, f.capture)) f.capture = 0;
     if (f.active == window) f.active = 0;
 }
 
-}  // namespace platform::user
 
-using namespace platform::user;
-
-HWND SetActiveWindow(HWND window) {
-    HWND old = Sys().focus().active;
-    if (!Find(window)) return 0;
-    Activate(window, ActivateHow::Normal);
+HWND SetActiveWindow(WindowCore& core, HWND window) {
+    HWND old = core.focus().active;
+    if (!core.find(window)) return 0;
+    Activate(core, window, ActivateHow::Normal);
     return old;
 }
 
-HWND GetActiveWindow(void) { return Sys().focus().active; }
+HWND GetActiveWindow(WindowCore& core) { return core.focus().active; }
 
-HWND SetFocus(HWND window) {
-    platform::FocusState& f = Sys().focus();
+HWND SetFocus(WindowCore& core, HWND window) {
+    FocusState& f = core.focus();
     HWND old = f.focus;
     if (window == 0) {
         f.focus = 0;
-        if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, 0, 0);
+        if (old && core.find(old)) SendMessage(core, old, WM_KILLFOCUS, 0, 0);
         return old;
     }
-    platform::Window* w = Find(window);
+    Window* w = core.find(window);
     if (!w) return 0;
-    HWND root = Windows().root(window);
-    if (platform::Window* r = Find(root); !r || r->disabledStyle()) return 0;
-    if (f.active != root && !Activate(root, ActivateHow::Normal)) return 0;
+    HWND root = core.windows().root(window);
+    if (Window* r = core.find(root); !r || r->disabledStyle()) return 0;
+    if (f.active != root && !Activate(core, root, ActivateHow::Normal)) return 0;
     old = f.focus;
-    if (old == window || !Find(window)) return old;
+    if (old == window || !core.find(window)) return old;
     f.focus = window;
-    if (old && Find(old)) SendMessage(old, WM_KILLFOCUS, window, 0);
-    if (f.focus == window && Find(window)) SendMessage(window, WM_SETFOCUS, old, 0);
-    if (HWND dialog = DialogOf(window); dialog && f.focus == window) CheckDefaultButton(dialog, window);
+    if (old && core.find(old)) SendMessage(core, old, WM_KILLFOCUS, window, 0);
+    if (f.focus == window && core.find(window)) SendMessage(core, window, WM_SETFOCUS, old, 0);
+    if (HWND dialog = DialogOf(core, window); dialog && f.focus == window) CheckDefaultButton(core, dialog, window);
     return old;
 }
 
-HWND GetFocus(void) { return Sys().focus().focus; }
+HWND GetFocus(WindowCore& core) { return core.focus().focus; }
 
+// Mouse capture: while a window holds it, every mouse message goes to that
+// window, wherever the pointer is (see input.cpp), until it is released.
+HWND SetCapture(WindowCore& core, HWND window) {
+    HWND old = core.focus().capture;
+    if (core.find(window)) core.focus().capture = window;
+    return old;
+}
+
+void ReleaseCapture(WindowCore& core) { core.focus().capture = 0; }
+
+HWND GetCapture(WindowCore& core) { return core.focus().capture; }
+
+}  // namespace platform::user

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+class WindowCore;
+
 struct FocusState {
     HWND active = 0;
     HWND focus = 0;
@@ -22,17 +24,17 @@ enum class ActivateHow { Normal, Click, Forced };
 // asked first with WM_NCACTIVATE: a 0 answer keeps it active, unless `how`
 // is Forced (the window is going away). Returns true when `window` is now
 // active.
-bool Activate(HWND window, ActivateHow how);
+bool Activate(WindowCore& core, HWND window, ActivateHow how);
 // The window is being hidden or destroyed: activation goes to its owner, or
 // else to the top visible enabled window.
-void ActivateOtherThan(HWND window);
+void ActivateOtherThan(WindowCore& core, HWND window);
 // Another program took the keyboard: the active window loses activation
 // (unless its WM_NCACTIVATE answer refuses) and every top-level window is
 // told WM_ACTIVATEAPP FALSE. ReactivateApp undoes it.
-void DeactivateApp();
-void ReactivateApp();
+void DeactivateApp(WindowCore& core);
+void ReactivateApp(WindowCore& core);
 // Focus, capture and activation forget a window and its children.
-void ForgetWindow(HWND window);
+void ForgetWindow(WindowCore& core, HWND window);
 
 }  // namespace user
 }  // namespace platform

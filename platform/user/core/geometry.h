@@ -9,12 +9,14 @@
 
 namespace platform {
 
+class WindowCore;
+
 struct Window;
 
 namespace user {
 
 // The factor the frames and dialogs are drawn at.
-int Scale();
+int Scale(WindowCore& core);
 
 struct Insets {
     int left = 0;
@@ -22,11 +24,11 @@ struct Insets {
     int right = 0;
     int bottom = 0;
 };
-Insets FrameInsets(DWORD style, DWORD exStyle);
+Insets FrameInsets(WindowCore& core, DWORD style, DWORD exStyle);
 bool HasCaption(DWORD style);
 
 // The client area in the window's own pixels (0, 0 at the window's corner).
-gdi::Box ClientBoxOf(const Window& window);
+gdi::Box ClientBoxOf(WindowCore& core, const Window& window);
 
 struct SurfacePlace {
     Window* top = nullptr;  // whose surface it is
@@ -35,20 +37,20 @@ struct SurfacePlace {
     gdi::Box windowClip;    // the window as far as it can be seen
     gdi::Box clientClip;    // the client area as far as it can be seen
 };
-std::optional<SurfacePlace> PlaceOf(HWND window);
+std::optional<SurfacePlace> PlaceOf(WindowCore& core, HWND window);
 
 // The window and its parents all have WS_VISIBLE.
-bool ReallyVisible(HWND window);
+bool ReallyVisible(WindowCore& core, HWND window);
 // The window and its parents are all enabled.
-bool ReallyEnabled(HWND window);
+bool ReallyEnabled(WindowCore& core, HWND window);
 
 // The client area's corner in screen pixels.
-POINT ClientOriginOnScreen(HWND window);
+POINT ClientOriginOnScreen(WindowCore& core, HWND window);
 // The whole window in screen pixels.
-gdi::Box WindowBoxOnScreen(HWND window);
+gdi::Box WindowBoxOnScreen(WindowCore& core, HWND window);
 
 // The deepest visible window at a screen point, or 0.
-HWND WindowAt(int x, int y);
+HWND WindowAt(WindowCore& core, int x, int y);
 
 }  // namespace user
 }  // namespace platform

@@ -5,6 +5,10 @@
 
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 struct Hit {
@@ -14,6 +18,6 @@ struct Hit {
 
 // The window at a point of the screen; within the top-level window `top`
 // when it is given, else the highest visible one there.
-Hit HitAt(int x, int y, HWND top = 0);
+Hit HitAt(WindowCore& core, int x, int y, HWND top = 0);
 
 }  // namespace platform::user

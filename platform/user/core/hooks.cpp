@@ -5,8 +5,8 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/kernel/proc_instances.h"
-#include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -27,37 +27,38 @@ bool HookChain::installed(FARPROC hook) const {
     return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
 }
 
-LRESULT CallHook(FARPROC hook, SHORT code, WPARAM wParam, LPMSG message) {
-    HOOKPROC proc = TheDesktop().procInstances().find<HOOKPROC>(hook);
+LRESULT CallHook(const ProcInstanceTable& procs, FARPROC hook, SHORT code, WPARAM wParam, LPMSG message) {
+    HOOKPROC proc = procs.find<HOOKPROC>(hook);
     if (!proc) return 0;
     return proc(code, wParam, message);
 }
 
-}  // namespace platform
+namespace user {
 
-using platform::user::Sys;
-
-HHOOK SetWindowsHook(SHORT kind, FARPROC hook) {
+HHOOK SetWindowsHook(WindowCore& core, SHORT kind, FARPROC hook) {
     if (kind != WH_MSGFILTER || hook == 0) return 0;
-    if (platform::TheDesktop().faults().shouldFail(platform::Fault::SetWindowsHook)) return 0;
-    if (!platform::TheDesktop().procInstances().find<HOOKPROC>(hook)) return 0;
-    return Sys().hooks().install(hook);
+    if (core.faults().shouldFail(Fault::SetWindowsHook)) return 0;
+    if (!core.procInstances().find<HOOKPROC>(hook)) return 0;
+    return core.hooks().install(hook);
 }
 
-BOOL UnhookWindowsHook(SHORT kind, FARPROC hook) {
+BOOL UnhookWindowsHook(WindowCore& core, SHORT kind, FARPROC hook) {
     if (kind != WH_MSGFILTER) return FALSE;
-    return Sys().hooks().remove(hook) ? TRUE : FALSE;
+    return core.hooks().remove(hook) ? TRUE : FALSE;
 }
 
-LRESULT DefHookProc(SHORT code, WPARAM wParam, LPMSG message, HHOOK* next) {
+LRESULT DefHookProc(WindowCore& core, SHORT code, WPARAM wParam, LPMSG message, HHOOK* next) {
     // The hook a hook was installed in front of; one that has been removed
     // since is not called.
-    if (!next || *next == 0 || !Sys().hooks().installed(*next)) return 0;
-    return platform::CallHook(*next, code, wParam, message);
+    if (!next || *next == 0 || !core.hooks().installed(*next)) return 0;
+    return CallHook(core.procInstances(), *next, code, wParam, message);
 }
 
-BOOL CallMsgFilter(LPMSG message, SHORT code) {
-    FARPROC first = Sys().hooks().first();
+BOOL CallMsgFilter(WindowCore& core, LPMSG message, SHORT code) {
+    FARPROC first = core.hooks().first();
     if (!first || !message) return FALSE;
-    return platform::CallHook(first, code, 0, message) != 0 ? TRUE : FALSE;
+    return CallHook(core.procInstances(), first, code, 0, message) != 0 ? TRUE : FALSE;
 }
+
+}  // namespace user
+}  // namespace platform

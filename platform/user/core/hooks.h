@@ -8,6 +8,7 @@
 
 namespace platform {
 
+
 class HookChain {
 public:
     // Puts the hook in front; returns the hook that was in front before
@@ -23,7 +24,9 @@ private:
     std::vector<FARPROC> hooks_;  // front first
 };
 
+class ProcInstanceTable;
+
 // Calls a hook procedure instance with a message; 0 when it is no hook.
-LRESULT CallHook(FARPROC hook, SHORT code, WPARAM wParam, LPMSG message);
+LRESULT CallHook(const ProcInstanceTable& procs, FARPROC hook, SHORT code, WPARAM wParam, LPMSG message);
 
 }  // namespace platform

@@ -9,9 +9,10 @@
 #include "platform/kernel/registered_resources.h"
 #include "platform/resource.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/geometry.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -65,34 +66,33 @@ namespace user {
 
 void WindowCanvas::icon(HICON icon, int x, int y) {
     if (!canvas_) return;
-    if (const text::IconImage* image = Sys().icons().image(icon, Scale()))
+    if (const text::IconImage* image = core_.icons().image(icon, Scale(core_)))
         text::DrawIcon(*canvas_, *image, area_.left + x, area_.top + y);
+}
+
+HICON LoadIcon(WindowCore& core, HINSTANCE instance, UINT id) {
+    if (core.faults().shouldFail(Fault::LoadIcon)) return 0;
+    std::optional<IconSource> source;
+    if (instance == 0) {
+        if (auto picture = text::StockIconPicture(id)) source = *picture;
+    } else if (const ICONRESOURCE* icon = core.resources().findIcon(id)) {
+        source = icon;
+    }
+    if (!source) return 0;
+    return core.icons().handleFor(*source);
+}
+
+BOOL DrawIcon(WindowCore& core, HDC dcHandle, SHORT x, SHORT y, HICON icon) {
+    auto* dc = core.dcs().find(dcHandle);
+    if (!dc || !dc->target.surface) return FALSE;
+    const auto* image = core.icons().image(icon, Scale(core));
+    if (!image) return FALSE;
+    gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
+    gdi::Point32 p = dc->toDevice(x, y);
+    text::DrawIcon(canvas, *image, p.x + dc->target.originX, p.y + dc->target.originY);
+    if (dc->target.changed) dc->target.changed->add(canvas.changed());
+    return TRUE;
 }
 
 }  // namespace user
 }  // namespace platform
-
-HICON LoadIcon(HINSTANCE instance, UINT id) {
-    auto& desktop = platform::TheDesktop();
-    if (desktop.faults().shouldFail(platform::Fault::LoadIcon)) return 0;
-    std::optional<platform::IconSource> source;
-    if (instance == 0) {
-        if (auto picture = platform::text::StockIconPicture(id)) source = *picture;
-    } else if (const ICONRESOURCE* icon = desktop.resources().findIcon(id)) {
-        source = icon;
-    }
-    if (!source) return 0;
-    return platform::user::Sys().icons().handleFor(*source);
-}
-
-BOOL DrawIcon(HDC dcHandle, SHORT x, SHORT y, HICON icon) {
-    auto* dc = platform::TheDesktop().dcs().find(dcHandle);
-    if (!dc || !dc->target.surface) return FALSE;
-    const auto* image = platform::user::Sys().icons().image(icon, platform::user::Scale());
-    if (!image) return FALSE;
-    platform::gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
-    platform::gdi::Point32 p = dc->toDevice(x, y);
-    platform::text::DrawIcon(canvas, *image, p.x + dc->target.originX, p.y + dc->target.originY);
-    if (dc->target.changed) dc->target.changed->add(canvas.changed());
-    return TRUE;
-}

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class WindowCore;
+
 class KeyboardState {
 public:
     void press(uint16_t key, bool down);
@@ -37,7 +39,7 @@ namespace user {
 // Puts the messages of one input event into the queue (some are sent at
 // once: WM_SETCURSOR, activation by a click). A Quit event ends the
 // session: every window is destroyed and the quit message is posted.
-void DeliverInput(const InputEvent& event);
+void DeliverInput(WindowCore& core, const InputEvent& event);
 
 // Where the key-down's character rides in the message: the byte that
 // otherwise holds the scan code. TranslateMessage reads it back.
@@ -54,7 +56,7 @@ inline constexpr char KeyCharacter(LPARAM lParam) {
 
 // Destroys every top-level window, owned ones first, then posts the quit
 // message: the end of the session, as when the host goes away.
-void EndSession();
+void EndSession(WindowCore& core);
 
 }  // namespace user
 }  // namespace platform

@@ -5,7 +5,8 @@
 
 #include "platform/kernel/handle_allocator.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -71,30 +72,30 @@ void MenuTable::reset() {
     byWindow_.clear();
 }
 
-}  // namespace platform
+namespace user {
 
-using platform::user::Find;
-using platform::user::Sys;
-
-HMENU GetSystemMenu(HWND window, BOOL revert) {
-    platform::Window* w = Find(window);
+HMENU GetSystemMenu(WindowCore& core, HWND window, BOOL revert) {
+    Window* w = core.find(window);
     if (!w) return 0;
     if (revert) {
-        Sys().menus().revert(window);
+        core.menus().revert(window);
         return 0;
     }
-    return Sys().menus().systemMenu(window, w->style);
+    return core.menus().systemMenu(window, w->style);
 }
 
-SHORT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    auto* i = Sys().menus().item(menu, item, (flags & MF_BYPOSITION) != 0);
+SHORT EnableMenuItem(WindowCore& core, HMENU menu, UINT item, UINT flags) {
+    auto* i = core.menus().item(menu, item, (flags & MF_BYPOSITION) != 0);
     if (!i) return -1;
     SHORT previous = static_cast<SHORT>(i->state);
     i->state = flags & (MF_GRAYED | MF_DISABLED);
     return previous;
 }
 
-SHORT GetMenuState(HMENU menu, UINT item, UINT flags) {
-    auto* i = Sys().menus().item(menu, item, (flags & MF_BYPOSITION) != 0);
+SHORT GetMenuState(WindowCore& core, HMENU menu, UINT item, UINT flags) {
+    auto* i = core.menus().item(menu, item, (flags & MF_BYPOSITION) != 0);
     return i ? static_cast<SHORT>(i->state) : -1;
 }
+
+}  // namespace user
+}  // namespace platform

@@ -7,17 +7,21 @@
 #include "platform/types.h"
 #include "platform/user/core/message_queue.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // The next message the filter accepts. With `wait`, the screen is presented
 // and the host waited on until there is one; without, nothing when none is
 // there now.
-std::optional<MSG> Retrieve(const MessageFilter& filter, bool remove, bool wait);
+std::optional<MSG> Retrieve(WindowCore& core, const MessageFilter& filter, bool remove, bool wait);
 // Whether a message is there now (input is fetched from the host first).
-bool MessageWaiting();
+bool MessageWaiting(WindowCore& core);
 // A message record stamped with the time and the cursor position now.
-MSG Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+MSG Make(WindowCore& core, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Composes the screen and hands the changes to the host.
-void Present();
+void Present(WindowCore& core);
 
 }  // namespace platform::user

@@ -2,59 +2,60 @@
 
 #include "platform/text/font.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
-std::shared_ptr<text::Font> OpenFont(const std::string& family, int points, bool bold) {
+std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points, bool bold) {
     text::FontRequest request;
     request.family = family;
     request.points = points;
     request.bold = bold;
-    request.scale = Scale();
-    return Sys().fonts().open(request);
+    request.scale = Scale(core);
+    return core.fonts().open(request);
 }
 
-std::shared_ptr<text::Font> CaptionFont() { return OpenFont("System", 8, true); }
+std::shared_ptr<text::Font> CaptionFont(WindowCore& core) { return OpenFont(core, "System", 8, true); }
 
-CaptionParts CaptionPartsOf(HWND handle) {
+CaptionParts CaptionPartsOf(WindowCore& core, HWND handle) {
     CaptionParts parts;
-    Window* w = Find(handle);
+    Window* w = core.find(handle);
     if (!w || w->parent || !HasCaption(w->style)) return parts;
-    const Insets in = FrameInsets(w->style, w->exStyle);
-    const int s = Scale();
+    const Insets in = FrameInsets(core, w->style, w->exStyle);
+    const int s = Scale(core);
     const int bar = look::kCaption * s - s;  // the bar; a black line follows
     parts.bar = gdi::Box{in.left, in.left, w->width() - in.right, in.left + bar};
     if (w->style & WS_SYSMENU) parts.systemMenu = gdi::Box{in.left, in.left, in.left + bar, in.left + bar};
     return parts;
 }
 
-SHORT HitTestFrame(HWND handle, int x, int y) {
-    Window* w = Find(handle);
+SHORT HitTestFrame(WindowCore& core, HWND handle, int x, int y) {
+    Window* w = core.find(handle);
     if (!w) return HTNOWHERE;
-    const gdi::Box box = WindowBoxOnScreen(handle);
+    const gdi::Box box = WindowBoxOnScreen(core, handle);
     if (!box.contains(x, y)) return HTNOWHERE;
     const int wx = x - box.left, wy = y - box.top;
-    const gdi::Box client = ClientBoxOf(*w);
+    const gdi::Box client = ClientBoxOf(core, *w);
     if (client.contains(wx, wy)) return HTCLIENT;
-    const CaptionParts parts = CaptionPartsOf(handle);
+    const CaptionParts parts = CaptionPartsOf(core, handle);
     if (parts.systemMenu.contains(wx, wy)) return HTSYSMENU;
     if (parts.bar.contains(wx, wy)) return HTCAPTION;
     return HTBORDER;
 }
 
-void DrawFrame(HWND handle, bool active) {
-    Window* w = Find(handle);
+void DrawFrame(WindowCore& core, HWND handle, bool active) {
+    Window* w = core.find(handle);
     if (!w) return;
-    const Insets in = FrameInsets(w->style, w->exStyle);
+    const Insets in = FrameInsets(core, w->style, w->exStyle);
     if (in.left == 0 && in.top == 0) return;
-    WindowCanvas c(handle, WindowCanvas::Area::Window);
+    WindowCanvas c(core, handle, WindowCanvas::Area::Window);
     if (!c.ok()) return;
-    const int s = Scale();
+    const int s = Scale(core);
     const int W = c.width();
     const int H = c.height();
     const bool caption = HasCaption(w->style);
@@ -68,7 +69,7 @@ void DrawFrame(HWND handle, bool active) {
         c.frame(0, 0, W, H, look::kFrame, in.left);
     }
     if (!caption) return;
-    const CaptionParts parts = CaptionPartsOf(handle);
+    const CaptionParts parts = CaptionPartsOf(core, handle);
     const int left = parts.bar.left;
     const int right = parts.bar.right;
     const int top = parts.bar.top;
@@ -89,7 +90,7 @@ void DrawFrame(HWND handle, bool active) {
         textLeft = left + bar + s;
     }
     c.fill(textLeft, top, right, top + bar, barColor);
-    auto font = CaptionFont();
+    auto font = CaptionFont(core);
     const int width = font->TextWidth(w->title);
     int x = textLeft + (right - textLeft - width) / 2;
     if (x < textLeft + 2 * s) x = textLeft + 2 * s;

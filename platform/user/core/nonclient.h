@@ -6,9 +6,13 @@
 #include "platform/gdi/canvas.h"
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
-void DrawFrame(HWND window, bool active);
+void DrawFrame(WindowCore& core, HWND window, bool active);
 
 // The parts of a top-level window's title bar, in the window's own pixels
 // (0, 0 at its corner); empty boxes when it has no caption or no system menu.
@@ -16,10 +20,10 @@ struct CaptionParts {
     gdi::Box bar;         // the whole bar, system menu box included
     gdi::Box systemMenu;  // the system menu box
 };
-CaptionParts CaptionPartsOf(HWND window);
+CaptionParts CaptionPartsOf(WindowCore& core, HWND window);
 
 // The hit-test code (HTCLIENT, HTCAPTION, HTSYSMENU, HTBORDER, HTNOWHERE)
 // for a point of the screen, as DefWindowProc answers WM_NCHITTEST.
-SHORT HitTestFrame(HWND window, int x, int y);
+SHORT HitTestFrame(WindowCore& core, HWND window, int x, int y);
 
 }  // namespace platform::user

@@ -4,17 +4,19 @@
 #include <string>
 
 #include "platform/gdi/dc.h"
+#include "platform/kernel/faults.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/geometry.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
 namespace {
 
-gdi::Box ClientSize(const Window& w) {
-    gdi::Box c = ClientBoxOf(w);
+gdi::Box ClientSize(WindowCore& core, const Window& w) {
+    gdi::Box c = ClientBoxOf(core, w);
     return gdi::Box{0, 0, c.width(), c.height()};
 }
 
@@ -27,10 +29,10 @@ RECT ToRect(const gdi::Box& b) {
 
 }  // namespace
 
-void Invalidate(HWND handle, const gdi::Box* part, bool erase) {
-    Window* w = Find(handle);
+void Invalidate(WindowCore& core, HWND handle, const gdi::Box* part, bool erase) {
+    Window* w = core.find(handle);
     if (!w) return;
-    gdi::Box all = ClientSize(*w);
+    gdi::Box all = ClientSize(core, *w);
     gdi::Box b = part ? gdi::Intersect(*part, all) : all;
     if (b.empty()) return;
     w->update = gdi::Union(w->update, b);
@@ -39,19 +41,19 @@ void Invalidate(HWND handle, const gdi::Box* part, bool erase) {
     // painting goes over them.
     const std::vector<HWND> children = w->children;
     for (HWND c : children) {
-        Window* child = Find(c);
+        Window* child = core.find(c);
         if (!child) continue;
         gdi::Box inChild{b.left - child->rect.left, b.top - child->rect.top,
                          b.right - child->rect.left, b.bottom - child->rect.top};
-        gdi::Box inset = ClientBoxOf(*child);
+        gdi::Box inset = ClientBoxOf(core, *child);
         inChild = gdi::Box{inChild.left - inset.left, inChild.top - inset.top,
                            inChild.right - inset.left, inChild.bottom - inset.top};
-        Invalidate(c, &inChild, erase);
+        Invalidate(core, c, &inChild, erase);
     }
 }
 
-HDC OpenClientDc(HWND handle, const gdi::Box* part) {
-    auto place = PlaceOf(handle);
+HDC OpenClientDc(WindowCore& core, HWND handle, const gdi::Box* part) {
+    auto place = PlaceOf(core, handle);
     if (!place) return 0;
     gdi::DrawTarget target;
     target.surface = place->top->surface.get();
@@ -65,70 +67,67 @@ HDC OpenClientDc(HWND handle, const gdi::Box* part) {
                                   place->client.top + part->bottom});
     target.changed = &place->top->changed;
     target.window = handle;
-    return TheDesktop().dcs().open(target);
+    return core.dcs().open(target);
 }
 
-bool EraseIfPending(HWND handle) {
-    Window* w = Find(handle);
+bool EraseIfPending(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
     if (!w || !w->erasePending) return true;
     w->erasePending = false;
-    gdi::Box part = w->update.empty() ? ClientSize(*w) : w->update;
-    HDC dc = OpenClientDc(handle, &part);
+    gdi::Box part = w->update.empty() ? ClientSize(core, *w) : w->update;
+    HDC dc = OpenClientDc(core, handle, &part);
     if (!dc) return true;
-    auto& trace = TheDesktop().trace();
-    if (trace.traces(handle) && !(part == ClientSize(*w)))
+    auto& trace = core.trace();
+    if (trace.traces(handle) && !(part == ClientSize(core, *w)))
         trace.comment("clip " + std::to_string(part.left) + " " + std::to_string(part.top) + " " +
                       std::to_string(part.right) + " " + std::to_string(part.bottom));
-    LRESULT erased = SendMessage(handle, WM_ERASEBKGND, dc, 0);
-    TheDesktop().dcs().close(dc);
+    LRESULT erased = SendMessage(core, handle, WM_ERASEBKGND, dc, 0);
+    core.dcs().close(dc);
     return erased != 0;
 }
 
-void PaintFrameAndEraseNow(HWND handle) {
-    Window* w = Find(handle);
-    if (!w || !ReallyVisible(handle)) return;
-    SendMessage(handle, WM_NCPAINT, 0, 0);
-    EraseIfPending(handle);
-    w = Find(handle);
+void PaintFrameAndEraseNow(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
+    if (!w || !ReallyVisible(core, handle)) return;
+    SendMessage(core, handle, WM_NCPAINT, 0, 0);
+    EraseIfPending(core, handle);
+    w = core.find(handle);
     if (!w) return;
     const std::vector<HWND> children = w->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) PaintFrameAndEraseNow(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) PaintFrameAndEraseNow(core, *it);
 }
 
 namespace {
-HWND FindIn(HWND handle) {
-    Window* w = Find(handle);
+HWND FindIn(WindowCore& core, HWND handle) {
+    Window* w = core.find(handle);
     if (!w || !w->visibleStyle()) return 0;
     if (!w->update.empty()) return handle;
     // Children lower in the order are painted first, so the top ones end up on top.
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
-        if (HWND found = FindIn(*it)) return found;
+        if (HWND found = FindIn(core, *it)) return found;
     return 0;
 }
 }  // namespace
 
-HWND FindWindowToPaint(HWND within) {
-    if (within) return ReallyVisible(within) ? FindIn(within) : 0;
-    for (HWND h : Windows().topLevel())
-        if (HWND found = FindIn(h)) return found;
+HWND FindWindowToPaint(WindowCore& core, HWND within) {
+    if (within) return ReallyVisible(core, within) ? FindIn(core, within) : 0;
+    for (HWND h : core.windows().topLevel())
+        if (HWND found = FindIn(core, h)) return found;
     return 0;
 }
 
-}  // namespace platform::user
 
-using namespace platform::user;
-
-void InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+void InvalidateRect(WindowCore& core, HWND window, const RECT* rect, BOOL erase) {
     if (rect) {
-        platform::gdi::Box b = ToBox(*rect);
-        Invalidate(window, &b, erase != 0);
+        gdi::Box b = ToBox(*rect);
+        Invalidate(core, window, &b, erase != 0);
     } else {
-        Invalidate(window, nullptr, erase != 0);
+        Invalidate(core, window, nullptr, erase != 0);
     }
 }
 
-void ValidateRect(HWND window, const RECT* rect) {
-    platform::Window* w = Find(window);
+void ValidateRect(WindowCore& core, HWND window, const RECT* rect) {
+    Window* w = core.find(window);
     if (!w) return;
     // The update area is one rectangle: it goes when the validated part
     // covers it.
@@ -137,61 +136,78 @@ void ValidateRect(HWND window, const RECT* rect) {
         w->erasePending = false;
         return;
     }
-    platform::gdi::Box b = ToBox(*rect);
-    if (platform::gdi::Intersect(w->update, b) == w->update) {
+    gdi::Box b = ToBox(*rect);
+    if (gdi::Intersect(w->update, b) == w->update) {
         w->update = {};
         w->erasePending = false;
     }
 }
 
-BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
-    platform::Window* w = Find(window);
+BOOL GetUpdateRect(WindowCore& core, HWND window, LPRECT rect, BOOL erase) {
+    Window* w = core.find(window);
     if (!w) return FALSE;
     if (rect) *rect = ToRect(w->update);
-    if (erase && !w->update.empty()) EraseIfPending(window);
-    w = Find(window);
+    if (erase && !w->update.empty()) EraseIfPending(core, window);
+    w = core.find(window);
     return w && !w->update.empty() ? TRUE : FALSE;
 }
 
-void UpdateWindow(HWND window) {
-    platform::Window* w = Find(window);
+void UpdateWindow(WindowCore& core, HWND window) {
+    Window* w = core.find(window);
     if (!w) return;
-    if (!w->update.empty() && ReallyVisible(window)) SendMessage(window, WM_PAINT, 0, 0);
-    w = Find(window);
+    if (!w->update.empty() && ReallyVisible(core, window)) SendMessage(core, window, WM_PAINT, 0, 0);
+    w = core.find(window);
     if (!w) return;
     const std::vector<HWND> children = w->children;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) UpdateWindow(*it);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) UpdateWindow(core, *it);
 }
 
-HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
-    platform::Window* w = Find(window);
+HDC BeginPaint(WindowCore& core, HWND window, PAINTSTRUCT* paint) {
+    Window* w = core.find(window);
     if (!w || !paint) return 0;
     *paint = PAINTSTRUCT{};
     // A child's frame may have been painted over by its parent's erasing.
-    if (w->parent && platform::user::ClientBoxOf(*w) != platform::gdi::Box{0, 0, w->width(), w->height()})
-        SendMessage(window, WM_NCPAINT, 0, 0);
-    w = Find(window);
+    if (w->parent && ClientBoxOf(core, *w) != gdi::Box{0, 0, w->width(), w->height()})
+        SendMessage(core, window, WM_NCPAINT, 0, 0);
+    w = core.find(window);
     if (!w) return 0;
-    const bool erased = EraseIfPending(window);
-    w = Find(window);
+    const bool erased = EraseIfPending(core, window);
+    w = core.find(window);
     if (!w) return 0;
-    platform::gdi::Box part = w->update;
+    gdi::Box part = w->update;
     w->update = {};
     paint->fErase = erased ? FALSE : TRUE;
     paint->rcPaint = ToRect(part);
-    paint->hdc = OpenClientDc(window, &part);
+    paint->hdc = OpenClientDc(core, window, &part);
     // In the trace painting starts and ends as any use of a fresh context
     // does, so that a replay starts from the default attributes too.
-    auto& trace = platform::TheDesktop().trace();
-    if (paint->hdc && trace.traces(window)) trace.record(platform::TraceOp::GetDC);
+    auto& trace = core.trace();
+    if (paint->hdc && trace.traces(window)) trace.record(TraceOp::GetDC);
     return paint->hdc;
 }
 
-void EndPaint(HWND window, const PAINTSTRUCT* paint) {
+void EndPaint(WindowCore& core, HWND window, const PAINTSTRUCT* paint) {
     if (!paint || !paint->hdc) return;
-    auto& desktop = platform::TheDesktop();
-    const auto* dc = desktop.dcs().find(paint->hdc);
+    const auto* dc = core.dcs().find(paint->hdc);
     if (!dc || dc->target.window != window) return;
-    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::ReleaseDC);
-    desktop.dcs().close(paint->hdc);
+    if (core.trace().traces(window)) core.trace().record(TraceOp::ReleaseDC);
+    core.dcs().close(paint->hdc);
 }
+
+// Device contexts of windows: the client area, clipped to what can be seen
+// of it, on the top-level window's surface.
+HDC GetDC(WindowCore& core, HWND window) {
+    if (!core.find(window) || core.faults().shouldFail(Fault::GetDC)) return 0;
+    HDC dc = OpenClientDc(core, window, nullptr);
+    if (dc && core.trace().traces(window)) core.trace().record(TraceOp::GetDC);
+    return dc;
+}
+
+SHORT ReleaseDC(WindowCore& core, HWND window, HDC dc) {
+    auto* context = core.dcs().find(dc);
+    if (!context || context->target.window != window) return 0;
+    if (core.trace().traces(window)) core.trace().record(TraceOp::ReleaseDC);
+    return core.dcs().close(dc) ? 1 : 0;
+}
+
+}  // namespace platform::user

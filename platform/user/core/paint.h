@@ -6,22 +6,26 @@
 #include "platform/gdi/canvas.h"
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // Adds a part of the client area (client pixels; null for all of it) to
 // the window's update area, and the same part of its children.
-void Invalidate(HWND window, const gdi::Box* part, bool erase);
+void Invalidate(WindowCore& core, HWND window, const gdi::Box* part, bool erase);
 // Sends WM_NCPAINT, then WM_ERASEBKGND for the pending erase, to the window
 // and then its children: what showing a window does at once.
-void PaintFrameAndEraseNow(HWND window);
+void PaintFrameAndEraseNow(WindowCore& core, HWND window);
 // Sends the pending erase of one window, with a context clipped to the
 // update area. False when the window's procedure did not erase.
-bool EraseIfPending(HWND window);
+bool EraseIfPending(WindowCore& core, HWND window);
 // The first visible window that needs painting (top windows first, a
 // parent before its children), among `within` and its children (0: all).
-HWND FindWindowToPaint(HWND within);
+HWND FindWindowToPaint(WindowCore& core, HWND within);
 // A device context on the client area, clipped to `part` (client pixels;
 // null for the whole client area). 0 when the window cannot be drawn on.
-HDC OpenClientDc(HWND window, const gdi::Box* part);
+HDC OpenClientDc(WindowCore& core, HWND window, const gdi::Box* part);
 
 }  // namespace platform::user

@@ -42,7 +42,7 @@ void Screen::invalidate(const gdi::Box& box) {
     dirty_.add(gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()}));
 }
 
-void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
+void Screen::compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into,
                      int intoX, int intoY, HWND above) const {
     // The visible windows from the bottom up, starting with the highest one
     // that covers the whole box (what lies below it cannot be seen).
@@ -77,19 +77,19 @@ void Screen::compose(const gdi::Box& box, const WindowTable& windows, gdi::Surfa
     }
 }
 
-gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTable& windows, HWND above) const {
+gdi::Surface Screen::snapshot(const gdi::Box& box, const WindowTree& windows, HWND above) const {
     gdi::Surface out(std::max(0, box.width()), std::max(0, box.height()), 0);
     gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()});
     if (!on.empty()) compose(on, windows, out, box.left, box.top, above);
     return out;
 }
 
-void Screen::snapshotInto(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into) const {
+void Screen::snapshotInto(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into) const {
     gdi::Box on = gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()});
     if (!on.empty()) compose(on, windows, into, box.left, box.top, 0);
 }
 
-void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
+void Screen::presentApart(Host& host, WindowTree& windows, HWND active) {
     std::vector<HostWindow> shown;
     for (HWND h : windows.topLevel()) {
         Window* w = windows.find(h);
@@ -112,7 +112,7 @@ void Screen::presentApart(Host& host, WindowTable& windows, HWND active) {
     host.presentWindows(shown, active);
 }
 
-void Screen::present(Host& host, WindowTable& windows, HWND active) {
+void Screen::present(Host& host, WindowTree& windows, HWND active) {
     if (host.showsWindowsApart()) {
         presentApart(host, windows, active);
         return;

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Host;
-class WindowTable;
+class WindowTree;
 
 class Screen {
 public:
@@ -27,22 +27,22 @@ public:
     void invalidateAll() { invalidate(gdi::Box{0, 0, width(), height()}); }
     // What the screen shows in `box` now, composed afresh from the
     // desktop picture and the visible windows below `above` (0: all).
-    gdi::Surface snapshot(const gdi::Box& box, const WindowTable& windows, HWND above = 0) const;
+    gdi::Surface snapshot(const gdi::Box& box, const WindowTree& windows, HWND above = 0) const;
     // The same into `into`, which is as large as the box.
-    void snapshotInto(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into) const;
+    void snapshotInto(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into) const;
 
     // Composes what changed and hands it to the host. The highest window
     // that covers the whole screen is the screen wherever no window above
     // it lies: there its surface goes to the host as it is, and only the
     // rest is composed. A host that shows windows apart gets each visible
     // top-level window with its own changes instead, and `active`.
-    void present(Host& host, WindowTable& windows, HWND active);
+    void present(Host& host, WindowTree& windows, HWND active);
     const gdi::Surface& desktop() const { return desktop_; }
     void reset() { *this = Screen(); }
 
 private:
-    void presentApart(Host& host, WindowTable& windows, HWND active);
-    void compose(const gdi::Box& box, const WindowTable& windows, gdi::Surface& into,
+    void presentApart(Host& host, WindowTree& windows, HWND active);
+    void compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into,
                  int intoX, int intoY, HWND above) const;
 
     bool ready_ = false;

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
-#include "platform/api/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/user.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
@@ -48,8 +48,8 @@ bool IsSystemColorBrush(HBRUSH background) {
     return background >= 1 && background <= COLOR_ENDCOLORS + 1;
 }
 
-void FillWithSystemColor(HDC dcHandle, int index) {
-    auto* dc = TheDesktop().dcs().find(dcHandle);
+void FillWithSystemColor(WindowCore& core, HDC dcHandle, int index) {
+    auto* dc = core.dcs().find(dcHandle);
     if (!dc || !dc->target.surface) return;
     gdi::Canvas canvas(*dc->target.surface, dc->target.clip);
     const gdi::Box clip = canvas.clip();
@@ -58,8 +58,3 @@ void FillWithSystemColor(HDC dcHandle, int index) {
 }
 
 }  // namespace platform::user
-
-COLORREF GetSysColor(SHORT index) {
-    if (index < 0 || index > COLOR_ENDCOLORS) return 0;
-    return platform::gdi::ColorrefFromPixel(platform::user::SystemColor(index));
-}

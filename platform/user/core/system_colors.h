@@ -5,6 +5,10 @@
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // The colour of element `index`; black for an index the platform does not know.
@@ -13,6 +17,6 @@ gdi::Pixel SystemColor(int index);
 bool IsSystemColorBrush(HBRUSH background);
 // Fills what the device context may draw on with element `index`'s colour,
 // as the platform erases a background (nothing goes to the drawing trace).
-void FillWithSystemColor(HDC dc, int index);
+void FillWithSystemColor(WindowCore& core, HDC dc, int index);
 
 }  // namespace platform::user

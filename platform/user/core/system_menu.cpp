@@ -9,14 +9,15 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
-#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
 #include "platform/user/core/nonclient.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 namespace platform::user {
 
@@ -35,8 +36,8 @@ struct MenuPopupState : WindowExtra {
     int selected = -1;
 };
 
-MenuPopupState* StateOf(HWND popup) {
-    Window* w = Find(popup);
+MenuPopupState* StateOf(WindowCore& core, HWND popup) {
+    Window* w = core.find(popup);
     return w ? dynamic_cast<MenuPopupState*>(w->extra.get()) : nullptr;
 }
 
@@ -57,12 +58,12 @@ constexpr CommandText kCommandTexts[] = {
     {SC_TASKLIST, "&Wechseln zu...", "Strg+Esc", true},
 };
 
-std::vector<MenuEntry> EntriesOf(HWND window) {
+std::vector<MenuEntry> EntriesOf(WindowCore& core, HWND window) {
     std::vector<MenuEntry> entries;
-    Window* w = Find(window);
+    Window* w = core.find(window);
     if (!w) return entries;
-    const HMENU menu = Sys().menus().systemMenu(window, w->style);
-    for (const MenuTable::Item& item : Sys().menus().items(menu)) {
+    const HMENU menu = core.menus().systemMenu(window, w->style);
+    for (const MenuTable::Item& item : core.menus().items(menu)) {
         const CommandText* text = nullptr;
         for (const CommandText& t : kCommandTexts)
             if (t.command == item.id) text = &t;
@@ -75,8 +76,8 @@ std::vector<MenuEntry> EntriesOf(HWND window) {
 }
 
 // Lays the entries out one under the other; the size of the client area.
-std::pair<int, int> LayOut(std::vector<MenuEntry>& entries, text::Font& font) {
-    const int s = Scale();
+std::pair<int, int> LayOut(WindowCore& core, std::vector<MenuEntry>& entries, text::Font& font) {
+    const int s = Scale(core);
     const int margin = 12 * s;
     const int gap = 3 * text::DialogBaseUnits(font).x;
     int labels = 0, shortcuts = 0;
@@ -94,13 +95,13 @@ std::pair<int, int> LayOut(std::vector<MenuEntry>& entries, text::Font& font) {
     return {width, y};
 }
 
-void Paint(HWND popup) {
-    MenuPopupState* state = StateOf(popup);
+void Paint(WindowCore& core, HWND popup) {
+    MenuPopupState* state = StateOf(core, popup);
     if (!state) return;
-    WindowCanvas c(popup, WindowCanvas::Area::Client);
+    WindowCanvas c(core, popup, WindowCanvas::Area::Client);
     if (!c.ok()) return;
-    const int s = Scale();
-    auto font = CaptionFont();
+    const int s = Scale(core);
+    auto font = CaptionFont(core);
     c.fill(0, 0, c.width(), c.height(), look::kWindow);
     for (size_t i = 0; i < state->entries.size(); ++i) {
         const MenuEntry& e = state->entries[i];
@@ -120,18 +121,18 @@ void Paint(HWND popup) {
     }
 }
 
-void Select(HWND popup, int index) {
-    MenuPopupState* state = StateOf(popup);
+void Select(WindowCore& core, HWND popup, int index) {
+    MenuPopupState* state = StateOf(core, popup);
     if (!state || state->selected == index) return;
     state->selected = index;
-    Paint(popup);
+    Paint(core, popup);
 }
 
 // The entry (not a separator) under a point of the screen, or -1.
-int EntryAt(HWND popup, POINT p) {
-    MenuPopupState* state = StateOf(popup);
+int EntryAt(WindowCore& core, HWND popup, POINT p) {
+    MenuPopupState* state = StateOf(core, popup);
     if (!state) return -1;
-    ScreenToClient(popup, &p);
+    ScreenToClient(core, popup, &p);
     for (size_t i = 0; i < state->entries.size(); ++i)
         if (state->entries[i].command && state->entries[i].box.contains(p.x, p.y)) return static_cast<int>(i);
     return -1;
@@ -148,57 +149,57 @@ int Step(const MenuPopupState& state, int from, int direction) {
     return -1;
 }
 
-gdi::Box SystemMenuBoxOnScreen(HWND window) {
-    const Window* w = Find(window);
-    const gdi::Box b = CaptionPartsOf(window).systemMenu;
+gdi::Box SystemMenuBoxOnScreen(WindowCore& core, HWND window) {
+    const Window* w = core.find(window);
+    const gdi::Box b = CaptionPartsOf(core, window).systemMenu;
     return gdi::Box{b.left + w->rect.left, b.top + w->rect.top, b.right + w->rect.left, b.bottom + w->rect.top};
 }
 
 }  // namespace
 
-LRESULT MenuPopupProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(handle);
+LRESULT MenuPopupProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = core.find(handle);
     if (!w) return 0;
     switch (message) {
         case WM_CREATE: w->extra = std::make_unique<MenuPopupState>(); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            ValidateRect(handle, nullptr);
-            Paint(handle);
+            ValidateRect(core, handle, nullptr);
+            Paint(core, handle);
             return 0;
-        default: return DefWindowProc(handle, message, wParam, lParam);
+        default: return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 
-void TrackSystemMenu(HWND window, bool byMouse) {
-    Window* w = Find(window);
+void TrackSystemMenu(WindowCore& core, HWND window, bool byMouse) {
+    Window* w = core.find(window);
     if (!w || w->parent || !(w->style & WS_SYSMENU)) return;
-    std::vector<MenuEntry> entries = EntriesOf(window);
+    std::vector<MenuEntry> entries = EntriesOf(core, window);
     if (entries.empty()) return;
-    auto font = CaptionFont();
-    const auto [cx, cy] = LayOut(entries, *font);
-    const Insets frame = FrameInsets(WS_POPUP | WS_BORDER, 0);
+    auto font = CaptionFont(core);
+    const auto [cx, cy] = LayOut(core, entries, *font);
+    const Insets frame = FrameInsets(core, WS_POPUP | WS_BORDER, 0);
     const int width = cx + frame.left + frame.right, height = cy + frame.top + frame.bottom;
     // Under the system menu box, kept on the screen.
-    const gdi::Box box = SystemMenuBoxOnScreen(window);
-    int x = box.left, y = box.bottom + Scale();
-    const int sw = TheHost().screenWidth(), sh = TheHost().screenHeight();
+    const gdi::Box box = SystemMenuBoxOnScreen(core, window);
+    int x = box.left, y = box.bottom + Scale(core);
+    const int sw = core.host().screenWidth(), sh = core.host().screenHeight();
     if (y + height > sh) y = box.top - height;
     x = std::clamp(x, 0, std::max(0, sw - width));
     y = std::clamp(y, 0, std::max(0, sh - height));
 
-    HWND popup = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x),
+    HWND popup = CreateWindowEx(core, WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x),
                                 static_cast<SHORT>(y), static_cast<SHORT>(width), static_cast<SHORT>(height),
                                 window, 0, 0, nullptr);
-    MenuPopupState* state = StateOf(popup);
+    MenuPopupState* state = StateOf(core, popup);
     if (!state) {
-        if (popup) DestroyWindow(popup);
+        if (popup) DestroyWindow(core, popup);
         return;
     }
     state->entries = std::move(entries);
     state->selected = byMouse ? -1 : Step(*state, -1, 1);
-    ShowWindow(popup, SW_SHOWNA);
-    SetCapture(popup);
+    ShowWindow(core, popup, SW_SHOWNA);
+    SetCapture(core, popup);
 
     // While the press that opened the menu is down, letting go over the box
     // keeps the menu open; letting go over an item chooses it.
@@ -207,33 +208,33 @@ void TrackSystemMenu(HWND window, bool byMouse) {
     bool done = false;
     auto choose = [&](int index) {
         if (index < 0) return;
-        const MenuEntry& e = StateOf(popup)->entries[static_cast<size_t>(index)];
+        const MenuEntry& e = StateOf(core, popup)->entries[static_cast<size_t>(index)];
         if (e.enabled) {
             chosen = e.command;
             done = true;
         }
     };
-    while (!done && Find(popup) && Find(window) && GetCapture() == popup) {
+    while (!done && core.find(popup) && core.find(window) && GetCapture(core) == popup) {
         MSG msg;
-        if (!NextModalMessage(msg, MSGF_MENU)) break;
-        if (!(state = StateOf(popup))) break;
+        if (!NextModalMessage(core, msg, MSGF_MENU)) break;
+        if (!(state = StateOf(core, popup))) break;
         switch (msg.message) {
             case WM_MOUSEMOVE: {
-                const int at = EntryAt(popup, msg.pt);
-                if (at >= 0 || byMouse) Select(popup, at);
+                const int at = EntryAt(core, popup, msg.pt);
+                if (at >= 0 || byMouse) Select(core, popup, at);
                 break;
             }
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
-                if (EntryAt(popup, msg.pt) < 0 && !WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y))
+                if (EntryAt(core, popup, msg.pt) < 0 && !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y))
                     done = true;  // outside the menu: it goes
                 break;
             case WM_LBUTTONUP: {
-                const int at = EntryAt(popup, msg.pt);
+                const int at = EntryAt(core, popup, msg.pt);
                 if (at >= 0) {
                     choose(at);
-                } else if (openingPress && !SystemMenuBoxOnScreen(window).contains(msg.pt.x, msg.pt.y) &&
-                           !WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y)) {
+                } else if (openingPress && !SystemMenuBoxOnScreen(core, window).contains(msg.pt.x, msg.pt.y) &&
+                           !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) {
                     done = true;  // dragged off and let go
                 }
                 openingPress = false;
@@ -241,14 +242,14 @@ void TrackSystemMenu(HWND window, bool byMouse) {
             }
             case WM_RBUTTONDOWN:
             case WM_MBUTTONDOWN:
-                if (!WindowBoxOnScreen(popup).contains(msg.pt.x, msg.pt.y)) done = true;
+                if (!WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) done = true;
                 break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                TranslateMessage(&msg);  // the letters come as characters
+                TranslateMessage(core, &msg);  // the letters come as characters
                 switch (msg.wParam) {
-                    case VK_UP: Select(popup, Step(*state, state->selected, -1)); break;
-                    case VK_DOWN: Select(popup, Step(*state, state->selected, 1)); break;
+                    case VK_UP: Select(core, popup, Step(*state, state->selected, -1)); break;
+                    case VK_DOWN: Select(core, popup, Step(*state, state->selected, 1)); break;
                     case VK_RETURN:
                         choose(state->selected);
                         done = true;
@@ -264,7 +265,7 @@ void TrackSystemMenu(HWND window, bool byMouse) {
                 for (size_t i = 0; i < state->entries.size(); ++i) {
                     const char a = text::StripPrefixes(state->entries[i].label).accelerator;
                     if (a && cp1252::ToUpper(static_cast<BYTE>(a)) == typed) {
-                        Select(popup, static_cast<int>(i));
+                        Select(core, popup, static_cast<int>(i));
                         choose(static_cast<int>(i));
                         break;
                     }
@@ -276,14 +277,14 @@ void TrackSystemMenu(HWND window, bool byMouse) {
             case WM_RBUTTONUP:
             case WM_MBUTTONUP: break;  // the menu takes the keyboard and the mouse
             default:
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
+                TranslateMessage(core, &msg);
+                DispatchMessage(core, &msg);
                 break;
         }
     }
-    if (GetCapture() == popup) ReleaseCapture();
-    if (Find(popup)) DestroyWindow(popup);
-    if (chosen && Find(window)) PostMessage(window, WM_SYSCOMMAND, static_cast<WPARAM>(chosen), 0);
+    if (GetCapture(core) == popup) ReleaseCapture(core);
+    if (core.find(popup)) DestroyWindow(core, popup);
+    if (chosen && core.find(window)) PostMessage(core, window, WM_SYSCOMMAND, static_cast<WPARAM>(chosen), 0);
 }
 
 }  // namespace platform::user

@@ -7,14 +7,18 @@
 
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // Shows the menu and runs its modal loop (filter code MSGF_MENU) until an
 // item is chosen or the menu is left. `byMouse`: the left button went down
 // on the system menu box.
-void TrackSystemMenu(HWND window, bool byMouse);
+void TrackSystemMenu(WindowCore& core, HWND window, bool byMouse);
 
 // The window procedure of the menu pop-up's class.
-LRESULT MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MenuPopupProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform::user

@@ -1,30 +1,33 @@
 // The system's metrics: the screen from the host, the frame sizes of the
 // look, and the pen extension when one is installed.
+#include "platform/host/host.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
-SHORT GetSystemMetrics(SHORT index) {
-    using namespace platform::user;
-    auto& host = TheHost();
-    const int s = Scale();
+namespace platform::user {
+
+SHORT GetSystemMetrics(WindowCore& core, SHORT index) {
+    auto& host = core.host();
+    const int s = Scale(core);
     switch (index) {
         case SM_CXSCREEN:
         case SM_CXFULLSCREEN: return static_cast<SHORT>(host.screenWidth());
         case SM_CYSCREEN: return static_cast<SHORT>(host.screenHeight());
         case SM_CYFULLSCREEN:
-            return static_cast<SHORT>(host.screenHeight() - platform::user::look::kCaption * s);
+            return static_cast<SHORT>(host.screenHeight() - look::kCaption * s);
         case SM_CXVSCROLL:
         case SM_CYHSCROLL: return static_cast<SHORT>(17 * s);
-        case SM_CYCAPTION: return static_cast<SHORT>(platform::user::look::kCaption * s + s);
+        case SM_CYCAPTION: return static_cast<SHORT>(look::kCaption * s + s);
         case SM_CXBORDER:
-        case SM_CYBORDER: return static_cast<SHORT>(platform::user::look::kBorder * s);
+        case SM_CYBORDER: return static_cast<SHORT>(look::kBorder * s);
         case SM_CXDLGFRAME:
         case SM_CYDLGFRAME:
         case SM_CXFRAME:
-        case SM_CYFRAME: return static_cast<SHORT>(platform::user::look::kDialogFrame * s);
+        case SM_CYFRAME: return static_cast<SHORT>(look::kDialogFrame * s);
         case SM_CXICON:
         case SM_CYICON:
         case SM_CXCURSOR:
@@ -34,7 +37,9 @@ SHORT GetSystemMetrics(SHORT index) {
         case SM_CYDOUBLECLK: return 4;
         case SM_CMOUSEBUTTONS: return 3;
         case SM_PENWINDOWS:
-            return static_cast<SHORT>(platform::TheDesktop().modules().penExtension());
+            return static_cast<SHORT>(core.modules().penExtension());
         default: return 0;
     }
 }
+
+}  // namespace platform::user

@@ -7,7 +7,8 @@
 #include "platform/kernel/faults.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -73,24 +74,23 @@ std::optional<uint32_t> TimerTable::nextDue() const {
     return next;
 }
 
-}  // namespace platform
+namespace user {
 
-using platform::user::Sys;
-
-UINT SetTimer(HWND window, UINT id, UINT elapse, FARPROC timerProc) {
-    auto& desktop = platform::TheDesktop();
-    if (window != 0 && !platform::user::Find(window)) return 0;
+UINT SetTimer(WindowCore& core, HWND window, UINT id, UINT elapse, FARPROC timerProc) {
+    if (window != 0 && !core.find(window)) return 0;
     UINT result = 0;
-    if (!desktop.faults().shouldFail(platform::Fault::SetTimer))
-        result = Sys().timers().set(window, id, elapse, timerProc, desktop.host().milliseconds());
-    if (desktop.trace().traces(window))
-        desktop.trace().record(platform::TraceOp::SetTimer, {id, elapse},
+    if (!core.faults().shouldFail(Fault::SetTimer))
+        result = core.timers().set(window, id, elapse, timerProc, core.host().milliseconds());
+    if (core.trace().traces(window))
+        core.trace().record(TraceOp::SetTimer, {id, elapse},
                                result ? std::nullopt : std::optional<int64_t>(0));
     return result;
 }
 
-BOOL KillTimer(HWND window, UINT id) {
-    auto& desktop = platform::TheDesktop();
-    if (desktop.trace().traces(window)) desktop.trace().record(platform::TraceOp::KillTimer, {id});
-    return Sys().timers().kill(window, id) ? TRUE : FALSE;
+BOOL KillTimer(WindowCore& core, HWND window, UINT id) {
+    if (core.trace().traces(window)) core.trace().record(TraceOp::KillTimer, {id});
+    return core.timers().kill(window, id) ? TRUE : FALSE;
 }
+
+}  // namespace user
+}  // namespace platform

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class WindowCore;
+
 class TimerTable {
 public:
     // The shortest interval a timer runs at, 0 included.
@@ -46,7 +48,7 @@ private:
 namespace user {
 // Hands a due timer's WM_TIMER on: to the timer's own procedure when it has
 // one (with or without a window), else to the window's procedure.
-LRESULT DeliverTimer(const MSG& message);
+LRESULT DeliverTimer(WindowCore& core, const MSG& message);
 }  // namespace user
 
 // Whether clock time a is at or after b, across the 32-bit wrap.

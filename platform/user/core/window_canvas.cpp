@@ -1,13 +1,14 @@
 #include "platform/user/core/window_canvas.h"
 
 #include "platform/text/draw.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/geometry.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform::user {
 
-WindowCanvas::WindowCanvas(HWND window, Area area) {
-    auto place = PlaceOf(window);
+WindowCanvas::WindowCanvas(WindowCore& core, HWND window, Area area) : core_(core) {
+    auto place = PlaceOf(core, window);
     if (!place || !place->top->surface) return;
     top_ = place->top;
     topHandle_ = top_->handle;
@@ -20,7 +21,7 @@ WindowCanvas::~WindowCanvas() {
     if (!canvas_) return;
     // The top-level window may have gone while we drew (it never does, but
     // the handle is checked rather than trusted).
-    if (Window* top = Find(topHandle_); top == top_)
+    if (Window* top = core_.find(topHandle_); top == top_)
         top->changed.add(canvas_->changed());
 }
 

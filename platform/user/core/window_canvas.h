@@ -14,6 +14,7 @@
 namespace platform {
 
 struct Window;
+class WindowCore;
 
 namespace text {
 class Font;
@@ -24,7 +25,7 @@ namespace user {
 class WindowCanvas {
 public:
     enum class Area { Client, Window };
-    WindowCanvas(HWND window, Area area);
+    WindowCanvas(WindowCore& core, HWND window, Area area);
     ~WindowCanvas();
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
@@ -51,6 +52,7 @@ public:
 
 private:
     gdi::Box toSurface(int left, int top, int right, int bottom) const;
+    WindowCore& core_;
     Window* top_ = nullptr;
     HWND topHandle_ = 0;
     gdi::Box area_;

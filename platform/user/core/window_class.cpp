@@ -6,7 +6,8 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 
 namespace platform {
 
@@ -54,34 +55,33 @@ UINT RegisteredMessages::add(std::string_view name) {
     return number;
 }
 
-}  // namespace platform
+namespace user {
 
-using platform::user::Sys;
-
-ATOM RegisterClass(const WNDCLASS* wc) {
+ATOM RegisterClass(WindowCore& core, const WNDCLASS* wc) {
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || !*wc->lpszClassName) return 0;
-    if (platform::TheDesktop().faults().shouldFail(platform::Fault::RegisterClass)) return 0;
-    platform::WindowClass c;
+    if (core.faults().shouldFail(Fault::RegisterClass)) return 0;
+    WindowClass c;
     c.name = wc->lpszClassName;
     c.style = wc->style;
     c.proc = wc->lpfnWndProc;
+    c.procedure = wc->lpfnWndProc;
     c.classExtra = wc->cbClsExtra;
     c.windowExtra = wc->cbWndExtra < 0 ? 0 : wc->cbWndExtra;
     c.instance = wc->hInstance;
     c.icon = wc->hIcon;
     c.cursor = wc->hCursor;
     c.background = wc->hbrBackground;
-    return Sys().classes().add(std::move(c));
+    return core.classes().add(std::move(c));
 }
 
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
+BOOL UnregisterClass(WindowCore& core, LPCSTR className, HINSTANCE instance) {
     if (!className) return FALSE;
-    return Sys().classes().remove(className, instance) ? TRUE : FALSE;
+    return core.classes().remove(className, instance) ? TRUE : FALSE;
 }
 
-BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
+BOOL GetClassInfo(WindowCore& core, HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     if (!className || !wc) return FALSE;
-    const platform::WindowClass* c = Sys().classes().find(className);
+    const WindowClass* c = core.classes().find(className);
     if (!c) return FALSE;
     wc->style = c->style;
     wc->lpfnWndProc = c->proc;
@@ -96,8 +96,11 @@ BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* wc) {
     return TRUE;
 }
 
-UINT RegisterWindowMessage(LPCSTR name) {
+UINT RegisterWindowMessage(WindowCore& core, LPCSTR name) {
     if (!name || !*name) return 0;
-    if (platform::TheDesktop().faults().shouldFail(platform::Fault::RegisterWindowMessage)) return 0;
-    return Sys().registeredMessages().add(name);
+    if (core.faults().shouldFail(Fault::RegisterWindowMessage)) return 0;
+    return core.registeredMessages().add(name);
 }
+
+}  // namespace user
+}  // namespace platform

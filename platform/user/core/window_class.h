@@ -2,6 +2,7 @@
 // and the ones the module registers, found by name without regard to case.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,10 +11,15 @@
 
 namespace platform {
 
+// A window procedure as the window manager calls it: the module's own, or
+// one of the system's classes with what it works on bound to it.
+using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
+
 struct WindowClass {
     std::string name;
     UINT style = 0;
-    WNDPROC proc = nullptr;
+    WNDPROC proc = nullptr;  // the module's procedure, as it registered it
+    WindowProcedure procedure;  // what a window of the class is sent its messages through
     SHORT classExtra = 0;
     SHORT windowExtra = 0;
     HINSTANCE instance = 0;

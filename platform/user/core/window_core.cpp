@@ -1,22 +1,25 @@
 #include "platform/user/core/window_core.h"
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/gdi/graphics.h"
 #include "platform/text/font.h"
 #include "platform/user.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/help/help_engine.h"
 #include "platform/user/core/system_menu.h"
+#include "platform/user/help/help_engine.h"
 
 namespace platform {
 
-WindowSystem::WindowSystem(HandleAllocator& handles) : icons_(handles), menus_(handles) {
+WindowCore::WindowCore(const WindowCoreParts& parts)
+    : parts_(parts), windows_(parts.handles), icons_(parts.handles), menus_(parts.handles) {
     registerSystemClasses();
 }
 
-WindowSystem::~WindowSystem() = default;
+WindowCore::~WindowCore() = default;
 
-text::FontCatalog& WindowSystem::fonts() {
+text::FontCatalog& WindowCore::fonts() {
     if (!fonts_)
         fonts_ = std::make_unique<text::FontCatalog>([](const std::string& message) {
             std::fprintf(stderr, "velkaris: %s\n", message.c_str());
@@ -24,7 +27,24 @@ text::FontCatalog& WindowSystem::fonts() {
     return *fonts_;
 }
 
-long WindowSystem::tickOfTracedWindow(HWND window) {
+DcTable& WindowCore::dcs() { return parts_.graphics.dcs(); }
+
+Host& WindowCore::host() {
+    if (!host_) {
+        // A programming error of the caller: app/ (or a test) chooses the
+        // host before anything reaches the screen, the clock or the input.
+        std::fputs("velkaris: the platform was used before a host was set\n", stderr);
+        std::abort();
+    }
+    return *host_;
+}
+
+void WindowCore::setHost(Host* host) {
+    if (host) host_ = host;
+    screen_.reset();
+}
+
+long WindowCore::tickOfTracedWindow(HWND window) {
     if (window != tickWindow_) {
         tickWindow_ = window;
         ticks_ = 0;
@@ -32,26 +52,32 @@ long WindowSystem::tickOfTracedWindow(HWND window) {
     return ++ticks_;
 }
 
-void WindowSystem::registerSystemClasses() {
-    auto add = [&](const char* name, WNDPROC proc, UINT style, SHORT extra) {
+void WindowCore::registerSystemClasses() {
+    auto add = [&](const char* name, WindowProcedure procedure, UINT style, SHORT extra) {
         WindowClass c;
         c.name = name;
-        c.proc = proc;
+        c.procedure = std::move(procedure);
         c.style = style;
         c.windowExtra = extra;
         c.cursor = 1;
         c.system = true;
         classes_.add(std::move(c));
     };
-    add(kButtonClass, user::ButtonProc, CS_HREDRAW | CS_VREDRAW, 0);
-    add(kEditClass, user::EditProc, CS_DBLCLKS, 0);
-    add(kStaticClass, user::StaticProc, 0, 0);
-    add(kDialogClass, user::DialogWindowProc, CS_SAVEBITS, user::kDialogWindowExtra);
-    add(kMenuClass, user::MenuPopupProc, CS_SAVEBITS, 0);
-    add(kHelpClass, user::HelpWindowProc, 0, 0);
+    auto on = [this](auto proc) {
+        return [this, proc](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return proc(*this, window, message, wParam, lParam);
+        };
+    };
+    add(kButtonClass, on(user::ButtonProc), CS_HREDRAW | CS_VREDRAW, 0);
+    add(kEditClass, on(user::EditProc), CS_DBLCLKS, 0);
+    add(kStaticClass, on(user::StaticProc), 0, 0);
+    add(kDialogClass, on(user::DialogWindowProc), CS_SAVEBITS, user::kDialogWindowExtra);
+    add(kMenuClass, on(user::MenuPopupProc), CS_SAVEBITS, 0);
+    add(kHelpClass, on(user::HelpWindowProc), 0, 0);
 }
 
-void WindowSystem::reset() {
+void WindowCore::reset() {
+    windows_.reset();
     classes_.removeModuleClasses();
     registeredMessages_.reset();
     queue_.reset();
@@ -67,6 +93,7 @@ void WindowSystem::reset() {
     observers_ = WindowObservers{};
     tickWindow_ = 0;
     ticks_ = 0;
+    cursor_.reset();
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #include "platform/user/core/window_move.h"
 
 #include "platform/user.h"
-#include "platform/user/core/access.h"
-#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/nonclient.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
 namespace platform::user {
 
@@ -13,9 +14,9 @@ namespace {
 // How far one press of an arrow key moves the window, at scale 1.
 constexpr int kKeyStep = 8;
 
-POINT TitleMiddle(HWND handle) {
-    const Window* w = Find(handle);
-    const CaptionParts parts = CaptionPartsOf(handle);
+POINT TitleMiddle(WindowCore& core, HWND handle) {
+    const Window* w = core.find(handle);
+    const CaptionParts parts = CaptionPartsOf(core, handle);
     const gdi::Box b = parts.bar.empty() ? gdi::Box{0, 0, w->width(), w->height()} : parts.bar;
     return POINT{static_cast<SHORT>(w->rect.left + (b.left + b.right) / 2),
                  static_cast<SHORT>(w->rect.top + (b.top + b.bottom) / 2)};
@@ -23,25 +24,25 @@ POINT TitleMiddle(HWND handle) {
 
 }  // namespace
 
-void RunMoveLoop(HWND handle, bool byMouse, POINT grab) {
-    Window* w = Find(handle);
+void RunMoveLoop(WindowCore& core, HWND handle, bool byMouse, POINT grab) {
+    Window* w = core.find(handle);
     if (!w || w->parent) return;
-    if (byMouse && GetKeyState(VK_LBUTTON) >= 0) return;  // the button is already up again
+    if (byMouse && GetKeyState(core, VK_LBUTTON) >= 0) return;  // the button is already up again
     const RECT original = w->rect;
     const SHORT width = static_cast<SHORT>(w->width()), height = static_cast<SHORT>(w->height());
     if (!byMouse) {
-        grab = TitleMiddle(handle);
-        SetCursorPos(grab.x, grab.y);
+        grab = TitleMiddle(core, handle);
+        SetCursorPos(core, grab.x, grab.y);
     }
     auto follow = [&](POINT pointer) {
-        MoveWindow(handle, static_cast<SHORT>(original.left + pointer.x - grab.x),
+        MoveWindow(core, handle, static_cast<SHORT>(original.left + pointer.x - grab.x),
                    static_cast<SHORT>(original.top + pointer.y - grab.y), width, height, TRUE);
     };
-    SetCapture(handle);
+    SetCapture(core, handle);
     bool done = false;
-    while (!done && Find(handle) && GetCapture() == handle) {
+    while (!done && core.find(handle) && GetCapture(core) == handle) {
         MSG msg;
-        if (!NextModalMessage(msg, MSGF_MOVE)) break;
+        if (!NextModalMessage(core, msg, MSGF_MOVE)) break;
         switch (msg.message) {
             case WM_MOUSEMOVE: follow(msg.pt); break;
             case WM_LBUTTONUP:
@@ -54,9 +55,9 @@ void RunMoveLoop(HWND handle, bool byMouse, POINT grab) {
             case WM_RBUTTONDOWN: done = !byMouse; break;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN: {
-                const int step = kKeyStep * Scale();
+                const int step = kKeyStep * Scale(core);
                 POINT p;
-                GetCursorPos(&p);
+                GetCursorPos(core, &p);
                 switch (msg.wParam) {
                     case VK_LEFT: p.x = static_cast<SHORT>(p.x - step); break;
                     case VK_RIGHT: p.x = static_cast<SHORT>(p.x + step); break;
@@ -64,13 +65,13 @@ void RunMoveLoop(HWND handle, bool byMouse, POINT grab) {
                     case VK_DOWN: p.y = static_cast<SHORT>(p.y + step); break;
                     case VK_RETURN: done = true; continue;
                     case VK_ESCAPE:
-                        MoveWindow(handle, original.left, original.top, width, height, TRUE);
+                        MoveWindow(core, handle, original.left, original.top, width, height, TRUE);
                         done = true;
                         continue;
                     default: continue;
                 }
-                SetCursorPos(p.x, p.y);
-                GetCursorPos(&p);
+                SetCursorPos(core, p.x, p.y);
+                GetCursorPos(core, &p);
                 follow(p);
                 break;
             }
@@ -83,12 +84,12 @@ void RunMoveLoop(HWND handle, bool byMouse, POINT grab) {
             case WM_MBUTTONDOWN:
             case WM_MBUTTONUP: break;  // the move takes the keyboard and the mouse
             default:
-                TranslateMessage(&msg);
-                DispatchMessage(&msg);
+                TranslateMessage(core, &msg);
+                DispatchMessage(core, &msg);
                 break;
         }
     }
-    if (GetCapture() == handle) ReleaseCapture();
+    if (GetCapture(core) == handle) ReleaseCapture(core);
 }
 
 }  // namespace platform::user

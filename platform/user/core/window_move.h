@@ -5,12 +5,16 @@
 
 #include "platform/types.h"
 
+namespace platform {
+class WindowCore;
+}
+
 namespace platform::user {
 
 // Runs until the move ends. `byMouse`: the left button went down on the
 // title bar at `grab` (screen pixels) and the move ends when it goes up.
 // Otherwise the pointer goes to the middle of the title bar, the arrow keys
 // move the window, and Enter or a click ends the move.
-void RunMoveLoop(HWND window, bool byMouse, POINT grab);
+void RunMoveLoop(WindowCore& core, HWND window, bool byMouse, POINT grab);
 
 }  // namespace platform::user

@@ -11,10 +11,10 @@ namespace {
 constexpr DWORD kTopmost = 0x00000008L;
 }
 
-WindowTable::WindowTable(HandleAllocator& handles) : handles_(handles) {}
-WindowTable::~WindowTable() = default;
+WindowTree::WindowTree(HandleAllocator& handles) : handles_(handles) {}
+WindowTree::~WindowTree() = default;
 
-HWND WindowTable::create(Window window, gdi::Pixel fill) {
+HWND WindowTree::create(Window window, gdi::Pixel fill) {
     HWND h = handles_.allocate();
     if (h == 0) return 0;
     auto record = std::make_unique<Window>(std::move(window));
@@ -40,17 +40,17 @@ HWND WindowTable::create(Window window, gdi::Pixel fill) {
     return h;
 }
 
-Window* WindowTable::find(HWND handle) {
+Window* WindowTree::find(HWND handle) {
     auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-const Window* WindowTable::find(HWND handle) const {
+const Window* WindowTree::find(HWND handle) const {
     auto it = windows_.find(handle);
     return it == windows_.end() ? nullptr : it->second.get();
 }
 
-bool WindowTable::remove(HWND handle) {
+bool WindowTree::remove(HWND handle) {
     auto it = windows_.find(handle);
     if (it == windows_.end()) return false;
     if (Window* parent = find(it->second->parent)) std::erase(parent->children, handle);
@@ -62,7 +62,7 @@ bool WindowTable::remove(HWND handle) {
     return true;
 }
 
-void WindowTable::reset() {
+void WindowTree::reset() {
     for (const auto& [h, w] : windows_) {
         SecureWipe(w->title);
         handles_.release(h);
@@ -71,12 +71,12 @@ void WindowTable::reset() {
     topLevel_.clear();
 }
 
-bool WindowTable::isTopmost(HWND handle) const {
+bool WindowTree::isTopmost(HWND handle) const {
     const Window* w = find(handle);
     return w && (w->exStyle & kTopmost) != 0;
 }
 
-void WindowTable::bringToTop(HWND handle) {
+void WindowTree::bringToTop(HWND handle) {
     auto it = std::find(topLevel_.begin(), topLevel_.end(), handle);
     if (it == topLevel_.end()) return;
     topLevel_.erase(it);
@@ -88,7 +88,7 @@ void WindowTable::bringToTop(HWND handle) {
     topLevel_.insert(place, handle);
 }
 
-HWND WindowTable::root(HWND handle) const {
+HWND WindowTree::root(HWND handle) const {
     const Window* w = find(handle);
     while (w && w->parent != 0) {
         const Window* p = find(w->parent);

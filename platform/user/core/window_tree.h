@@ -11,6 +11,7 @@
 #include "platform/gdi/dirty_boxes.h"
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform {
 
@@ -24,7 +25,7 @@ struct WindowExtra {
 
 struct Window {
     HWND handle = 0;
-    WNDPROC proc = nullptr;
+    WindowProcedure procedure;  // none: the default processing
     std::string className;
     std::string title;
     DWORD style = 0;
@@ -61,10 +62,10 @@ struct Window {
     bool disabledStyle() const { return (style & 0x08000000L) != 0; }
 };
 
-class WindowTable {
+class WindowTree {
 public:
-    explicit WindowTable(HandleAllocator& handles);
-    ~WindowTable();
+    explicit WindowTree(HandleAllocator& handles);
+    ~WindowTree();
 
     // A window record; a top-level one gets a surface of its size filled
     // with `fill` unless it comes with one. Top-level windows enter the

@@ -3,48 +3,49 @@
 #include <cstring>
 #include <string>
 
-#include "platform/kernel.h"
-#include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_calls.h"
 
-using namespace platform::user;
+namespace platform::user {
 
-HWND GetDlgItem(HWND dialog, SHORT id) {
-    platform::Window* d = Find(dialog);
+HWND GetDlgItem(WindowCore& core, HWND dialog, SHORT id) {
+    Window* d = core.find(dialog);
     if (!d) return 0;
     for (HWND c : d->children)
-        if (platform::Window* w = Find(c); w && w->id == static_cast<WORD>(id)) return c;
+        if (Window* w = core.find(c); w && w->id == static_cast<WORD>(id)) return c;
     return 0;
 }
 
-SHORT GetDlgItemText(HWND dialog, SHORT id, LPSTR buffer, SHORT capacity) {
+SHORT GetDlgItemText(WindowCore& core, HWND dialog, SHORT id, LPSTR buffer, SHORT capacity) {
     if (buffer && capacity > 0) buffer[0] = 0;
-    HWND control = GetDlgItem(dialog, id);
+    HWND control = GetDlgItem(core, dialog, id);
     if (!control) return 0;
-    return GetWindowText(control, buffer, capacity);
+    return GetWindowText(core, control, buffer, capacity);
 }
 
-void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text) {
-    if (HWND control = GetDlgItem(dialog, id)) SetWindowText(control, text);
+void SetDlgItemText(WindowCore& core, HWND dialog, SHORT id, LPCSTR text) {
+    if (HWND control = GetDlgItem(core, dialog, id)) SetWindowText(core, control, text);
 }
 
-LRESULT SendDlgItemMessage(HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND control = GetDlgItem(dialog, id);
-    return control ? SendMessage(control, message, wParam, lParam) : 0;
+LRESULT SendDlgItemMessage(WindowCore& core, HWND dialog, SHORT id, UINT message, WPARAM wParam,
+                           LPARAM lParam) {
+    HWND control = GetDlgItem(core, dialog, id);
+    return control ? SendMessage(core, control, message, wParam, lParam) : 0;
 }
 
-void SetDlgItemInt(HWND dialog, SHORT id, UINT value, BOOL isSigned) {
-    char text[8];
-    wsprintf(text, isSigned ? "%d" : "%u", value);
-    SetDlgItemText(dialog, id, text);
+void SetDlgItemInt(WindowCore& core, HWND dialog, SHORT id, UINT value, BOOL isSigned) {
+    // The number's 16 bits, signed or not.
+    const int shown = isSigned ? static_cast<SHORT>(value) : static_cast<int>(value);
+    SetDlgItemText(core, dialog, id, std::to_string(shown).c_str());
 }
 
-UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned) {
+UINT GetDlgItemInt(WindowCore& core, HWND dialog, SHORT id, BOOL* translated, BOOL isSigned) {
     if (translated) *translated = FALSE;
-    HWND control = GetDlgItem(dialog, id);
+    HWND control = GetDlgItem(core, dialog, id);
     if (!control) return 0;
-    std::string text(static_cast<size_t>(std::max<SHORT>(0, GetWindowTextLength(control))) + 1, '\0');
-    GetWindowText(control, text.data(), static_cast<SHORT>(text.size()));
+    std::string text(static_cast<size_t>(std::max<SHORT>(0, GetWindowTextLength(core, control))) + 1, '\0');
+    GetWindowText(core, control, text.data(), static_cast<SHORT>(text.size()));
     text.resize(std::strlen(text.c_str()));
     // Blanks around the number are allowed; anything else makes it no number.
     size_t at = text.find_first_not_of(' ');
@@ -65,8 +66,12 @@ UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned) {
     return static_cast<UINT>(value);
 }
 
-void CheckDlgButton(HWND dialog, SHORT id, UINT check) { SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0); }
-
-UINT IsDlgButtonChecked(HWND dialog, SHORT id) {
-    return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+void CheckDlgButton(WindowCore& core, HWND dialog, SHORT id, UINT check) {
+    SendDlgItemMessage(core, dialog, id, BM_SETCHECK, check, 0);
 }
+
+UINT IsDlgButtonChecked(WindowCore& core, HWND dialog, SHORT id) {
+    return static_cast<UINT>(SendDlgItemMessage(core, dialog, id, BM_GETCHECK, 0, 0));
+}
+
+}  // namespace platform::user

@@ -3,16 +3,17 @@
 // to the hooks with MSGF_MESSAGEBOX.
 #include <algorithm>
 
-#include "platform/kernel/proc_instances.h"
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
-#include "platform/user/dialogs/dialog_manager.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_calls.h"
+#include "platform/user/dialogs/dialog_manager.h"
 
-using namespace platform::user;
+namespace platform::user {
 
 namespace {
 
@@ -46,20 +47,21 @@ UINT IconFor(UINT type) {
     }
 }
 
-BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+BOOL MessageBoxProc(WindowCore& core, HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            if (lParam) SendDlgItemMessage(box, kIconId, STM_SETICON, LoadIcon(0, static_cast<UINT>(lParam)), 0);
+            if (lParam)
+                SendDlgItemMessage(core, box, kIconId, STM_SETICON, LoadIcon(core, 0, static_cast<UINT>(lParam)), 0);
             return TRUE;
         case WM_COMMAND: {
             SHORT id = static_cast<SHORT>(wParam);
-            if (id == IDCANCEL && !GetDlgItem(box, IDCANCEL)) {
+            if (id == IDCANCEL && !GetDlgItem(core, box, IDCANCEL)) {
                 // Escape in a box without a cancel button: only a box with
                 // just OK may be left that way.
-                if (!GetDlgItem(box, IDOK) || GetDlgItem(box, IDNO)) return TRUE;
+                if (!GetDlgItem(core, box, IDOK) || GetDlgItem(core, box, IDNO)) return TRUE;
                 id = IDOK;
             }
-            if (GetDlgItem(box, id)) EndDialog(box, id);
+            if (GetDlgItem(core, box, id)) EndDialog(core, box, id);
             return TRUE;
         }
         default: return FALSE;
@@ -68,27 +70,23 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-// The platform makes no sounds.
-void MessageBeep(UINT) {}
-
-SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    auto& desktop = platform::TheDesktop();
-    owner = Find(owner) ? Windows().root(owner) : 0;
-    auto font = OpenFont("MS Sans Serif", 8);
-    const platform::text::BaseUnits units = platform::text::DialogBaseUnits(*font);
-    const int s = Scale();
+SHORT MessageBox(WindowCore& core, HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    owner = core.find(owner) ? core.windows().root(owner) : 0;
+    auto font = OpenFont(core, "MS Sans Serif", 8);
+    const text::BaseUnits units = text::DialogBaseUnits(*font);
+    const int s = Scale(core);
     auto duX = [&](int px) { return (px * 4 + units.x - 1) / units.x; };
     auto duY = [&](int px) { return (px * 8 + units.y - 1) / units.y; };
 
     const UINT icon = IconFor(type);
     const int iconPx = icon ? 32 * s : 0;
-    const int maxTextPx = std::max(100 * s, TheHost().screenWidth() * 5 / 8);
-    platform::text::LayoutOptions options;
+    const int maxTextPx = std::max(100 * s, core.host().screenWidth() * 5 / 8);
+    text::LayoutOptions options;
     options.wrapWidth = maxTextPx;
     options.prefixes = false;
-    auto layout = platform::text::LayoutText(*font, text ? text : "", options);
+    auto layout = text::LayoutText(*font, text ? text : "", options);
 
-    platform::DialogTemplate t;
+    DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     t.caption = caption ? caption : "Fehler";
     t.fontName = "MS Sans Serif";
@@ -126,18 +124,21 @@ SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     t.cy = static_cast<SHORT>(by + bh + margin);
     // Centred on the screen.
     const int pw = t.cx * units.x / 4, ph = t.cy * units.y / 8;
-    t.x = static_cast<SHORT>(duX(std::max(0, (TheHost().screenWidth() - pw) / 2)));
-    t.y = static_cast<SHORT>(duY(std::max(0, (TheHost().screenHeight() - ph) / 2)));
+    t.x = static_cast<SHORT>(duX(std::max(0, (core.host().screenWidth() - pw) / 2)));
+    t.y = static_cast<SHORT>(duY(std::max(0, (core.host().screenHeight() - ph) / 2)));
     t.style |= DS_ABSALIGN;
 
-    FARPROC proc = desktop.procInstances().make(MessageBoxProc, 0);
-    HWND box = CreateDialogWindow(t, 0, 0, owner, proc, static_cast<LPARAM>(icon));
+    auto procedure = [&core](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        return MessageBoxProc(core, window, message, wParam, lParam);
+    };
+    HWND box = CreateDialogWindow(core, t, 0, 0, owner, 0, static_cast<LPARAM>(icon), procedure);
     SHORT result = 0;
     if (box) {
-        ShowWindow(box, SW_SHOWNORMAL);
-        if (HWND b = GetDlgItem(box, buttons[def].id)) SetDialogFocus(box, b);
-        result = RunModalLoop(box, owner, MSGF_MESSAGEBOX);
+        ShowWindow(core, box, SW_SHOWNORMAL);
+        if (HWND b = GetDlgItem(core, box, buttons[def].id)) SetDialogFocus(core, box, b);
+        result = RunModalLoop(core, box, owner, MSGF_MESSAGEBOX);
     }
-    desktop.procInstances().free(proc);
     return result;
 }
+
+}  // namespace platform::user

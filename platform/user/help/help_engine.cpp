@@ -7,7 +7,8 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
+#include "platform/user/core/window_calls.h"
+#include "platform/user/core/window_core.h"
 #include "platform/user/help/help_engine.h"
 
 namespace platform {
@@ -50,28 +51,29 @@ std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
     return file;
 }
 
-}  // namespace platform
+namespace user {
 
-using platform::user::Sys;
-
-BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
-    if (platform::TheDesktop().faults().shouldFail(platform::Fault::WinHelp)) return FALSE;
-    platform::HelpEngine& help = Sys().help();
+BOOL WinHelp(WindowCore& core, HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
+    if (core.faults().shouldFail(Fault::WinHelp)) return FALSE;
+    HelpEngine& help = core.help();
     switch (command) {
         case HELP_QUIT:
-            if (help.window && IsWindow(help.window)) DestroyWindow(help.window);
+            if (help.window && IsWindow(core, help.window)) DestroyWindow(core, help.window);
             help.window = 0;
             return TRUE;
         case HELP_CONTEXT:
         case HELP_CONTENTS: {
             const auto file = help.load(helpFile ? helpFile : "");
             if (!file) return FALSE;
-            const platform::user::HelpTopic* topic =
+            const HelpTopic* topic =
                 command == HELP_CONTEXT ? file->find(data) : &file->topics.front();
             if (!topic) return FALSE;
-            platform::user::ShowHelpTopic(*file, topic->context, owner);
+            ShowHelpTopic(core, *file, topic->context, owner);
             return help.window ? TRUE : FALSE;
         }
         default: return FALSE;
     }
 }
+
+}  // namespace user
+}  // namespace platform

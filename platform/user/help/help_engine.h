@@ -12,6 +12,8 @@
 
 namespace platform {
 
+class WindowCore;
+
 class HelpEngine {
 public:
     // A help file named without a folder is looked for in these, in order
@@ -37,10 +39,13 @@ namespace user {
 // Shows a topic of a help file in the help window, which is made beside
 // `owner` (the window that asked) when there is none, and brings the window
 // to the front.
-void ShowHelpTopic(const HelpFile& file, DWORD context, HWND owner);
+void ShowHelpTopic(WindowCore& core, const HelpFile& file, DWORD context, HWND owner);
 
 // The help window's class procedure.
-LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HelpWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WinHelp of user.h.
+BOOL WinHelp(WindowCore& core, HWND owner, LPCSTR helpFile, UINT command, DWORD data);
 
 }  // namespace user
 }  // namespace platform

@@ -11,13 +11,15 @@
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/core/access.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
-#include "platform/user/help/help_engine.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_calls.h"
+#include "platform/user/help/help_engine.h"
 
 namespace platform::user {
 
@@ -58,28 +60,28 @@ struct HelpState : WindowExtra {
     int focusedLink = -1;  // index into the links of the page
 };
 
-HelpState* StateOf(HWND window) {
-    Window* w = Find(window);
+HelpState* StateOf(WindowCore& core, HWND window) {
+    Window* w = core.find(window);
     return w ? dynamic_cast<HelpState*>(w->extra.get()) : nullptr;
 }
 
-std::shared_ptr<text::Font> FontFor(Style style) {
+std::shared_ptr<text::Font> FontFor(WindowCore& core, Style style) {
     switch (style) {
-        case Style::Heading: return OpenFont("Arial", 12, true);
-        case Style::Label: return OpenFont("Arial", 9, true);
-        default: return OpenFont("Arial", 9);
+        case Style::Heading: return OpenFont(core, "Arial", 12, true);
+        case Style::Label: return OpenFont(core, "Arial", 9, true);
+        default: return OpenFont(core, "Arial", 9);
     }
 }
 
 gdi::Pixel ColorOf(Style style) { return style == Style::Link ? kLinkColor : look::kWindowText; }
 
 // The topic in lines, wrapped to `width`; the height it takes.
-int LayOut(const HelpFile& file, const HelpTopic& topic, int width, std::vector<PageLine>& out) {
-    const int s = Scale();
+int LayOut(WindowCore& core, const HelpFile& file, const HelpTopic& topic, int width, std::vector<PageLine>& out) {
+    const int s = Scale(core);
     const int margin = kMargin * s, indent = kIndent * s;
     int y = margin;
     auto add = [&](Style style, const std::string& text, int x, DWORD link = 0) {
-        auto font = FontFor(style);
+        auto font = FontFor(core, style);
         text::LayoutOptions options;
         options.wrapWidth = std::max(1, width - x - margin);
         options.prefixes = false;
@@ -114,41 +116,41 @@ std::vector<size_t> LinkLines(const HelpState& state) {
     return links;
 }
 
-gdi::Box TextArea(HWND window) {
+gdi::Box TextArea(WindowCore& core, HWND window) {
     RECT client;
-    GetClientRect(window, &client);
-    return gdi::Box{0, kBar * Scale(), client.right, client.bottom};
+    GetClientRect(core, window, &client);
+    return gdi::Box{0, kBar * Scale(core), client.right, client.bottom};
 }
 
-int MaxScroll(HWND window, const HelpState& state) {
-    return std::max(0, state.pageHeight - TextArea(window).height());
+int MaxScroll(WindowCore& core, HWND window, const HelpState& state) {
+    return std::max(0, state.pageHeight - TextArea(core, window).height());
 }
 
 // The bar under the buttons; they paint themselves.
-void PaintBar(HWND window) {
-    WindowCanvas c(window, WindowCanvas::Area::Client);
+void PaintBar(WindowCore& core, HWND window) {
+    WindowCanvas c(core, window, WindowCanvas::Area::Client);
     if (!c.ok()) return;
-    const int s = Scale();
-    const gdi::Box area = TextArea(window);
+    const int s = Scale(core);
+    const gdi::Box area = TextArea(core, window);
     c.fill(0, 0, c.width(), area.top - s, look::kFace);
     c.fill(0, area.top - s, c.width(), area.top, look::kShadow);
 }
 
 // The page, below the bar.
-void Paint(HWND window) {
-    HelpState* state = StateOf(window);
+void Paint(WindowCore& core, HWND window) {
+    HelpState* state = StateOf(core, window);
     if (!state) return;
-    WindowCanvas c(window, WindowCanvas::Area::Client);
+    WindowCanvas c(core, window, WindowCanvas::Area::Client);
     if (!c.ok()) return;
-    const int s = Scale();
-    const gdi::Box area = TextArea(window);
+    const int s = Scale(core);
+    const gdi::Box area = TextArea(core, window);
     c.fill(area.left, area.top, area.right, area.bottom, look::kWindow);
     c.clipTo(area.left, area.top, area.right, area.bottom);
     const std::vector<size_t> links = LinkLines(*state);
     for (size_t i = 0; i < state->page.size(); ++i) {
         const PageLine& line = state->page[i];
         const int y = area.top + line.y - state->scroll;
-        auto font = FontFor(line.style);
+        auto font = FontFor(core, line.style);
         if (y + font->height() < area.top || y > area.bottom) continue;
         std::vector<int> underlined;
         if (line.style == Style::Link)
@@ -160,146 +162,146 @@ void Paint(HWND window) {
     }
 }
 
-void Repaint(HWND window) {
-    if (ReallyVisible(window)) Paint(window);
+void Repaint(WindowCore& core, HWND window) {
+    if (ReallyVisible(core, window)) Paint(core, window);
 }
 
-void Show(HWND window, DWORD context, bool remember) {
-    HelpState* state = StateOf(window);
+void Show(WindowCore& core, HWND window, DWORD context, bool remember) {
+    HelpState* state = StateOf(core, window);
     if (!state) return;
     const HelpTopic* topic = state->file.find(context);
     if (!topic) return;
     if (remember && state->context != context) state->history.push_back(state->context);
     state->context = context;
     state->page.clear();
-    state->pageHeight = LayOut(state->file, *topic, TextArea(window).width(), state->page);
+    state->pageHeight = LayOut(core, state->file, *topic, TextArea(core, window).width(), state->page);
     state->scroll = 0;
     state->focusedLink = -1;
-    EnableWindow(GetDlgItem(window, kContentsButton), context != state->file.topics.front().context);
-    EnableWindow(GetDlgItem(window, kBackButton), !state->history.empty());
-    Repaint(window);
+    EnableWindow(core, GetDlgItem(core, window, kContentsButton), context != state->file.topics.front().context);
+    EnableWindow(core, GetDlgItem(core, window, kBackButton), !state->history.empty());
+    Repaint(core, window);
 }
 
-void GoBack(HWND window) {
-    HelpState* state = StateOf(window);
+void GoBack(WindowCore& core, HWND window) {
+    HelpState* state = StateOf(core, window);
     if (!state || state->history.empty()) return;
     const DWORD previous = state->history.back();
     state->history.pop_back();
-    Show(window, previous, false);
+    Show(core, window, previous, false);
 }
 
-void ScrollTo(HWND window, int to) {
-    HelpState* state = StateOf(window);
+void ScrollTo(WindowCore& core, HWND window, int to) {
+    HelpState* state = StateOf(core, window);
     if (!state) return;
-    to = std::clamp(to, 0, MaxScroll(window, *state));
+    to = std::clamp(to, 0, MaxScroll(core, window, *state));
     if (to == state->scroll) return;
     state->scroll = to;
-    Repaint(window);
+    Repaint(core, window);
 }
 
-void KeyDown(HWND window, WPARAM key) {
-    HelpState* state = StateOf(window);
+void KeyDown(WindowCore& core, HWND window, WPARAM key) {
+    HelpState* state = StateOf(core, window);
     if (!state) return;
-    const int line = FontFor(Style::Text)->height();
-    const int page = std::max(line, TextArea(window).height() - line);
+    const int line = FontFor(core, Style::Text)->height();
+    const int page = std::max(line, TextArea(core, window).height() - line);
     const std::vector<size_t> links = LinkLines(*state);
     switch (key) {
-        case VK_UP: ScrollTo(window, state->scroll - line); break;
-        case VK_DOWN: ScrollTo(window, state->scroll + line); break;
-        case VK_PRIOR: ScrollTo(window, state->scroll - page); break;
-        case VK_NEXT: ScrollTo(window, state->scroll + page); break;
-        case VK_HOME: ScrollTo(window, 0); break;
-        case VK_END: ScrollTo(window, MaxScroll(window, *state)); break;
+        case VK_UP: ScrollTo(core, window, state->scroll - line); break;
+        case VK_DOWN: ScrollTo(core, window, state->scroll + line); break;
+        case VK_PRIOR: ScrollTo(core, window, state->scroll - page); break;
+        case VK_NEXT: ScrollTo(core, window, state->scroll + page); break;
+        case VK_HOME: ScrollTo(core, window, 0); break;
+        case VK_END: ScrollTo(core, window, MaxScroll(core, window, *state)); break;
         case VK_TAB: {
             if (links.empty()) break;
             const int n = static_cast<int>(links.size());
-            const bool back = GetKeyState(VK_SHIFT) < 0;
+            const bool back = GetKeyState(core, VK_SHIFT) < 0;
             state->focusedLink = state->focusedLink < 0 ? (back ? n - 1 : 0)
                                                         : (state->focusedLink + (back ? n - 1 : 1)) % n;
             // The focused link in sight.
             const PageLine& l = state->page[links[static_cast<size_t>(state->focusedLink)]];
-            const int visible = TextArea(window).height();
+            const int visible = TextArea(core, window).height();
             if (l.y < state->scroll || l.y + line > state->scroll + visible)
-                ScrollTo(window, l.y - visible / 2);
-            Repaint(window);
+                ScrollTo(core, window, l.y - visible / 2);
+            Repaint(core, window);
             break;
         }
         case VK_RETURN:
             if (state->focusedLink >= 0 && static_cast<size_t>(state->focusedLink) < links.size())
-                Show(window, state->page[links[static_cast<size_t>(state->focusedLink)]].link, true);
+                Show(core, window, state->page[links[static_cast<size_t>(state->focusedLink)]].link, true);
             break;
-        case VK_BACK: GoBack(window); break;
-        case VK_ESCAPE: DestroyWindow(window); break;
+        case VK_BACK: GoBack(core, window); break;
+        case VK_ESCAPE: DestroyWindow(core, window); break;
         default: break;
     }
 }
 
-void Click(HWND window, LPARAM lParam) {
-    HelpState* state = StateOf(window);
+void Click(WindowCore& core, HWND window, LPARAM lParam) {
+    HelpState* state = StateOf(core, window);
     if (!state) return;
     const int x = static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam)));
     const int y = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)));
-    const gdi::Box area = TextArea(window);
+    const gdi::Box area = TextArea(core, window);
     if (!area.contains(x, y)) return;
     for (const PageLine& line : state->page) {
         const int top = area.top + line.y - state->scroll;
         if (line.link && x >= line.x && x < line.x + line.width && y >= top &&
-            y < top + FontFor(line.style)->height()) {
-            Show(window, line.link, true);
+            y < top + FontFor(core, line.style)->height()) {
+            Show(core, window, line.link, true);
             return;
         }
     }
 }
 
 // The window's client height for the tallest topic of the file, kept on the screen.
-int FittingHeight(const HelpFile& file) {
-    const int s = Scale();
+int FittingHeight(WindowCore& core, const HelpFile& file) {
+    const int s = Scale(core);
     int tallest = 0;
     for (const HelpTopic& t : file.topics) {
         std::vector<PageLine> lines;
-        tallest = std::max(tallest, LayOut(file, t, kClientWidth * s, lines));
+        tallest = std::max(tallest, LayOut(core, file, t, kClientWidth * s, lines));
     }
-    return std::clamp(tallest + kBar * s, 160 * s, std::max(160 * s, TheHost().screenHeight() - 80 * s));
+    return std::clamp(tallest + kBar * s, 160 * s, std::max(160 * s, core.host().screenHeight() - 80 * s));
 }
 
 // Beside the window that asked for help, at its right where the screen has
 // room, else at its left, else at the right edge of the screen (over the
 // owner's right, where its labels are not); in the middle of the screen when
 // no window asked.
-POINT PlaceBeside(HWND owner, int width, int height) {
-    const int gap = 8 * Scale();
-    const int maxX = std::max(0, TheHost().screenWidth() - width);
-    const int maxY = std::max(0, TheHost().screenHeight() - height);
-    if (!owner || !IsWindow(owner)) return POINT{static_cast<SHORT>(maxX / 2), static_cast<SHORT>(maxY / 2)};
+POINT PlaceBeside(WindowCore& core, HWND owner, int width, int height) {
+    const int gap = 8 * Scale(core);
+    const int maxX = std::max(0, core.host().screenWidth() - width);
+    const int maxY = std::max(0, core.host().screenHeight() - height);
+    if (!owner || !IsWindow(core, owner)) return POINT{static_cast<SHORT>(maxX / 2), static_cast<SHORT>(maxY / 2)};
     RECT r;
-    GetWindowRect(owner, &r);
+    GetWindowRect(core, owner, &r);
     int x = r.right + gap;
     if (x > maxX) x = r.left - gap - width;
     if (x < 0) x = maxX;
     return POINT{static_cast<SHORT>(x), static_cast<SHORT>(std::clamp<int>(r.top, 0, maxY))};
 }
 
-HWND MakeWindow(const HelpFile& file, HWND owner) {
-    const int s = Scale();
+HWND MakeWindow(WindowCore& core, const HelpFile& file, HWND owner) {
+    const int s = Scale(core);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    const Insets in = FrameInsets(style, 0);
+    const Insets in = FrameInsets(core, style, 0);
     const int width = kClientWidth * s + in.left + in.right;
-    const int height = FittingHeight(file) + in.top + in.bottom;
-    const POINT at = PlaceBeside(owner, width, height);
+    const int height = FittingHeight(core, file) + in.top + in.bottom;
+    const POINT at = PlaceBeside(core, owner, width, height);
     const std::string title = file.title.empty() ? "Hilfe" : file.title;
-    return CreateWindowEx(0, kHelpClass, title.c_str(), style, at.x, at.y, static_cast<SHORT>(width),
+    return CreateWindowEx(core, 0, kHelpClass, title.c_str(), style, at.x, at.y, static_cast<SHORT>(width),
                           static_cast<SHORT>(height), 0, 0, 0, nullptr);
 }
 
 }  // namespace
 
-void ShowHelpTopic(const HelpFile& file, DWORD context, HWND owner) {
-    HelpEngine& help = Sys().help();
-    HWND window = help.window && IsWindow(help.window) ? help.window : 0;
-    HelpState* state = StateOf(window);
+void ShowHelpTopic(WindowCore& core, const HelpFile& file, DWORD context, HWND owner) {
+    HelpEngine& help = core.help();
+    HWND window = help.window && IsWindow(core, help.window) ? help.window : 0;
+    HelpState* state = StateOf(core, window);
     if (!state) {
-        window = MakeWindow(file, owner);
-        state = StateOf(window);
+        window = MakeWindow(core, file, owner);
+        state = StateOf(core, window);
         if (!state) return;
         help.window = window;
         state->context = context;
@@ -307,49 +309,50 @@ void ShowHelpTopic(const HelpFile& file, DWORD context, HWND owner) {
         state->history.clear();
     }
     state->file = file;
-    SetWindowText(window, file.title.empty() ? "Hilfe" : file.title.c_str());
-    Show(window, context, true);
-    ShowWindow(window, SW_SHOWNORMAL);
-    SetActiveWindow(window);
+    SetWindowText(core, window, file.title.empty() ? "Hilfe" : file.title.c_str());
+    Show(core, window, context, true);
+    ShowWindow(core, window, SW_SHOWNORMAL);
+    SetActiveWindow(core, window);
 }
 
-LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(window);
+LRESULT HelpWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = core.find(window);
     if (!w) return 0;
-    const int s = Scale();
+    const int s = Scale(core);
     switch (message) {
         case WM_CREATE:
             w->extra = std::make_unique<HelpState>();
-            CreateWindowEx(0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+            CreateWindowEx(core, 0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                            static_cast<SHORT>(4 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
                            static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kContentsButton), 0, nullptr);
-            CreateWindowEx(0, kButtonClass, "&Zur\xFC" "ck", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+            CreateWindowEx(core, 0, kButtonClass, "&Zur\xFC" "ck", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                            static_cast<SHORT>(72 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
                            static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kBackButton), 0, nullptr);
             return 0;
         case WM_DESTROY:
-            if (Sys().help().window == window) Sys().help().window = 0;
+            if (core.help().window == window) core.help().window = 0;
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
-            ValidateRect(window, nullptr);
-            PaintBar(window);
-            Paint(window);
+            ValidateRect(core, window, nullptr);
+            PaintBar(core, window);
+            Paint(core, window);
             return 0;
         case WM_COMMAND:
             if (wParam == kContentsButton)
-                if (HelpState* state = StateOf(window)) Show(window, state->file.topics.front().context, true);
-            if (wParam == kBackButton) GoBack(window);
+                if (HelpState* state = StateOf(core, window))
+                    Show(core, window, state->file.topics.front().context, true);
+            if (wParam == kBackButton) GoBack(core, window);
             // The keyboard stays with the page, not the button clicked.
-            SetFocus(window);
+            SetFocus(core, window);
             return 0;
-        case WM_LBUTTONDOWN: Click(window, lParam); return 0;
-        case WM_KEYDOWN: KeyDown(window, wParam); return 0;
+        case WM_LBUTTONDOWN: Click(core, window, lParam); return 0;
+        case WM_KEYDOWN: KeyDown(core, window, wParam); return 0;
         case WM_SYSCHAR:
-            if (wParam == 'i' || wParam == 'I') return HelpWindowProc(window, WM_COMMAND, kContentsButton, 0);
-            if (wParam == 'z' || wParam == 'Z') return HelpWindowProc(window, WM_COMMAND, kBackButton, 0);
-            return DefWindowProc(window, message, wParam, lParam);
-        default: return DefWindowProc(window, message, wParam, lParam);
+            if (wParam == 'i' || wParam == 'I') return HelpWindowProc(core, window, WM_COMMAND, kContentsButton, 0);
+            if (wParam == 'z' || wParam == 'Z') return HelpWindowProc(core, window, WM_COMMAND, kBackButton, 0);
+            return DefWindowProc(core, window, message, wParam, lParam);
+        default: return DefWindowProc(core, window, message, wParam, lParam);
     }
 }
 

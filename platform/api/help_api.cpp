@@ -1,0 +1,8 @@
+// WinHelp, the one way to the platform's help engine.
+#include "platform/api/desktop.h"
+#include "platform/user.h"
+#include "platform/user/help/help_engine.h"
+
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
+    return platform::user::WinHelp(platform::TheWindowCore(), window, helpFile, command, data);
+}
