@@ -39,6 +39,7 @@
 #include "platform/user/core/icon_table.h"
 #include "platform/user/core/window_core.h"
 #include "platform/user/core/window_tree.h"
+#include "platform/user/help/help_engine.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 
@@ -242,7 +243,7 @@ int RunModule(const HostOptions& options) {
     // The saver writes from inside a timer tick; the dialogs when a person
     // pressed OK, who can wait for another writer a while longer.
     if (!IsSaverCommand(commandLine)) desktop.profiles().setLockTimeout(platform::ProfileStore::kDialogLockTimeout);
-    desktop.windowCore().help().setFolders(HelpFolders());
+    desktop.help().setFolders(HelpFolders());
 
     std::string error;
     std::vector<ScriptedInput> script;

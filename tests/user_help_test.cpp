@@ -88,9 +88,9 @@ class HelpWindowTest : public UserFixture {
 protected:
     void SetUp() override {
         UserFixture::SetUp();
-        system().help().setFolders({kShippedFolder});
+        helpEngine().setFolders({kShippedFolder});
     }
-    static HWND HelpWindow() { return platform::TheDesktop().windowCore().help().window; }
+    static HWND HelpWindow() { return platform::TheDesktop().help().window; }
     // The help window's caption.
     std::string Title() {
         char text[64];

@@ -12,8 +12,12 @@
 #include "platform/kernel/registered_resources.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/core/message_pump.h"
+#include "platform/user/core/system_menu.h"
 #include "platform/user/core/window_core.h"
+#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/help/help_engine.h"
 
 namespace platform {
 
@@ -30,7 +34,15 @@ Desktop::Desktop()
       trace_(std::make_unique<TraceRecorder>()),
       graphics_(std::make_unique<gdi::Graphics>(*dcs_, *gdiObjects_, *trace_, *faults_)),
       windowCore_(std::make_unique<WindowCore>(WindowCoreParts{*handles_, *faults_, *procInstances_, *resources_,
-                                                               *modules_, *graphics_, *trace_})) {}
+                                                               *modules_, *graphics_, *trace_})),
+      help_(std::make_unique<HelpEngine>()) {
+    // The system's classes, each drawn by the part it comes from.
+    WindowCore& core = *windowCore_;
+    for (WindowClass& c : user::ControlClasses(core)) core.classes().add(std::move(c));
+    core.classes().add(user::DialogClass(core));
+    core.classes().add(user::MenuClass(core));
+    core.classes().add(user::HelpWindowClass(core, *help_));
+}
 
 Desktop::~Desktop() = default;
 
@@ -40,6 +52,7 @@ Cursor& Desktop::cursor() { return windowCore_->cursor(); }
 void Desktop::StartFreshInstance() {
     trace_->stop();
     windowCore_->reset();
+    help_->reset();
     dcs_->reset();
     procInstances_->reset();
     faults_->reset();

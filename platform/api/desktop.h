@@ -22,6 +22,7 @@ class TraceRecorder;
 class WindowTree;
 class Cursor;
 class WindowCore;
+class HelpEngine;
 class Host;
 namespace gdi {
 class Graphics;
@@ -46,6 +47,7 @@ public:
     gdi::Graphics& graphics() { return *graphics_; }
     TraceRecorder& trace() { return *trace_; }
     WindowCore& windowCore() { return *windowCore_; }
+    HelpEngine& help() { return *help_; }
     WindowTree& windows();
     Cursor& cursor();
     // Where pixels and input go, chosen by the program's entry (or a test)
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<TraceRecorder> trace_;
     std::unique_ptr<gdi::Graphics> graphics_;
     std::unique_ptr<WindowCore> windowCore_;
+    std::unique_ptr<HelpEngine> help_;
     std::unique_ptr<Host> host_;
 };
 

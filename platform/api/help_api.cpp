@@ -4,5 +4,6 @@
 #include "platform/user/help/help_engine.h"
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
-    return platform::user::WinHelp(platform::TheWindowCore(), window, helpFile, command, data);
+    platform::Desktop& desktop = platform::TheDesktop();
+    return platform::user::WinHelp(desktop.windowCore(), desktop.help(), window, helpFile, command, data);
 }

@@ -18,6 +18,7 @@
 #include "platform/user.h"
 #include "platform/user/core/window_core.h"
 #include "platform/user/core/window_tree.h"
+#include "platform/user/help/help_engine.h"
 #include "resources/module_resources.h"
 #include "tests/support/fresh_instance.h"
 
@@ -139,6 +140,7 @@ protected:
 
     platform::HeadlessHost& host() { return *host_; }
     platform::WindowCore& system() { return platform::TheDesktop().windowCore(); }
+    platform::HelpEngine& helpEngine() { return platform::TheDesktop().help(); }
 
     platform::HeadlessHost* host_ = nullptr;
     HINSTANCE instance_ = 0;

@@ -1,7 +1,11 @@
-// The window procedures of the system's classes.
+// The system's controls: push buttons, check boxes and group boxes
+// ("BUTTON"), edit fields ("EDIT") and static controls ("STATIC").
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform {
 class WindowCore;
@@ -9,13 +13,11 @@ class WindowCore;
 
 namespace platform::user {
 
+// The classes of the controls, their procedures working on `core`.
+std::vector<WindowClass> ControlClasses(WindowCore& core);
+
 LRESULT ButtonProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Dialog windows: their dialog procedure first, then default dialog processing.
-LRESULT DialogWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The extra bytes of a dialog window (its message result lives at 0).
-inline constexpr SHORT kDialogWindowExtra = 30;
 
 }  // namespace platform::user

@@ -5,7 +5,6 @@
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/dialogs/dialog_manager.h"
 
 namespace platform::user {
 
@@ -156,7 +155,13 @@ HWND SetFocus(WindowCore& core, HWND window) {
     f.focus = window;
     if (old && core.find(old)) SendMessage(core, old, WM_KILLFOCUS, window, 0);
     if (f.focus == window && core.find(window)) SendMessage(core, window, WM_SETFOCUS, old, 0);
-    if (HWND dialog = DialogOf(core, window); dialog && f.focus == window) CheckDefaultButton(core, dialog, window);
+    if (f.focus == window) {
+        const HWND top = core.windows().root(window);
+        const Window* t = core.find(top);
+        const WindowClass* wc = t ? core.classes().find(t->className) : nullptr;
+        // A copy: what it does may change the classes.
+        if (auto told = wc ? wc->focusMoved : nullptr) told(top, window);
+    }
     return old;
 }
 

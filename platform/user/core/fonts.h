@@ -16,10 +16,12 @@ class WindowCore;
 
 namespace platform::user {
 
-std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points, bool bold = false);
+std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points,
+                                     bool bold = false);
 // Title bars.
 std::shared_ptr<text::Font> CaptionFont(WindowCore& core);
-// Controls: their dialog's font, or the desktop's dialog font.
+// Controls: the font of the top-level window they lie in (a dialog's), or
+// the desktop's dialog font.
 std::shared_ptr<text::Font> FontOf(WindowCore& core, HWND window);
 
 }  // namespace platform::user

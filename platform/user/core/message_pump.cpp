@@ -7,6 +7,7 @@
 #include "platform/user/core/input.h"
 #include "platform/user/core/paint.h"
 #include "platform/user/core/timers.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_core.h"
 
 namespace platform::user {
@@ -90,5 +91,15 @@ std::optional<MSG> Retrieve(WindowCore& core, const MessageFilter& filter, bool 
 }
 
 bool MessageWaiting(WindowCore& core) { return Retrieve(core, MessageFilter{}, false, false).has_value(); }
+
+bool NextModalMessage(WindowCore& core, MSG& msg, SHORT filterCode) {
+    for (;;) {
+        if (!GetMessage(core, &msg, 0, 0, 0)) {
+            PostQuitMessage(core, static_cast<SHORT>(msg.wParam));
+            return false;
+        }
+        if (!CallMsgFilter(core, &msg, filterCode)) return true;
+    }
+}
 
 }  // namespace platform::user

@@ -24,4 +24,9 @@ MSG Make(WindowCore& core, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 // Composes the screen and hands the changes to the host.
 void Present(WindowCore& core);
 
+// The next message of a modal loop (a dialog's, a menu's, a move's), the
+// ones a message-filter hook takes with `filterCode` left out; false when
+// the quit message came, which is posted again for the loop outside.
+bool NextModalMessage(WindowCore& core, MSG& msg, SHORT filterCode);
+
 }  // namespace platform::user

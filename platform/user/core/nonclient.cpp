@@ -11,17 +11,6 @@
 
 namespace platform::user {
 
-std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points, bool bold) {
-    text::FontRequest request;
-    request.family = family;
-    request.points = points;
-    request.bold = bold;
-    request.scale = Scale(core);
-    return core.fonts().open(request);
-}
-
-std::shared_ptr<text::Font> CaptionFont(WindowCore& core) { return OpenFont(core, "System", 8, true); }
-
 CaptionParts CaptionPartsOf(WindowCore& core, HWND handle) {
     CaptionParts parts;
     Window* w = core.find(handle);

@@ -17,7 +17,7 @@
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/message_pump.h"
 
 namespace platform::user {
 
@@ -156,6 +156,15 @@ gdi::Box SystemMenuBoxOnScreen(WindowCore& core, HWND window) {
 }
 
 }  // namespace
+
+WindowClass MenuClass(WindowCore& core) {
+    return SystemClass(
+        kMenuClass,
+        [&core](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return MenuPopupProc(core, window, message, wParam, lParam);
+        },
+        CS_SAVEBITS);
+}
 
 LRESULT MenuPopupProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = core.find(handle);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/user/core/window_class.h"
 
 namespace platform {
 class WindowCore;
@@ -18,6 +19,8 @@ namespace platform::user {
 // on the system menu box.
 void TrackSystemMenu(WindowCore& core, HWND window, bool byMouse);
 
+// The class of the menu pop-up, its procedure working on `core`.
+WindowClass MenuClass(WindowCore& core);
 // The window procedure of the menu pop-up's class.
 LRESULT MenuPopupProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -44,6 +44,17 @@ void ClassTable::removeModuleClasses() {
     std::erase_if(classes_, [](const auto& entry) { return !entry.second.windowClass.system; });
 }
 
+WindowClass SystemClass(const char* name, WindowProcedure procedure, UINT style, SHORT windowExtra) {
+    WindowClass c;
+    c.name = name;
+    c.procedure = std::move(procedure);
+    c.style = style;
+    c.windowExtra = windowExtra;
+    c.cursor = 1;  // the arrow
+    c.system = true;
+    return c;
+}
+
 UINT RegisteredMessages::add(std::string_view name) {
     std::string key(name);
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -20,6 +20,10 @@ struct WindowClass {
     UINT style = 0;
     WNDPROC proc = nullptr;  // the module's procedure, as it registered it
     WindowProcedure procedure;  // what a window of the class is sent its messages through
+    // Told when the keyboard focus has moved to `focus`, in or on the
+    // top-level window `top` of the class (a dialog's default button
+    // follows the focus).
+    std::function<void(HWND top, HWND focus)> focusMoved;
     SHORT classExtra = 0;
     SHORT windowExtra = 0;
     HINSTANCE instance = 0;
@@ -47,6 +51,10 @@ private:
     std::map<std::string, Entry> classes_;
     WORD nextAtom_ = 0xC000;
 };
+
+// A class of the system's own, with the arrow cursor: its descriptor as the
+// part that draws its windows gives it, for the desktop to register.
+WindowClass SystemClass(const char* name, WindowProcedure procedure, UINT style, SHORT windowExtra = 0);
 
 // Names of the system's classes.
 inline constexpr const char* kButtonClass = "BUTTON";

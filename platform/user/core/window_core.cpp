@@ -5,17 +5,11 @@
 
 #include "platform/gdi/graphics.h"
 #include "platform/text/font.h"
-#include "platform/user.h"
-#include "platform/user/controls/controls.h"
-#include "platform/user/core/system_menu.h"
-#include "platform/user/help/help_engine.h"
 
 namespace platform {
 
 WindowCore::WindowCore(const WindowCoreParts& parts)
-    : parts_(parts), windows_(parts.handles), icons_(parts.handles), menus_(parts.handles) {
-    registerSystemClasses();
-}
+    : parts_(parts), windows_(parts.handles), icons_(parts.handles), menus_(parts.handles) {}
 
 WindowCore::~WindowCore() = default;
 
@@ -52,30 +46,6 @@ long WindowCore::tickOfTracedWindow(HWND window) {
     return ++ticks_;
 }
 
-void WindowCore::registerSystemClasses() {
-    auto add = [&](const char* name, WindowProcedure procedure, UINT style, SHORT extra) {
-        WindowClass c;
-        c.name = name;
-        c.procedure = std::move(procedure);
-        c.style = style;
-        c.windowExtra = extra;
-        c.cursor = 1;
-        c.system = true;
-        classes_.add(std::move(c));
-    };
-    auto on = [this](auto proc) {
-        return [this, proc](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-            return proc(*this, window, message, wParam, lParam);
-        };
-    };
-    add(kButtonClass, on(user::ButtonProc), CS_HREDRAW | CS_VREDRAW, 0);
-    add(kEditClass, on(user::EditProc), CS_DBLCLKS, 0);
-    add(kStaticClass, on(user::StaticProc), 0, 0);
-    add(kDialogClass, on(user::DialogWindowProc), CS_SAVEBITS, user::kDialogWindowExtra);
-    add(kMenuClass, on(user::MenuPopupProc), CS_SAVEBITS, 0);
-    add(kHelpClass, on(user::HelpWindowProc), 0, 0);
-}
-
 void WindowCore::reset() {
     windows_.reset();
     classes_.removeModuleClasses();
@@ -88,7 +58,6 @@ void WindowCore::reset() {
     screen_.reset();
     icons_.reset();
     menus_.reset();
-    help_.reset();
     pointers_.reset();
     observers_ = WindowObservers{};
     tickWindow_ = 0;

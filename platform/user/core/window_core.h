@@ -1,7 +1,9 @@
 // The window core: the window manager's state (the windows, classes, the
 // queue, timers, hooks, focus, the screen and the rest) and the parts below
 // it that it works with, handed in by whoever makes it (the desktop). Every
-// function of the window manager is handed the core it works on.
+// function of the window manager is handed the core it works on. The
+// system's classes (the controls, dialogs, the help window, the menu) are
+// registered by whoever makes it, each with what it works on bound to it.
 #pragma once
 
 #include <functional>
@@ -19,7 +21,6 @@
 #include "platform/user/core/timers.h"
 #include "platform/user/core/window_class.h"
 #include "platform/user/core/window_tree.h"
-#include "platform/user/help/help_engine.h"
 
 namespace platform {
 
@@ -82,7 +83,6 @@ public:
     Screen& screen() { return screen_; }
     IconTable& icons() { return icons_; }
     MenuTable& menus() { return menus_; }
-    HelpEngine& help() { return help_; }
     FarPointerTable& pointers() { return pointers_; }
     WindowObservers& observers() { return observers_; }
     text::FontCatalog& fonts();
@@ -108,12 +108,10 @@ public:
     // Timer ticks of the traced window, for the "# tick N" lines.
     long tickOfTracedWindow(HWND window);
 
-    // A fresh instance: everything but the system's classes, the fonts and
-    // the help engine's folders.
+    // A fresh instance: everything but the system's classes and the fonts.
     void reset();
 
 private:
-    void registerSystemClasses();
 
     WindowCoreParts parts_;
     Host* host_ = nullptr;
@@ -129,7 +127,6 @@ private:
     Screen screen_;
     IconTable icons_;
     MenuTable menus_;
-    HelpEngine help_;
     FarPointerTable pointers_;
     WindowObservers observers_;
     std::unique_ptr<text::FontCatalog> fonts_;

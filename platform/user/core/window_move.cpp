@@ -5,7 +5,7 @@
 #include "platform/user/core/nonclient.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/dialogs/dialog_manager.h"
+#include "platform/user/core/message_pump.h"
 
 namespace platform::user {
 

@@ -16,6 +16,9 @@
 namespace platform {
 
 class HandleAllocator;
+namespace text {
+class Font;
+}
 
 // State that a window's class keeps for it (a control's text, a dialog's
 // procedure); each class defines its own kind.
@@ -54,6 +57,9 @@ struct Window {
     bool destroying = false;
 
     std::unique_ptr<WindowExtra> extra;
+    // Top-level windows: the font their controls draw their texts with (a
+    // dialog's, from its template); none for the desktop's dialog font.
+    std::shared_ptr<text::Font> font;
 
     int width() const { return rect.right - rect.left; }
     int height() const { return rect.bottom - rect.top; }

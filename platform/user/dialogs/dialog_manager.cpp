@@ -10,7 +10,6 @@
 #include "platform/kernel/registered_resources.h"
 #include "platform/text/layout.h"
 #include "platform/user.h"
-#include "platform/user/controls/controls.h"
 #include "platform/user/core/far_pointers.h"
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
@@ -143,16 +142,6 @@ DialogState* DialogStateOf(WindowCore& core, HWND window) {
     return w ? dynamic_cast<DialogState*>(w->extra.get()) : nullptr;
 }
 
-HWND DialogOf(WindowCore& core, HWND window) {
-    HWND root = core.windows().root(window);
-    return DialogStateOf(core, root) ? root : 0;
-}
-
-std::shared_ptr<text::Font> FontOf(WindowCore& core, HWND window) {
-    if (DialogState* state = DialogStateOf(core, DialogOf(core, window)); state && state->font) return state->font;
-    return OpenFont(core, "MS Sans Serif", 8);
-}
-
 void SetDialogFocus(WindowCore& core, HWND, HWND control) {
     if (!control) return;
     if (SendMessage(core, control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
@@ -218,9 +207,11 @@ HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT template
     if (!dialog) return 0;
     auto state = std::make_unique<DialogState>();
     state->templateId = templateId;
-    state->font = font;
     state->units = units;
-    core.find(dialog)->extra = std::move(state);
+    Window* w = core.find(dialog);
+    w->extra = std::move(state);
+    // Its controls draw with the template's font.
+    w->font = font;
     if (core.observers().dialogCreated) core.observers().dialogCreated(dialog, templateId);
 
     WORD defaultId = 0;
@@ -249,16 +240,6 @@ HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT template
     if (focusFirst && first && core.find(first)) SetDialogFocus(core, dialog, first);
     if ((t.style & WS_VISIBLE) && core.find(dialog)) ShowWindow(core, dialog, SW_SHOWNORMAL);
     return core.find(dialog) ? dialog : 0;
-}
-
-bool NextModalMessage(WindowCore& core, MSG& msg, SHORT filterCode) {
-    for (;;) {
-        if (!GetMessage(core, &msg, 0, 0, 0)) {
-            PostQuitMessage(core, static_cast<SHORT>(msg.wParam));
-            return false;
-        }
-        if (!CallMsgFilter(core, &msg, filterCode)) return true;
-    }
 }
 
 SHORT RunModalLoop(WindowCore& core, HWND dialog, HWND owner, SHORT filterCode) {
@@ -291,6 +272,17 @@ SHORT RunModalLoop(WindowCore& core, HWND dialog, HWND owner, SHORT filterCode) 
     if (disabledOwner && core.find(owner)) EnableWindow(core, owner, TRUE);
     if (core.find(dialog)) DestroyWindow(core, dialog);
     return result;
+}
+
+WindowClass DialogClass(WindowCore& core) {
+    WindowClass c = SystemClass(
+        kDialogClass,
+        [&core](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return DialogWindowProc(core, window, message, wParam, lParam);
+        },
+        CS_SAVEBITS, kDialogWindowExtra);
+    c.focusMoved = [&core](HWND dialog, HWND focus) { CheckDefaultButton(core, dialog, focus); };
+    return c;
 }
 
 LRESULT DialogWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

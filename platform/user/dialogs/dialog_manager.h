@@ -7,6 +7,7 @@
 
 #include "platform/text/font.h"
 #include "platform/types.h"
+#include "platform/user/core/window_class.h"
 #include "platform/user/core/window_tree.h"
 #include "platform/user/dialogs/dialog_template.h"
 
@@ -27,14 +28,20 @@ struct DialogState : WindowExtra {
     SHORT result = 0;
     HWND savedFocus = 0;
     WORD defaultId = 0;  // the default push button's id, 0 when none
-    std::shared_ptr<text::Font> font;
     text::BaseUnits units;
 };
 
+// The class of dialog windows, its procedure working on `core`: the
+// dialog's own procedure first, then the default dialog processing; and the
+// default button's look following the focus.
+WindowClass DialogClass(WindowCore& core);
+// The procedure of a dialog window.
+LRESULT DialogWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The extra bytes of a dialog window (its message result lives at 0).
+inline constexpr SHORT kDialogWindowExtra = 30;
+
 DialogState* DialogStateOf(WindowCore& core, HWND window);
-// The dialog a window belongs to (itself, or the top-level window it lies
-// in), when that is a dialog; else 0.
-HWND DialogOf(WindowCore& core, HWND window);
 
 // Makes the dialog window and its controls, and sends WM_INITDIALOG; 0
 // when it cannot be made. Its procedure is the module's `proc`, or
@@ -46,11 +53,6 @@ HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& dialogTemplate, 
 // meanwhile), offering every message to the message-filter hooks with
 // `filterCode` first; then destroys the dialog and returns its result.
 SHORT RunModalLoop(WindowCore& core, HWND dialog, HWND owner, SHORT filterCode);
-
-// The next message of a modal loop (a dialog's, a menu's, a move's), the
-// ones a message-filter hook takes with `filterCode` left out; false when
-// the quit message came, which is posted again for the loop outside.
-bool NextModalMessage(WindowCore& core, MSG& msg, SHORT filterCode);
 
 // Moves the focus to a control as the dialog manager does: an edit field
 // gets all its text selected.

@@ -53,9 +53,8 @@ std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
 
 namespace user {
 
-BOOL WinHelp(WindowCore& core, HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
+BOOL WinHelp(WindowCore& core, HelpEngine& help, HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     if (core.faults().shouldFail(Fault::WinHelp)) return FALSE;
-    HelpEngine& help = core.help();
     switch (command) {
         case HELP_QUIT:
             if (help.window && IsWindow(core, help.window)) DestroyWindow(core, help.window);
@@ -68,7 +67,7 @@ BOOL WinHelp(WindowCore& core, HWND owner, LPCSTR helpFile, UINT command, DWORD 
             const HelpTopic* topic =
                 command == HELP_CONTEXT ? file->find(data) : &file->topics.front();
             if (!topic) return FALSE;
-            ShowHelpTopic(core, *file, topic->context, owner);
+            ShowHelpTopic(core, help, *file, topic->context, owner);
             return help.window ? TRUE : FALSE;
         }
         default: return FALSE;

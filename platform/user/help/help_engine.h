@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/user/core/window_class.h"
 #include "platform/user/help/help_file.h"
 
 namespace platform {
@@ -36,16 +37,20 @@ private:
 
 namespace user {
 
+// The class of the help window, its procedure working on `core` and `help`.
+WindowClass HelpWindowClass(WindowCore& core, HelpEngine& help);
+
 // Shows a topic of a help file in the help window, which is made beside
 // `owner` (the window that asked) when there is none, and brings the window
 // to the front.
-void ShowHelpTopic(WindowCore& core, const HelpFile& file, DWORD context, HWND owner);
+void ShowHelpTopic(WindowCore& core, HelpEngine& help, const HelpFile& file, DWORD context, HWND owner);
 
 // The help window's class procedure.
-LRESULT HelpWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam);
 
-// WinHelp of user.h.
-BOOL WinHelp(WindowCore& core, HWND owner, LPCSTR helpFile, UINT command, DWORD data);
+// WinHelp of user.h, with the help engine it works on.
+BOOL WinHelp(WindowCore& core, HelpEngine& help, HWND owner, LPCSTR helpFile, UINT command, DWORD data);
 
 }  // namespace user
 }  // namespace platform

@@ -18,7 +18,6 @@
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/dialogs/dialog_calls.h"
 #include "platform/user/help/help_engine.h"
 
 namespace platform::user {
@@ -51,6 +50,8 @@ struct PageLine {
 };
 
 struct HelpState : WindowExtra {
+    HWND contentsButton = 0;
+    HWND backButton = 0;
     HelpFile file;
     DWORD context = 0;
     std::vector<DWORD> history;
@@ -76,7 +77,8 @@ std::shared_ptr<text::Font> FontFor(WindowCore& core, Style style) {
 gdi::Pixel ColorOf(Style style) { return style == Style::Link ? kLinkColor : look::kWindowText; }
 
 // The topic in lines, wrapped to `width`; the height it takes.
-int LayOut(WindowCore& core, const HelpFile& file, const HelpTopic& topic, int width, std::vector<PageLine>& out) {
+int LayOut(WindowCore& core, const HelpFile& file, const HelpTopic& topic, int width,
+           std::vector<PageLine>& out) {
     const int s = Scale(core);
     const int margin = kMargin * s, indent = kIndent * s;
     int y = margin;
@@ -177,8 +179,8 @@ void Show(WindowCore& core, HWND window, DWORD context, bool remember) {
     state->pageHeight = LayOut(core, state->file, *topic, TextArea(core, window).width(), state->page);
     state->scroll = 0;
     state->focusedLink = -1;
-    EnableWindow(core, GetDlgItem(core, window, kContentsButton), context != state->file.topics.front().context);
-    EnableWindow(core, GetDlgItem(core, window, kBackButton), !state->history.empty());
+    EnableWindow(core, state->contentsButton, context != state->file.topics.front().context);
+    EnableWindow(core, state->backButton, !state->history.empty());
     Repaint(core, window);
 }
 
@@ -295,8 +297,16 @@ HWND MakeWindow(WindowCore& core, const HelpFile& file, HWND owner) {
 
 }  // namespace
 
-void ShowHelpTopic(WindowCore& core, const HelpFile& file, DWORD context, HWND owner) {
-    HelpEngine& help = core.help();
+WindowClass HelpWindowClass(WindowCore& core, HelpEngine& help) {
+    return SystemClass(
+        kHelpClass,
+        [&core, &help](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+            return HelpWindowProc(core, help, window, message, wParam, lParam);
+        },
+        0);
+}
+
+void ShowHelpTopic(WindowCore& core, HelpEngine& help, const HelpFile& file, DWORD context, HWND owner) {
     HWND window = help.window && IsWindow(core, help.window) ? help.window : 0;
     HelpState* state = StateOf(core, window);
     if (!state) {
@@ -315,22 +325,30 @@ void ShowHelpTopic(WindowCore& core, const HelpFile& file, DWORD context, HWND o
     SetActiveWindow(core, window);
 }
 
-LRESULT HelpWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam) {
     Window* w = core.find(window);
     if (!w) return 0;
     const int s = Scale(core);
     switch (message) {
-        case WM_CREATE:
+        case WM_CREATE: {
             w->extra = std::make_unique<HelpState>();
-            CreateWindowEx(core, 0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                           static_cast<SHORT>(4 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
-                           static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kContentsButton), 0, nullptr);
-            CreateWindowEx(core, 0, kButtonClass, "&Zur\xFC" "ck", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                           static_cast<SHORT>(72 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
-                           static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kBackButton), 0, nullptr);
+            const HWND contents = CreateWindowEx(
+                core, 0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                static_cast<SHORT>(4 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
+                static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kContentsButton), 0, nullptr);
+            const HWND back = CreateWindowEx(
+                core, 0, kButtonClass, "&Zur\xFC" "ck", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                static_cast<SHORT>(72 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
+                static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kBackButton), 0, nullptr);
+            if (HelpState* state = StateOf(core, window)) {
+                state->contentsButton = contents;
+                state->backButton = back;
+            }
             return 0;
+        }
         case WM_DESTROY:
-            if (core.help().window == window) core.help().window = 0;
+            if (help.window == window) help.window = 0;
             return 0;
         case WM_ERASEBKGND: return 1;
         case WM_PAINT:
@@ -349,8 +367,10 @@ LRESULT HelpWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wPara
         case WM_LBUTTONDOWN: Click(core, window, lParam); return 0;
         case WM_KEYDOWN: KeyDown(core, window, wParam); return 0;
         case WM_SYSCHAR:
-            if (wParam == 'i' || wParam == 'I') return HelpWindowProc(core, window, WM_COMMAND, kContentsButton, 0);
-            if (wParam == 'z' || wParam == 'Z') return HelpWindowProc(core, window, WM_COMMAND, kBackButton, 0);
+            if (wParam == 'i' || wParam == 'I')
+                return HelpWindowProc(core, help, window, WM_COMMAND, kContentsButton, 0);
+            if (wParam == 'z' || wParam == 'Z')
+                return HelpWindowProc(core, help, window, WM_COMMAND, kBackButton, 0);
             return DefWindowProc(core, window, message, wParam, lParam);
         default: return DefWindowProc(core, window, message, wParam, lParam);
     }
