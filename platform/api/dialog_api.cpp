@@ -2,6 +2,7 @@
 // message boxes.
 #include "platform/api/desktop.h"
 #include "platform/user.h"
+#include "platform/user/core/window_calls.h"
 #include "platform/user/dialogs/dialog_calls.h"
 
 using platform::TheWindowCore;
@@ -49,5 +50,4 @@ UINT IsDlgButtonChecked(HWND dialog, SHORT id) {
 SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return user::MessageBox(TheWindowCore(), owner, text, caption, type);
 }
-// The platform makes no sounds.
-void MessageBeep(UINT) {}
+void MessageBeep(UINT type) { platform::user::MessageBeep(TheWindowCore(), type); }

@@ -133,7 +133,7 @@ void Replace(WindowCore& core, HWND handle, std::string typed) {
         full = true;
     }
     if (full && typed.empty() && start == end) {
-        MessageBeep(0);
+        MessageBeep(core, 0);
         Notify(core, handle, EN_MAXTEXT);
         return;
     }

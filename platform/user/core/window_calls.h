@@ -97,6 +97,9 @@ BOOL UnhookWindowsHook(WindowCore& core, SHORT kind, FARPROC hook);
 LRESULT DefHookProc(WindowCore& core, SHORT code, WPARAM wParam, LPMSG message, HHOOK* next);
 BOOL CallMsgFilter(WindowCore& core, LPMSG message, SHORT code);
 
+// ---------------------------------------------------------- sounds
+void MessageBeep(WindowCore& core, UINT type);
+
 // ---------------------------------------------------------- icons
 HICON LoadIcon(WindowCore& core, HINSTANCE instance, UINT id);
 BOOL DrawIcon(WindowCore& core, HDC dc, SHORT x, SHORT y, HICON icon);
