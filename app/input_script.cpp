@@ -7,8 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/host/headless/headless_host.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/api/embedding.h"
 #include "platform/user.h"
 
 namespace {

@@ -21,25 +21,9 @@
 #include "app/stop_signals.h"
 #include "app/webp_recorder.h"
 #include "framework/startup.h"
-#include "platform/api/desktop.h"
-#include "platform/gdi/image_file.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/recording_host.h"
-#include "platform/host/sdl/sdl_desktop_host.h"
-#include "platform/host/sdl/sdl_host.h"
-#include "platform/host/x11/x11_window_host.h"
+#include "platform/api/embedding.h"
 #include "platform/kernel.h"
-#include "platform/kernel/handle_allocator.h"
-#include "platform/kernel/output_file.h"
-#include "platform/kernel/registered_resources.h"
-#include "platform/profile/profile_store.h"
-#include "platform/text/icon_pictures.h"
-#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/core/icon_table.h"
-#include "platform/user/core/window_core.h"
-#include "platform/user/core/window_tree.h"
-#include "platform/user/help/help_engine.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 
@@ -73,42 +57,30 @@ bool CheckOutput(const char* option, const std::string& path) {
 // into it.
 struct Hosts {
     platform::HeadlessHost* headless = nullptr;
-    platform::X11WindowHost* window = nullptr;
     platform::RecordingHost* recording = nullptr;
 };
 
-std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackChoice& hack, Hosts& hosts,
-                                         std::string& error) {
+// What the host options ask the screen to be.
+platform::HostRequest HostRequestFor(const HostOptions& options, const HackChoice& hack) {
+    using Screen = platform::HostRequest::Screen;
+    platform::HostRequest request;
+    request.desktopImage = options.desktopImage;
+    if (options.clock) request.calendarStart = *options.clock;
     if (options.headless) {
-        auto host = std::make_unique<platform::HeadlessHost>(options.headless->width,
-                                                             options.headless->height);
-        if (options.clock) host->setCalendarStart(*options.clock);
-        if (!options.desktopImage.empty()) {
-            auto picture = platform::gdi::ReadImage(options.desktopImage, error);
-            if (!picture) return nullptr;
-            host->setDesktopPicture(*picture);
-        }
-        hosts.headless = host.get();
-        return host;
+        request.screen = Screen::Memory;
+        request.size = std::make_pair(options.headless->width, options.headless->height);
+    } else if (hack.hack) {
+        request.screen = Screen::ForeignWindow;
+        request.window = hack.window;
+    } else {
+        // The dialogs of configuration mode are windows of the desktop, each
+        // of its own; the saver, a run in one window or one recorded, is one
+        // screen.
+        const bool apart = !IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty();
+        request.screen = apart ? Screen::DesktopWindows : Screen::Display;
+        if (options.windowed) request.size = std::make_pair(options.windowed->width, options.windowed->height);
     }
-    if (hack.hack) {
-        platform::X11WindowHostOptions x;
-        x.window = hack.window;
-        x.desktopImage = options.desktopImage;
-        if (options.clock) x.calendarStart = *options.clock;
-        auto host = platform::X11WindowHost::Create(x, error);
-        hosts.window = host.get();
-        return host;
-    }
-    platform::SdlHostOptions sdl;
-    if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
-    sdl.desktopImage = options.desktopImage;
-    if (options.clock) sdl.calendarStart = *options.clock;
-    // The dialogs of configuration mode are windows of the desktop, each of
-    // its own; the saver, a run in one window or one recorded, is one screen.
-    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty())
-        return platform::SdlDesktopHost::Create(sdl, error);
-    return platform::SdlHost::Create(sdl, error);
+    return request;
 }
 
 // The help file lies beside the program in the build, and once installed
@@ -243,7 +215,7 @@ int RunModule(const HostOptions& options) {
     // The saver writes from inside a timer tick; the dialogs when a person
     // pressed OK, who can wait for another writer a while longer.
     if (!IsSaverCommand(commandLine)) desktop.profiles().setLockTimeout(platform::ProfileStore::kDialogLockTimeout);
-    desktop.help().setFolders(HelpFolders());
+    desktop.setHelpFolders(HelpFolders());
 
     std::string error;
     std::vector<ScriptedInput> script;
@@ -256,7 +228,9 @@ int RunModule(const HostOptions& options) {
         script = std::move(*read);
     }
     Hosts hosts;
-    auto host = MakeHost(options, hack, hosts, error);
+    platform::MadeHost made = platform::MakeHost(HostRequestFor(options, hack), error);
+    std::unique_ptr<platform::Host> host = std::move(made.host);
+    hosts.headless = made.headless;
     if (!host) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return options.headless ? 2 : 1;
@@ -294,12 +268,8 @@ int RunModule(const HostOptions& options) {
 
     InstallModuleResources();
     // The module's icon for the desktop's task bar, at whole multiples of its size.
-    if (const ICONRESOURCE* icon = desktop.resources().findIcon(IDI_SAVER_ICON)) {
-        std::vector<platform::gdi::Surface> sizes;
-        for (int scale : {1, 2, 4})
-            sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
+    if (auto sizes = desktop.iconPictures(IDI_SAVER_ICON, {1, 2, 4}); !sizes.empty())
         desktop.host().setIcon(std::move(sizes));
-    }
     ApplyRunSettings(options);
     SHORT exitCode = 0;
     bool traceWritten = true;
@@ -309,17 +279,18 @@ int RunModule(const HostOptions& options) {
     do {
         desktop.StartFreshInstance();
         if (hosts.recording) hosts.recording->resume();
-        const HINSTANCE instance = desktop.handles().allocate();
+        const HINSTANCE instance = desktop.makeInstanceHandle();
         const HINSTANCE previous = previousRuns ? static_cast<HINSTANCE>(instance + 1) : 0;
 
         HWND saver = 0;
         long ticks = 0;
-        auto& observers = desktop.windowCore().observers();
+        auto& observers = desktop.observers();
         observers.topLevelCreated = [&](HWND window) {
-            const platform::Window* w = desktop.windows().find(window);
-            if (saver || !w || lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) != 0) return;
+            if (saver || lstrcmpi(desktop.classNameOf(window).c_str(), SAVER_CLASS_NAME) != 0) return;
             saver = window;
-            if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
+            RECT r;
+            GetWindowRect(window, &r);
+            if (!options.trace.empty() && desktop.trace().start(r.right - r.left, r.bottom - r.top, options.trace))
                 desktop.trace().setWindow(window);
         };
         observers.timerDispatched = [&](HWND window) {
@@ -341,7 +312,7 @@ int RunModule(const HostOptions& options) {
         std::string text = commandLine;
         exitCode = WinMain(instance, previous, text.data(), SW_SHOWNORMAL);
         traceWritten = desktop.trace().stop() && traceWritten;
-        newSize = hosts.window && hosts.window->takeNewSize();
+        newSize = desktop.host().takeNewSize();
         // An animation has one size: the fresh run is recorded into a file
         // of its own (a run that showed nothing leaves none).
         if (newSize && recording && recording->frames() > 0) {

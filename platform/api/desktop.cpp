@@ -11,9 +11,11 @@
 #include "platform/kernel/proc_instances.h"
 #include "platform/kernel/registered_resources.h"
 #include "platform/profile/profile_store.h"
+#include "platform/text/icon_pictures.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/core/message_pump.h"
+#include "platform/user/core/icon_table.h"
 #include "platform/user/core/system_menu.h"
 #include "platform/user/core/window_core.h"
 #include "platform/user/dialogs/dialog_manager.h"
@@ -70,6 +72,33 @@ void Desktop::setHost(std::unique_ptr<Host> host) {
 Host& Desktop::host() { return windowCore_->host(); }
 
 void Desktop::present() { user::Present(*windowCore_); }
+
+HINSTANCE Desktop::makeInstanceHandle() { return handles_->allocate(); }
+
+WindowObservers& Desktop::observers() { return windowCore_->observers(); }
+
+void Desktop::setHelpFolders(std::vector<std::filesystem::path> folders) { help_->setFolders(std::move(folders)); }
+
+std::string Desktop::classNameOf(HWND window) {
+    const Window* w = windowCore_->find(window);
+    return w ? w->className : std::string();
+}
+
+std::vector<gdi::Surface> Desktop::iconPictures(UINT id, std::initializer_list<int> scales) {
+    std::vector<gdi::Surface> pictures;
+    if (const ICONRESOURCE* icon = resources_->findIcon(id))
+        for (int scale : scales) pictures.push_back(text::IconWithAlpha(IconImageFrom(*icon, scale)));
+    return pictures;
+}
+
+HDC Desktop::openDc(gdi::Surface& surface) {
+    gdi::DrawTarget target;
+    target.surface = &surface;
+    target.clip = gdi::Box{0, 0, surface.width(), surface.height()};
+    return dcs_->open(target);
+}
+
+void Desktop::closeDc(HDC dc) { dcs_->close(dc); }
 
 Desktop& TheDesktop() {
     static Desktop desktop;

@@ -5,7 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
 
 namespace platform {
 
@@ -24,8 +29,10 @@ class Cursor;
 class WindowCore;
 class HelpEngine;
 class Host;
+struct WindowObservers;
 namespace gdi {
 class Graphics;
+class Surface;
 }
 
 class Desktop {
@@ -58,6 +65,23 @@ public:
     void setHost(std::unique_ptr<Host> host);
     // Composes the screen and hands what changed to the host.
     void present();
+
+    // ---- for the program that embeds the platform
+    // A fresh instance handle for the module.
+    HINSTANCE makeInstanceHandle();
+    // What the program may watch of the window manager.
+    WindowObservers& observers();
+    // Where the help engine looks for a help file named without a folder.
+    void setHelpFolders(std::vector<std::filesystem::path> folders);
+    // The class a window was made of; empty for no window.
+    std::string classNameOf(HWND window);
+    // The module's icon `id` at whole multiples of its size, its pixels
+    // 0xAARRGGBB with alpha 0 or 255; none when the module has no such icon.
+    std::vector<gdi::Surface> iconPictures(UINT id, std::initializer_list<int> scales);
+    // A device context of the program's own on a surface (a replay of a
+    // trace), and its end; 0 when none can be had.
+    HDC openDc(gdi::Surface& surface);
+    void closeDc(HDC dc);
 
     // Forget every window, object and device context and give the system's
     // globals their initial values again: a fresh run of the module, as if

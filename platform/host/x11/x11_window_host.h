@@ -48,9 +48,7 @@ public:
     // Why the last run ended.
     enum class End { Running, Resized, Requested, WindowGone };
     End ended() const { return end_; }
-    // After a run that ended for a new window size: takes that size as the
-    // screen's for the next run. False after any other end.
-    bool takeNewSize();
+    bool takeNewSize() override;
 
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }

@@ -20,6 +20,7 @@
 #include "platform/user/core/screen.h"
 #include "platform/user/core/timers.h"
 #include "platform/user/core/window_class.h"
+#include "platform/user/core/window_observers.h"
 #include "platform/user/core/window_tree.h"
 
 namespace platform {
@@ -40,16 +41,6 @@ class RegisteredResources;
 class TraceRecorder;
 class DcTable;
 class GdiObjectTable;
-
-// What a host program (the app, a test) may watch.
-struct WindowObservers {
-    // A top-level window has been made, before its WM_CREATE.
-    std::function<void(HWND)> topLevelCreated;
-    // A WM_TIMER message has been dispatched to a window.
-    std::function<void(HWND)> timerDispatched;
-    // A dialog window has been made from template `id`, before WM_INITDIALOG.
-    std::function<void(HWND, UINT id)> dialogCreated;
-};
 
 // The parts below the window manager that it works with.
 struct WindowCoreParts {
