@@ -17,8 +17,9 @@ namespace platform::x11 {
 
 // One colour channel of a pixel value, widened or narrowed to 8 bits.
 struct Channel {
-    explicit Channel(unsigned long mask)
-        : shift(mask ? std::countr_zero(mask) : 0), bits(std::popcount(mask)), mask(mask) {}
+    explicit Channel(unsigned long channelMask)
+        : shift(channelMask ? std::countr_zero(channelMask) : 0), bits(std::popcount(channelMask)),
+          mask(channelMask) {}
     uint32_t eightBits(unsigned long pixel) const {
         if (bits == 0) return 0;
         const auto v = static_cast<uint32_t>((pixel & mask) >> shift);
