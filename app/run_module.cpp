@@ -18,6 +18,7 @@
 #include "app/memory_use.h"
 #include "app/record_progress.h"
 #include "app/run_settings.h"
+#include "app/saver_command.h"
 #include "app/stop_signals.h"
 #include "app/webp_recorder.h"
 #include "framework/startup.h"
@@ -31,12 +32,6 @@ namespace {
 
 // A headless run without --ticks ends after this many ticks.
 constexpr long kDefaultHeadlessTicks = 100;
-
-bool IsSaverCommand(const std::string& text) {
-    for (const char* word : {"/s", "-s", "s"})
-        if (lstrcmpi(text.c_str(), word) == 0) return true;
-    return false;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
