@@ -1,11 +1,10 @@
 // WinHelp: finding and reading help files, and the help window's life.
-#include <cstdint>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/kernel/faults.h"
+#include "platform/kernel/whole_file.h"
 #include "platform/user.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_core.h"
@@ -15,7 +14,7 @@ namespace platform {
 
 namespace {
 // A help file is a few pages of text; anything far larger is not one.
-constexpr std::uintmax_t kLargestHelpFile = 1 << 20;
+constexpr std::size_t kLargestHelpFile = 1 << 20;
 }  // namespace
 
 std::optional<std::filesystem::path> HelpEngine::locate(const std::string& name) const {
@@ -38,15 +37,13 @@ std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
         std::fprintf(stderr, "velkaris: %s: %s\n", path->c_str(), why.c_str());
         return std::nullopt;
     };
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(*path, ec);
-    if (ec) return unusable("cannot read the help file");
-    if (size > kLargestHelpFile) return unusable("the help file is larger than 1 MB");
-    std::ifstream in(*path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) return unusable("cannot read the help file");
+    // Read through one descriptor: a file that changed since it was found is
+    // read as it is now, or not at all.
+    const FileText read = ReadWholeFile(*path, kLargestHelpFile);
+    if (read.status == FileText::Status::TooLarge) return unusable("the help file is larger than 1 MB");
+    if (read.status != FileText::Status::Read) return unusable("cannot read the help file");
     std::string error;
-    auto file = user::ParseHelpFile(text, error);
+    auto file = user::ParseHelpFile(read.text, error);
     if (!file) return unusable(error);
     return file;
 }
