@@ -276,19 +276,13 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
             pending_.push_back(in);
             return;
         case SDL_MOUSEMOTION:
-            if (NativeWindow* n = nativeFor(event.motion.windowID)) in.window = n->id();
-            in.kind = InputEvent::Kind::MouseMove;
-            pointer(event.motion.windowID, event.motion.x, event.motion.y);
-            pending_.push_back(in);
-            return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
-            if (event.button.button >= std::size(kButtons) || kButtons[event.button.button] < 0) return;
-            if (NativeWindow* n = nativeFor(event.button.windowID)) in.window = n->id();
-            in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-            in.button = kButtons[event.button.button];
-            pointer(event.button.windowID, event.button.x, event.button.y);
+            auto mouse = sdl::TranslateMouse(event);
+            if (!mouse) return;
+            in = mouse->event;
+            if (NativeWindow* n = nativeFor(mouse->sdlWindow)) in.window = n->id();
+            pointer(mouse->sdlWindow, in.x, in.y);
             pending_.push_back(in);
             return;
         }

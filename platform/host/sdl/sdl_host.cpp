@@ -160,39 +160,17 @@ std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
 }
 
 void SdlHost::translate(const SDL_Event& event) {
-    InputEvent in;
-    const auto setModifiers = [&in](Uint16 mod) {
-        in.shift = mod & KMOD_SHIFT;
-        in.control = mod & KMOD_CTRL;
-        in.alt = mod & KMOD_ALT;
-    };
     if (sdl::TranslateKeyboard(event, pending_)) return;
+    if (auto mouse = sdl::TranslateMouse(event)) {
+        pending_.push_back(mouse->event);
+        return;
+    }
+    InputEvent in;
     switch (event.type) {
         case SDL_QUIT:
             in.kind = InputEvent::Kind::Quit;
             pending_.push_back(in);
             return;
-        case SDL_MOUSEMOTION:
-            in.kind = InputEvent::Kind::MouseMove;
-            in.x = event.motion.x;
-            in.y = event.motion.y;
-            setModifiers(static_cast<Uint16>(SDL_GetModState()));
-            pending_.push_back(in);
-            return;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
-            if (event.button.button >= std::size(kButtons)) return;
-            in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
-                                                        : InputEvent::Kind::ButtonUp;
-            in.button = kButtons[event.button.button];
-            if (in.button < 0) return;
-            in.x = event.button.x;
-            in.y = event.button.y;
-            setModifiers(static_cast<Uint16>(SDL_GetModState()));
-            pending_.push_back(in);
-            return;
-        }
         case SDL_WINDOWEVENT:
             // What the window showed is lost, or it has new pixels: the
             // platform presents everything again.

@@ -2,6 +2,7 @@
 
 #include <SDL_timer.h>
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -197,6 +198,37 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
         }
         default: return false;
     }
+}
+
+std::optional<MouseInput> TranslateMouse(const SDL_Event& event) {
+    MouseInput mouse;
+    InputEvent& in = mouse.event;
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            in.kind = InputEvent::Kind::MouseMove;
+            in.x = event.motion.x;
+            in.y = event.motion.y;
+            mouse.sdlWindow = event.motion.windowID;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
+            if (event.button.button >= std::size(kButtons) || kButtons[event.button.button] < 0)
+                return std::nullopt;
+            in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+            in.button = kButtons[event.button.button];
+            in.x = event.button.x;
+            in.y = event.button.y;
+            mouse.sdlWindow = event.button.windowID;
+            break;
+        }
+        default: return std::nullopt;
+    }
+    const auto mod = static_cast<Uint16>(SDL_GetModState());
+    in.shift = mod & KMOD_SHIFT;
+    in.control = mod & KMOD_CTRL;
+    in.alt = mod & KMOD_ALT;
+    return mouse;
 }
 
 std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,

@@ -1,5 +1,5 @@
-// Translating SDL's keyboard to the platform's: virtual key codes and
-// characters in code page 1252.
+// Translating SDL's keyboard and mouse to the platform's: virtual key codes
+// and characters in code page 1252, buttons and modifiers.
 #pragma once
 
 #include <SDL_events.h>
@@ -33,6 +33,17 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
 // false for an event that is neither. A key-down takes the text that SDL
 // queued right behind it as its character.
 bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out);
+
+// The platform's mouse event of an SDL motion or button event, with the
+// modifiers held and the button as the platform counts them (0 left, 1
+// right, 2 middle); its position is the event's own in the SDL window it
+// came in, `sdlWindow`. Nothing for any other event, and for a button the
+// platform has none of.
+struct MouseInput {
+    InputEvent event;
+    uint32_t sdlWindow = 0;
+};
+std::optional<MouseInput> TranslateMouse(const SDL_Event& event);
 
 // The next input: the first of `pending`, else SDL's events are waited for
 // until SDL's clock reads `deadline` (Host::kNoDeadline: as long as it
