@@ -12,6 +12,7 @@
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/paint.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_core.h"
@@ -180,11 +181,8 @@ LRESULT ButtonProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, L
             if (Kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
             return DefWindowProc(core, handle, message, wParam, lParam);
         case WM_ENABLE: Repaint(core, handle); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            ValidateRect(core, handle, nullptr);
-            Paint(core, handle);
-            return 0;
+        case WM_ERASEBKGND:
+        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
         default: break;
     }
     if (!state) return DefWindowProc(core, handle, message, wParam, lParam);

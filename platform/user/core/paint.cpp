@@ -194,6 +194,13 @@ void EndPaint(WindowCore& core, HWND window, const PAINTSTRUCT* paint) {
     core.dcs().close(paint->hdc);
 }
 
+LRESULT PaintItself(WindowCore& core, HWND window, UINT message, const std::function<void()>& paint) {
+    if (message != WM_PAINT) return 1;  // the background needs no erasing
+    ValidateRect(core, window, nullptr);
+    paint();
+    return 0;
+}
+
 // Device contexts of windows: the client area, clipped to what can be seen
 // of it, on the top-level window's surface.
 HDC GetDC(WindowCore& core, HWND window) {

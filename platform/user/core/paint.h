@@ -3,6 +3,8 @@
 // its background still needs erasing.
 #pragma once
 
+#include <functional>
+
 #include "platform/gdi/canvas.h"
 #include "platform/types.h"
 
@@ -27,5 +29,11 @@ HWND FindWindowToPaint(WindowCore& core, HWND within);
 // A device context on the client area, clipped to `part` (client pixels;
 // null for the whole client area). 0 when the window cannot be drawn on.
 HDC OpenClientDc(WindowCore& core, HWND window, const gdi::Box* part);
+
+// WM_ERASEBKGND and WM_PAINT of a window that the platform draws whole
+// itself (a control, the menu, the help window): nothing is erased, as its
+// painting covers its client area, and WM_PAINT takes the update area and
+// paints it all with `paint`. The message's result.
+LRESULT PaintItself(WindowCore& core, HWND window, UINT message, const std::function<void()>& paint);
 
 }  // namespace platform::user

@@ -12,12 +12,13 @@
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/message_pump.h"
 #include "platform/user/core/nonclient.h"
+#include "platform/user/core/paint.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
 #include "platform/user/core/window_core.h"
-#include "platform/user/core/message_pump.h"
 
 namespace platform::user {
 
@@ -171,11 +172,8 @@ LRESULT MenuPopupProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam
     if (!w) return 0;
     switch (message) {
         case WM_CREATE: w->extra = std::make_unique<MenuPopupState>(); return 0;
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT:
-            ValidateRect(core, handle, nullptr);
-            Paint(core, handle);
-            return 0;
+        case WM_ERASEBKGND:
+        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
         default: return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }

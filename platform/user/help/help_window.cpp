@@ -14,6 +14,7 @@
 #include "platform/user/core/fonts.h"
 #include "platform/user/core/geometry.h"
 #include "platform/user/core/look.h"
+#include "platform/user/core/paint.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_canvas.h"
 #include "platform/user/core/window_class.h"
@@ -350,12 +351,12 @@ LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT mes
         case WM_DESTROY:
             if (help.window == window) help.window = 0;
             return 0;
-        case WM_ERASEBKGND: return 1;
+        case WM_ERASEBKGND:
         case WM_PAINT:
-            ValidateRect(core, window, nullptr);
-            PaintBar(core, window);
-            Paint(core, window);
-            return 0;
+            return PaintItself(core, window, message, [&] {
+                PaintBar(core, window);
+                Paint(core, window);
+            });
         case WM_COMMAND:
             if (wParam == kContentsButton)
                 if (HelpState* state = StateOf(core, window))
