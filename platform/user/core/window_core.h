@@ -40,7 +40,6 @@ class ProcInstanceTable;
 class RegisteredResources;
 class TraceRecorder;
 class DcTable;
-class GdiObjectTable;
 
 // The parts below the window manager that it works with.
 struct WindowCoreParts {
