@@ -58,14 +58,16 @@ protected:
     }
 
     // Starts openbox on the display and waits until it manages it; skips
-    // the test when it is not installed.
+    // the test when it is not installed. Openbox names its own window on the
+    // root early in its start; a window mapped before its start ends may
+    // wait unmanaged until openbox's next event, so the test waits until
+    // openbox has given the keyboard to its own window, the last step of
+    // its start.
     void startWindowManager() {
         if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
         windowManager_ = start({"openbox"}, "openbox.log");
-        // A window manager names its own window on the root once it runs.
-        ASSERT_TRUE(Eventually([&] {
-            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
-        })) << "openbox did not take the display:\n" << windowManager_->output();
+        ASSERT_TRUE(Eventually([&] { return focusName() == "Openbox"; }))
+            << "openbox did not take the display:\n" << windowManager_->output();
     }
 
     // What a program prints, without the last line end.

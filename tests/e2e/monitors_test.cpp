@@ -69,12 +69,13 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
 TEST_F(MonitorsTest, UnderAWindowManagerAKeyEndsTheSaver) {
     if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
     ChildProcess windowManager({"openbox"}, {monitors_->environment()}, output_ / "openbox.log");
-    // A window manager names its own window on the root once it runs.
+    // Openbox gives the keyboard to its own window at the end of its start
+    // (see DisplayTest::startWindowManager).
     const auto managed = [&] {
-        ChildProcess xprop({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {monitors_->environment()},
-                           output_ / "xprop.out");
-        xprop.waitFor(10s);
-        return xprop.output().find("window id") != std::string::npos;
+        ChildProcess focus({"xdotool", "getwindowfocus", "getwindowname"}, {monitors_->environment()},
+                           output_ / "openbox-focus.out");
+        focus.waitFor(10s);
+        return focus.output() == "Openbox\n";
     };
     for (int i = 0; i < 100 && !managed(); ++i) std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(managed()) << windowManager.output();
