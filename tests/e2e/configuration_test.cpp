@@ -406,8 +406,10 @@ TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
     // A headless run (a preview, a test) goes on beside it all the same.
     const auto trace = output_ / "beside.trace";
     const auto frame = output_ / "beside.png";
+    // No opening: the figures come straight onto the start picture (an
+    // opening of the seed the clock gives may still be black at tick 20).
     auto headless = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--headless", "160x120", "--ticks",
-                           "20", "--trace", trace.string(), "--frame", frame.string(), "/s"},
+                           "20", "--intro", "-3", "--trace", trace.string(), "--frame", frame.string(), "/s"},
                           "headless.log");
     const auto headlessEnded = headless->waitFor(10s);
     ASSERT_TRUE(headlessEnded) << headless->output();
