@@ -77,8 +77,9 @@ TEST_P(ServerGoneTest, EndsWithinASecondWithOneLine) {
     startIn(mode);
     if (HasFatalFailure()) return;
     ::kill(server_->pid(), end.signal);
-    const auto code = velkaris_->waitFor(1s);
-    ASSERT_TRUE(code) << "velkaris still runs a second after the X server went:\n" << velkaris_->output();
+    const auto code = velkaris_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "velkaris still runs " << e2e::kAtOnce.count() << " ms after the X server went:\n"
+                      << velkaris_->output();
     EXPECT_EQ(*code, 1);
     EXPECT_EQ(velkaris_->output(), "velkaris: the connection to the X display was lost\n");
 }
@@ -97,8 +98,9 @@ TEST_P(SigtermTest, EndsTheRunAtOnce) {
     startIn(GetParam(), {"LSAN_OPTIONS="});
     if (HasFatalFailure()) return;
     ::kill(velkaris_->pid(), SIGTERM);
-    const auto code = velkaris_->waitFor(1s);
-    ASSERT_TRUE(code) << "velkaris still runs a second after SIGTERM:\n" << velkaris_->output();
+    const auto code = velkaris_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "velkaris still runs " << e2e::kAtOnce.count() << " ms after SIGTERM:\n"
+                      << velkaris_->output();
     EXPECT_EQ(*code, GetParam().exitOnSigterm) << velkaris_->output();
     EXPECT_EQ(velkaris_->output(), "");
 }

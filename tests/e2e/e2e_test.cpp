@@ -412,16 +412,18 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     ASSERT_TRUE(hack) << "xscreensaver did not start velkaris:\n" << daemon->output();
 
     // The screen shows the saver's start picture (the built-in one, since
-    // desktop grabs are off), and it moves on.
-    const Surface first = screenWhen([](const Surface& s) { return ColouredPixels(s) >= kWidth * kHeight / 2; });
+    // desktop grabs are off; xscreensaver's image helper runs first and may
+    // take 4 s of its own), and it moves on.
+    const Surface first =
+        screenWhen([](const Surface& s) { return ColouredPixels(s) >= kWidth * kHeight / 2; }, 30s);
     keep(first, "running.png");
     EXPECT_FALSE(e2e::DifferenceBounds(DesktopPattern(), first).empty());
     EXPECT_GT(ColouredPixels(first), kWidth * kHeight / 2) << "the start picture should fill the screen";
     EXPECT_TRUE(screenChangesFrom(first)) << "the saver should move on from its start picture";
 
     ASSERT_EQ(e2e::Run(asNobody({"xscreensaver-command", "-deactivate"}), environment()), 0);
-    EXPECT_TRUE(Eventually([&] { return Ended(*hack); }, 1s, 5ms))
-        << "velkaris should be gone within a second of -deactivate\n" << daemon->output();
+    EXPECT_TRUE(Eventually([&] { return Ended(*hack); }, e2e::kAtOnce, 5ms))
+        << "velkaris should be gone at once after -deactivate\n" << daemon->output();
     daemon->stop();
     // A hack takes no instance lock.
     EXPECT_FALSE(std::filesystem::exists(home / ".config" / "velkaris" / ".velkaris-saver.lock"));
@@ -510,7 +512,7 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
 
     // The window goes: so does velkaris, at once, leaving nothing behind.
     owner_->stop();
-    const auto code = hack_->waitFor(1s);
+    const auto code = hack_->waitFor(e2e::kAtOnce);
     ASSERT_TRUE(code) << "velkaris should end when its window is destroyed";
     EXPECT_EQ(*code, 0) << hack_->output();
     EXPECT_TRUE(!std::filesystem::exists(config_) || std::filesystem::is_empty(config_))
@@ -608,8 +610,8 @@ TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
     ASSERT_TRUE(Eventually([&] { return Covered(shot(), Box{0, 0, 200, 150}); })) << hack_->output();
     ASSERT_TRUE(hack_->running()) << hack_->output();
     ::kill(hack_->pid(), SIGTERM);
-    auto code = hack_->waitFor(1s);
-    ASSERT_TRUE(code) << "SIGTERM should end it within a second";
+    auto code = hack_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "SIGTERM should end it at once";
     EXPECT_EQ(*code, 0) << hack_->output();
 
     // Another run, in a window of its own, is drawing when the display goes.
@@ -619,8 +621,8 @@ TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
     ASSERT_TRUE(Eventually([&] { return Covered(shot(), Box{300, 0, 500, 150}); })) << hack_->output();
     ASSERT_TRUE(hack_->running()) << hack_->output();
     server_.reset();
-    code = hack_->waitFor(1s);
-    ASSERT_TRUE(code) << "a lost display should end it within a second";
+    code = hack_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "a lost display should end it at once";
     EXPECT_EQ(*code, 1);
     EXPECT_NE(hack_->output().find("velkaris: the connection to the X display was lost"), std::string::npos)
         << hack_->output();

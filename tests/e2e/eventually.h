@@ -17,6 +17,15 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kPatience = 10s;
 inline constexpr std::chrono::milliseconds kLookEvery = 50ms;
 
+// How long a program may take to end "at once" (on SIGTERM, when its window
+// or display goes): a second; three in a sanitizer build, whose leak check
+// at the end of a run takes time that is not the program's own.
+#ifdef VELKARIS_SANITIZED
+inline constexpr std::chrono::milliseconds kAtOnce = 3s;
+#else
+inline constexpr std::chrono::milliseconds kAtOnce = 1s;
+#endif
+
 // Asks `condition` until its answer is true (a bool, an engaged optional, a
 // successful testing::AssertionResult) or `timeout` has passed; the last
 // answer, so that an AssertionResult tells why the last look failed.
