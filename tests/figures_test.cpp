@@ -117,7 +117,7 @@ struct ClearCase {
 };
 
 const ClearCase kClearCases[] = {
-    {"7 figures below 5 plus 2", 5, 2, 0},  // 2 + 5 = 7 figures, no clear yet
+    {"the batch that passes the limit", 5, 2, 0},  // 2 + 5 = 7 figures, no clear yet
     {"the third batch clears first", 5, 3, 1},
     {"0 clears every batch", 0, 4, 4},  // 0 or below: every batch clears
     {"below 0 clears every batch", -3, 3, 3},
