@@ -342,27 +342,36 @@ std::string ProcFile(const std::filesystem::path& path) {
     }
 }
 
+// A process's state letter and its parent, from its /proc stat; nothing
+// when it is gone.
+struct ProcessState {
+    char state;
+    pid_t parent;
+};
+std::optional<ProcessState> StateOf(const std::filesystem::path& procFolder) {
+    const std::string text = ProcFile(procFolder / "stat");
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    ProcessState s{};
+    if (!(fields >> s.state >> s.parent)) return std::nullopt;
+    return s;
+}
+std::optional<ProcessState> StateOf(pid_t pid) { return StateOf("/proc/" + std::to_string(pid)); }
+
 // Whether the process has ended (a zombie not yet reaped has).
 bool Ended(pid_t pid) {
-    const std::string text = ProcFile("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = text.rfind(')');
-    return close == std::string::npos || text.substr(close + 2, 1) == "Z";
+    const auto s = StateOf(pid);
+    return !s || s->state == 'Z';
 }
 
-// Whether the process has a child process running (a zombie not yet
-// reaped counts as gone).
+// Whether the process has a child process running.
 bool HasChildren(pid_t pid) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const std::string name = entry.path().filename();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = ProcFile(entry.path() / "stat");
-        const size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream fields(stat.substr(close + 2));
-        std::string state;
-        pid_t parent = 0;
-        fields >> state >> parent;
-        if (parent == pid && state != "Z") return true;
+        const auto s = StateOf(entry.path());
+        if (s && s->parent == pid && s->state != 'Z') return true;
     }
     return false;
 }
@@ -421,7 +430,12 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     EXPECT_GT(ColouredPixels(first), kWidth * kHeight / 2) << "the start picture should fill the screen";
     EXPECT_TRUE(screenChangesFrom(first)) << "the saver should move on from its start picture";
 
+    // xscreensaver's process that runs the hack stops it and goes, without
+    // waiting for it; from then on velkaris ends at once.
+    const auto runner = StateOf(*hack);
+    ASSERT_TRUE(runner) << "velkaris ended before -deactivate";
     ASSERT_EQ(e2e::Run(asNobody({"xscreensaver-command", "-deactivate"}), environment()), 0);
+    ASSERT_TRUE(Eventually([&] { return Ended(runner->parent); })) << daemon->output();
     EXPECT_TRUE(Eventually([&] { return Ended(*hack); }, e2e::kAtOnce, 5ms))
         << "velkaris should be gone at once after -deactivate\n" << daemon->output();
     daemon->stop();
