@@ -3,18 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/x11/x11_connection.h"
+#include "platform/host/x11/x11_end_requests.h"
 #include "platform/host/x11/x11_error_trap.h"
 #include "platform/host/x11/x11_getimage.h"
 #include "platform/host/x11/x11_lost_connection.h"
@@ -60,54 +57,6 @@ Window VirtualRoot(Display* d) {
 
 }  // namespace
 
-// The connection to the X server. When it breaks, the process ends at once
-// (whoever sees it first, the host or Xlib), for nothing is left to draw on.
-class X11WindowHost::Connection {
-public:
-    explicit Connection(Display* d) : display(d) {}
-    ~Connection() { XCloseDisplay(display); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    int fd() const { return ConnectionNumber(display); }
-    // Whether the server has closed the connection, seen without reading.
-    bool closedByServer() const {
-        char byte;
-        const ssize_t n = ::recv(fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-    }
-
-    Display* display;
-
-private:
-    x11::LostConnectionExit exitOnLoss_;
-};
-
-// The signals that ask the process to end, read from a descriptor instead
-// of interrupting whatever runs.
-class X11WindowHost::EndRequests {
-public:
-    EndRequests() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-        fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-    }
-    ~EndRequests() {
-        if (fd_ >= 0) ::close(fd_);
-        sigprocmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    EndRequests(const EndRequests&) = delete;
-    EndRequests& operator=(const EndRequests&) = delete;
-    int fd() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-    sigset_t previous_{};
-};
-
 X11WindowHost::X11WindowHost() : start_(std::chrono::steady_clock::now()) {}
 
 X11WindowHost::~X11WindowHost() {
@@ -122,19 +71,14 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     std::unique_ptr<X11WindowHost> host(new X11WindowHost());
     // End requests are taken from here on, so none is lost while the
     // window is being prepared.
-    host->endRequests_ = std::make_unique<EndRequests>();
+    host->endRequests_ = std::make_unique<x11::EndRequests>();
     if (!host->endRequests_->ok()) {
         error = "cannot watch for end requests";
         return nullptr;
     }
-    const char* name = std::getenv("DISPLAY");
-    Display* d = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!d) {
-        error = name && *name ? std::string("cannot open the X display ") + name
-                              : "there is no X display to draw on (DISPLAY is not set)";
-        return nullptr;
-    }
-    host->connection_ = std::make_unique<Connection>(d);
+    host->connection_ = x11::Connection::Open(error);
+    if (!host->connection_) return nullptr;
+    Display* d = host->connection_->display();
     host->trap_ = std::make_unique<x11::ErrorTrap>();
     const Window window = options.window ? static_cast<Window>(options.window) : VirtualRoot(d);
     XWindowAttributes attributes{};
@@ -193,7 +137,7 @@ gdi::Surface X11WindowHost::desktopPicture() {
 }
 
 void X11WindowHost::makePresenter() {
-    Display* d = connection_->display;
+    Display* d = connection_->display();
     std::string unshared;
     shared_ = x11::SharedImage::Create(d, window_, width_, height_, false, unshared);
     trap_->clear();  // what the server could not share
@@ -223,13 +167,13 @@ void X11WindowHost::checkWindow() {
     if (!trap_->failedSoFar() || end_ != End::Running) return;
     trap_->clear();
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(connection_->display, window_, &attributes) || trap_->failed(connection_->display))
+    if (!XGetWindowAttributes(connection_->display(), window_, &attributes) || trap_->failed(connection_->display()))
         end_ = End::WindowGone;
     trap_->clear();
 }
 
 void X11WindowHost::handleEvents() {
-    Display* d = connection_->display;
+    Display* d = connection_->display();
     while (end_ == End::Running && XEventsQueued(d, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(d, &event);
@@ -293,12 +237,11 @@ std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
             const int settle = std::max(0, static_cast<int>(newSizeAt_ + kResizeSettleMs - now));
             timeout = timeout < 0 ? settle : std::min(timeout, settle);
         }
-        XFlush(connection_->display);
+        XFlush(connection_->display());
         pollfd fds[2] = {{connection_->fd(), POLLIN, 0}, {endRequests_->fd(), POLLIN, 0}};
         if (::poll(fds, 2, timeout) <= 0) continue;
         if (fds[1].revents & POLLIN) {
-            signalfd_siginfo info;
-            if (::read(endRequests_->fd(), &info, sizeof info) > 0) end_ = End::Requested;
+            if (endRequests_->take()) end_ = End::Requested;
         }
         if (fds[0].revents & (POLLHUP | POLLERR)) x11::EndForLostConnection();
     }

@@ -18,6 +18,8 @@
 namespace platform {
 
 namespace x11 {
+class Connection;
+class EndRequests;
 class WindowPresenter;
 class ErrorTrap;
 class SharedImage;
@@ -62,9 +64,6 @@ public:
     void setPointerVisible(bool) override {}
     void warpPointer(int, int) override {}
 
-    class Connection;
-    class EndRequests;
-
 private:
     X11WindowHost();
     // The way to the window for its present size.
@@ -72,8 +71,8 @@ private:
     void handleEvents();
     void checkWindow();
 
-    std::unique_ptr<Connection> connection_;
-    std::unique_ptr<EndRequests> endRequests_;
+    std::unique_ptr<x11::Connection> connection_;
+    std::unique_ptr<x11::EndRequests> endRequests_;
     std::unique_ptr<x11::ErrorTrap> trap_;
     // The window's pixels from an image shared with the server, lent to the
     // platform as its screen; or, when the server cannot share, sent box by
