@@ -188,6 +188,17 @@ void X11ScreenHost::show() {
         SetModifiers(move, mask);
         pending_.push_back(move);
     }
+    XFlush(d);
+    // Xlib reads its locale files the first time it turns a key into text:
+    // done now, while the picture shows, rather than at the key that ends it.
+    XKeyEvent probe{};
+    probe.type = KeyPress;
+    probe.display = d;
+    probe.window = window_;
+    probe.keycode = static_cast<unsigned>(XKeysymToKeycode(d, XK_space));
+    char text[4];
+    KeySym keysym = NoSymbol;
+    XLookupString(&probe, text, sizeof text, &keysym, nullptr);
 }
 
 void X11ScreenHost::grab() {
@@ -209,19 +220,23 @@ uint32_t X11ScreenHost::milliseconds() {
 
 int64_t X11ScreenHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
+void X11ScreenHost::takePictureOutOfImage() {
+    if (!pictureInImage_) return;
+    pictureInImage_ = false;
+    desktop_ = x11::PictureOf(*shared_);
+}
+
 gdi::Surface X11ScreenHost::desktopPicture() {
     // Copied out of the image after the window showed it: the copy is no
     // longer in the way of the picture reaching the screen.
-    if (pictureInImage_) {
-        pictureInImage_ = false;
-        return x11::PictureOf(*shared_);
-    }
+    takePictureOutOfImage();
     return std::move(desktop_);
 }
 
 gdi::Surface X11ScreenHost::displaySurface() {
-    // The image holds the desktop until the platform has its copy.
-    if (!shared_ || pictureInImage_) return {};
+    if (!shared_) return {};
+    // What is drawn on the image goes over the desktop read into it.
+    takePictureOutOfImage();
     return shared_->lend();
 }
 

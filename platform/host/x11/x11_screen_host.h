@@ -72,6 +72,7 @@ private:
     bool makeWindow(const std::string& title, std::string& error);
     void show();
     void grab();
+    void takePictureOutOfImage();
     void translate(const _XEvent& event);
     void translateKey(const _XEvent& event);
 
