@@ -36,11 +36,15 @@ MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
 }
 
 // Whether the display is an X server that the saver's window can go to
-// directly: DISPLAY names one, and SDL is not asked for another driver.
+// directly: DISPLAY names one, no Wayland desktop is there (whose X server
+// is one client of many), and SDL is not asked for another driver.
 bool OnX11() {
-    const char* display = std::getenv("DISPLAY");
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return display && *display && (!driver || !*driver || std::strcmp(driver, "x11") == 0);
+    return set("DISPLAY") && !set("WAYLAND_DISPLAY") && (!set("SDL_VIDEODRIVER") || std::strcmp(driver, "x11") == 0);
 }
 
 MadeHost OnDisplay(const HostRequest& request, std::string& error) {
