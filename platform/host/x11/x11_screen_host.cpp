@@ -13,13 +13,11 @@
 #include <cstring>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/x11/x11_connection.h"
-#include "platform/host/x11/x11_end_requests.h"
-#include "platform/host/x11/x11_error_trap.h"
 #include "platform/host/x11/x11_image_picture.h"
 #include "platform/host/x11/x11_keys.h"
 #include "platform/host/x11/x11_screen_density.h"
 #include "platform/host/x11/x11_screenshot.h"
+#include "platform/host/x11/x11_session.h"
 #include "platform/host/x11/x11_shared_image.h"
 #include "platform/host/x11/x11_window_presenter.h"
 
@@ -60,8 +58,8 @@ void SetModifiers(InputEvent& in, unsigned state) {
 X11ScreenHost::X11ScreenHost() : start_(std::chrono::steady_clock::now()) {}
 
 X11ScreenHost::~X11ScreenHost() {
-    if (connection_ && window_) {
-        Display* d = connection_->display();
+    if (x_ && window_) {
+        Display* d = x_->display();
         // Off the screen first, and only then the rest put away.
         XUnmapWindow(d, window_);
         XFlush(d);
@@ -72,24 +70,14 @@ X11ScreenHost::~X11ScreenHost() {
         XDestroyWindow(d, window_);
         if (blankCursor_) XFreeCursor(d, blankCursor_);
     }
-    trap_.reset();
-    connection_.reset();
-    endRequests_.reset();
+    x_.reset();
 }
 
 std::unique_ptr<X11ScreenHost> X11ScreenHost::Create(const X11ScreenHostOptions& options, std::string& error) {
     std::unique_ptr<X11ScreenHost> host(new X11ScreenHost());
-    // End requests are taken from here on, so none is lost while the
-    // window is being prepared.
-    host->endRequests_ = std::make_unique<x11::EndRequests>();
-    if (!host->endRequests_->ok()) {
-        error = "cannot watch for end requests";
-        return nullptr;
-    }
-    host->connection_ = x11::Connection::Open(error);
-    if (!host->connection_) return nullptr;
-    Display* d = host->connection_->display();
-    host->trap_ = std::make_unique<x11::ErrorTrap>();
+    host->x_ = x11::Session::Open(error);
+    if (!host->x_) return nullptr;
+    Display* d = host->x_->display();
     // The root window is the whole X screen: every monitor.
     host->width_ = std::clamp(DisplayWidth(d, DefaultScreen(d)), 1, kMaxSide);
     host->height_ = std::clamp(DisplayHeight(d, DefaultScreen(d)), 1, kMaxSide);
@@ -126,7 +114,7 @@ std::unique_ptr<X11ScreenHost> X11ScreenHost::Create(const X11ScreenHostOptions&
 }
 
 bool X11ScreenHost::makeWindow(const std::string& title, std::string& error) {
-    Display* d = connection_->display();
+    Display* d = x_->display();
     const int screen = DefaultScreen(d);
     Visual* visual = DefaultVisual(d, screen);
     if (visual->c_class != TrueColor && visual->c_class != DirectColor) {
@@ -157,7 +145,7 @@ bool X11ScreenHost::makeWindow(const std::string& title, std::string& error) {
 
     std::string unshared;
     shared_ = x11::SharedImage::Create(d, window_, width_, height_, true, unshared);
-    trap_->clear();  // what the server could not share
+    x_->trap().clear();  // what the server could not share
     if (shared_) {
         path_ = std::string("shared ") + shared_->way();
     } else {
@@ -168,7 +156,7 @@ bool X11ScreenHost::makeWindow(const std::string& title, std::string& error) {
 }
 
 void X11ScreenHost::show() {
-    Display* d = connection_->display();
+    Display* d = x_->display();
     XMapRaised(d, window_);
     shown_ = true;
     grab();
@@ -202,7 +190,7 @@ void X11ScreenHost::show() {
 }
 
 void X11ScreenHost::grab() {
-    Display* d = connection_->display();
+    Display* d = x_->display();
     if (!keyboardGrabbed_)
         keyboardGrabbed_ = XGrabKeyboard(d, window_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     if (!pointerGrabbed_)
@@ -241,7 +229,7 @@ gdi::Surface X11ScreenHost::displaySurface() {
 }
 
 void X11ScreenHost::setPointerVisible(bool visible) {
-    Display* d = connection_->display();
+    Display* d = x_->display();
     if (visible) {
         XUndefineCursor(d, window_);
     } else {
@@ -258,12 +246,12 @@ void X11ScreenHost::setPointerVisible(bool visible) {
 }
 
 void X11ScreenHost::warpPointer(int x, int y) {
-    XWarpPointer(connection_->display(), None, window_, 0, 0, 0, 0, x, y);
-    XFlush(connection_->display());
+    XWarpPointer(x_->display(), None, window_, 0, 0, 0, 0, x, y);
+    XFlush(x_->display());
 }
 
 void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
-    if (connection_->closedByServer()) x11::EndForLostConnection();
+    if (x_->connection().closedByServer()) x11::EndForLostConnection();
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
     std::vector<gdi::Box> boxes;
     if (!shown_) {
@@ -283,9 +271,9 @@ void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::B
 }
 
 std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
-    Display* d = connection_->display();
+    Display* d = x_->display();
     for (;;) {
-        if (connection_->closedByServer()) x11::EndForLostConnection();
+        if (x_->connection().closedByServer()) x11::EndForLostConnection();
         while (XEventsQueued(d, QueuedAfterReading) > 0) {
             XEvent event;
             XNextEvent(d, &event);
@@ -308,9 +296,9 @@ std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
         int timeout = deadline == kNoDeadline ? -1 : static_cast<int>(deadline - now);
         if (grabbing) timeout = timeout < 0 ? kGrabRetryMs : std::min(timeout, kGrabRetryMs);
         XFlush(d);
-        pollfd fds[2] = {{connection_->fd(), POLLIN, 0}, {endRequests_->fd(), POLLIN, 0}};
+        pollfd fds[2] = {{x_->connection().fd(), POLLIN, 0}, {x_->endRequests().fd(), POLLIN, 0}};
         if (::poll(fds, 2, timeout) <= 0) continue;
-        if ((fds[1].revents & POLLIN) && endRequests_->take()) quit_ = true;
+        if ((fds[1].revents & POLLIN) && x_->endRequests().take()) quit_ = true;
         if (fds[0].revents & (POLLHUP | POLLERR)) x11::EndForLostConnection();
     }
 }

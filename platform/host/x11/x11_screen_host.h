@@ -24,9 +24,7 @@ union _XEvent;
 namespace platform {
 
 namespace x11 {
-class Connection;
-class EndRequests;
-class ErrorTrap;
+class Session;
 class SharedImage;
 class WindowPresenter;
 }  // namespace x11
@@ -76,11 +74,9 @@ private:
     void translate(const _XEvent& event);
     void translateKey(const _XEvent& event);
 
-    std::unique_ptr<x11::EndRequests> endRequests_;
-    std::unique_ptr<x11::Connection> connection_;
     // A failed request is noted, not the end of the program: the server may
     // refuse what it cannot share, or the keyboard to a window going away.
-    std::unique_ptr<x11::ErrorTrap> trap_;
+    std::unique_ptr<x11::Session> x_;
     unsigned long window_ = 0;
     unsigned long blankCursor_ = 0;
     std::unique_ptr<x11::SharedImage> shared_;

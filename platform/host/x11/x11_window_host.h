@@ -18,10 +18,8 @@
 namespace platform {
 
 namespace x11 {
-class Connection;
-class EndRequests;
 class WindowPresenter;
-class ErrorTrap;
+class Session;
 class SharedImage;
 }  // namespace x11
 
@@ -71,9 +69,7 @@ private:
     void handleEvents();
     void checkWindow();
 
-    std::unique_ptr<x11::Connection> connection_;
-    std::unique_ptr<x11::EndRequests> endRequests_;
-    std::unique_ptr<x11::ErrorTrap> trap_;
+    std::unique_ptr<x11::Session> x_;
     // The window's pixels from an image shared with the server, lent to the
     // platform as its screen; or, when the server cannot share, sent box by
     // box through the connection.
