@@ -75,4 +75,30 @@ TEST(X11Keys, CharactersInCodePage1252OrTheControlCharacterOfTheKey) {
             << "keysym 0x" << std::hex << c.keysym;
 }
 
+// A dead key's accent goes on the letter typed next, alone after a space;
+// a character it does not go on comes as it is.
+TEST(X11Keys, DeadKeysPutTheirAccentOnTheNextCharacter) {
+    struct Case {
+        unsigned long dead;
+        unsigned long keysym;
+        char text;
+        bool shift;
+        unsigned char expected;
+    };
+    const Case cases[] = {
+        {XK_dead_acute, XK_e, 'e', false, 0xE9},      {XK_dead_acute, XK_E, 'E', true, 0xC9},
+        {XK_dead_circumflex, XK_o, 'o', false, 0xF4}, {XK_dead_diaeresis, XK_y, 'y', false, 0xFF},
+        {XK_dead_caron, XK_s, 's', false, 0x9A},      {XK_dead_grave, XK_space, ' ', false, '`'},
+        {XK_dead_acute, XK_space, ' ', false, 0xB4},  {XK_dead_tilde, XK_x, 'x', false, 'x'},
+    };
+    for (const Case& c : cases) {
+        const unsigned long base = c.keysym == XK_E ? XK_e : c.keysym;
+        EXPECT_EQ(static_cast<unsigned char>(CharacterFromX(c.keysym, c.text, base, c.shift, false, false, c.dead)),
+                  c.expected)
+            << "dead 0x" << std::hex << c.dead << " then 0x" << c.keysym;
+    }
+    EXPECT_TRUE(platform::x11::IsDeadKey(XK_dead_acute));
+    EXPECT_FALSE(platform::x11::IsDeadKey(XK_acute));
+}
+
 }  // namespace

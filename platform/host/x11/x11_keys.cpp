@@ -69,6 +69,27 @@ constexpr std::pair<unsigned long, char32_t> kOlderSymbols[] = {
 
 constexpr unsigned long kUnicodeSymbols = 0x01000000;
 
+// The letters each accent goes on (those of code page 1252), what they
+// become, and the accent alone.
+struct Accent {
+    unsigned long keysym;
+    const char32_t* letters;
+    const char32_t* accented;
+    char32_t alone;
+};
+constexpr Accent kAccents[] = {
+    {XK_dead_grave, U"AaEeIiOoUu", U"\u00C0\u00E0\u00C8\u00E8\u00CC\u00EC\u00D2\u00F2\u00D9\u00F9", U'`'},
+    {XK_dead_acute, U"AaEeIiOoUuYy",
+     U"\u00C1\u00E1\u00C9\u00E9\u00CD\u00ED\u00D3\u00F3\u00DA\u00FA\u00DD\u00FD", 0x00B4},
+    {XK_dead_circumflex, U"AaEeIiOoUu", U"\u00C2\u00E2\u00CA\u00EA\u00CE\u00EE\u00D4\u00F4\u00DB\u00FB", U'^'},
+    {XK_dead_tilde, U"AaOoNn", U"\u00C3\u00E3\u00D5\u00F5\u00D1\u00F1", U'~'},
+    {XK_dead_diaeresis, U"AaEeIiOoUuYy",
+     U"\u00C4\u00E4\u00CB\u00EB\u00CF\u00EF\u00D6\u00F6\u00DC\u00FC\u0178\u00FF", 0x00A8},
+    {XK_dead_abovering, U"Aa", U"\u00C5\u00E5", 0x00B0},
+    {XK_dead_cedilla, U"Cc", U"\u00C7\u00E7", 0x00B8},
+    {XK_dead_caron, U"SsZz", U"\u0160\u0161\u017D\u017E", 0x02C7},
+};
+
 }  // namespace
 
 uint16_t VirtualKeyFromX(unsigned long keysym, unsigned keycode) {
@@ -98,7 +119,8 @@ std::optional<char32_t> UnicodeOfKeysym(unsigned long keysym) {
     return std::nullopt;
 }
 
-char CharacterFromX(unsigned long keysym, char text, unsigned long baseKeysym, bool shift, bool control, bool alt) {
+char CharacterFromX(unsigned long keysym, char text, unsigned long baseKeysym, bool shift, bool control, bool alt,
+                    unsigned long deadKey) {
     const auto byte = static_cast<unsigned char>(text);
     // The byte the server's keyboard made, unless it is a control character:
     // then the one the platform expects of the key.
@@ -106,6 +128,7 @@ char CharacterFromX(unsigned long keysym, char text, unsigned long baseKeysym, b
     if (byte) typed = byte;
     else if (keysym > 0xFF) typed = UnicodeOfKeysym(keysym);
     if (typed && *typed >= 0x20 && *typed != 0x7F && !(*typed >= 0x80 && *typed < 0xA0)) {
+        if (deadKey) typed = ComposeDeadKey(deadKey, *typed);
         const std::optional<BYTE> inCodePage = cp1252::FromUnicode(*typed);
         return inCodePage ? static_cast<char>(*inCodePage) : 0;
     }
@@ -120,6 +143,18 @@ char CharacterFromX(unsigned long keysym, char text, unsigned long baseKeysym, b
         default: break;
     }
     return CharacterWithoutText(key, shift, control, alt);
+}
+
+bool IsDeadKey(unsigned long keysym) { return keysym >= XK_dead_grave && keysym <= XK_dead_greek; }
+
+char32_t ComposeDeadKey(unsigned long deadKeysym, char32_t next) {
+    for (const Accent& accent : kAccents) {
+        if (accent.keysym != deadKeysym) continue;
+        if (next == U' ') return accent.alone;
+        for (size_t i = 0; accent.letters[i]; ++i)
+            if (accent.letters[i] == next) return accent.accented[i];
+    }
+    return next;
 }
 
 }  // namespace platform::x11

@@ -377,8 +377,14 @@ void X11ScreenHost::translateKey(const XEvent& event) {
     }
     in.repeat = down && keysDown_[keycode];
     keysDown_[keycode] = down;
-    if (down)
-        in.character = x11::CharacterFromX(typed, length == 1 ? text[0] : 0, base, in.shift, in.control, in.alt);
+    if (down && x11::IsDeadKey(typed)) {
+        // Its accent goes on the next character; it types none itself.
+        deadKey_ = typed;
+    } else if (down) {
+        in.character =
+            x11::CharacterFromX(typed, length == 1 ? text[0] : 0, base, in.shift, in.control, in.alt, deadKey_);
+        if (!IsModifierKey(typed)) deadKey_ = 0;
+    }
     pending_.push_back(in);
 }
 
