@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +13,34 @@
 #include "app/replay_command.h"
 #include "app/run_module.h"
 #include "app/stop_signals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKARIS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define VELKARIS_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VELKARIS_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+// A run on a display ends as soon as it is over and its outputs are written:
+// what it showed is off the display already, and the process does not wait
+// for the display server to take back its windows and memory, which the
+// server does by itself as the connection closes. A leak check of the
+// sanitizers runs first, as it would at a normal exit.
+[[noreturn]] void EndAtOnce(int code) {
+    std::fflush(nullptr);
+#ifdef VELKARIS_LEAK_CHECKED
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Pictures of a screen are large: each gets memory of its own from the
@@ -36,6 +65,7 @@ int main(int argc, char** argv) {
         if (!options.replay.empty()) return RunReplay(options);
         const int code = RunModule(options);
         EndByStopSignal();
+        if (!options.headless) EndAtOnce(code);
         return code;
     } catch (const std::bad_alloc&) {
         // A screen or surface larger than the memory there is to be had.

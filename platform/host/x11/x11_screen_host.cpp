@@ -61,16 +61,24 @@ X11ScreenHost::~X11ScreenHost() {
     if (x_ && window_) {
         Display* d = x_->display();
         // Off the screen first, and only then the rest put away.
-        XUnmapWindow(d, window_);
-        XFlush(d);
-        if (keyboardGrabbed_) XUngrabKeyboard(d, CurrentTime);
-        if (pointerGrabbed_) XUngrabPointer(d, CurrentTime);
+        leave();
         shared_.reset();
         presenter_.reset();
         XDestroyWindow(d, window_);
         if (blankCursor_) XFreeCursor(d, blankCursor_);
     }
     x_.reset();
+}
+
+void X11ScreenHost::leave() {
+    if (left_ || !window_) return;
+    left_ = true;
+    Display* d = x_->display();
+    XUnmapWindow(d, window_);
+    if (keyboardGrabbed_) XUngrabKeyboard(d, CurrentTime);
+    if (pointerGrabbed_) XUngrabPointer(d, CurrentTime);
+    keyboardGrabbed_ = pointerGrabbed_ = false;
+    XFlush(d);
 }
 
 std::unique_ptr<X11ScreenHost> X11ScreenHost::Create(const X11ScreenHostOptions& options, std::string& error) {
@@ -251,6 +259,7 @@ void X11ScreenHost::warpPointer(int x, int y) {
 }
 
 void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
+    if (left_) return;
     if (x_->connection().closedByServer()) x11::EndForLostConnection();
     const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
     std::vector<gdi::Box> boxes;
@@ -289,7 +298,7 @@ std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
             pending_.pop_front();
             return next;
         }
-        const bool grabbing = shown_ && (!keyboardGrabbed_ || !pointerGrabbed_) && grabTries_ < kGrabTries;
+        const bool grabbing = shown_ && !left_ && (!keyboardGrabbed_ || !pointerGrabbed_) && grabTries_ < kGrabTries;
         if (grabbing) grab();
         const uint32_t now = milliseconds();
         if (deadline != kNoDeadline && Reached(now, deadline)) return std::nullopt;

@@ -59,6 +59,8 @@ public:
     gdi::Surface desktopPicture() override;
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
+    // Unmaps the window and lets go of the keyboard and the pointer.
+    void leave() override;
 
     // Which way frames reach the display: "shared pixmap" or "shared image"
     // (an image shared with the X server), or "connection" (the changed
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<x11::WindowPresenter> presenter_;
     std::string path_;
     bool shown_ = false;
+    bool left_ = false;
     // Grabs that another program held when the window showed, tried again
     // while waiting for input, a limited number of times.
     bool keyboardGrabbed_ = false;
