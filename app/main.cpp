@@ -21,22 +21,23 @@
 #define VELKARIS_LEAK_CHECKED 1
 #endif
 #endif
-#ifdef VELKARIS_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 // A run on a display ends as soon as it is over and its outputs are written:
 // what it showed is off the display already, and the process does not wait
 // for the display server to take back its windows and memory, which the
-// server does by itself as the connection closes. A leak check of the
-// sanitizers runs first, as it would at a normal exit.
+// server does by itself as the connection closes. A build with the leak
+// checker ends the ordinary way: the libraries' memory is given back by the
+// teardown that this skips.
+#ifdef VELKARIS_LEAK_CHECKED
+constexpr bool kEndAtOnce = false;
+#else
+constexpr bool kEndAtOnce = true;
+#endif
+
 [[noreturn]] void EndAtOnce(int code) {
     std::fflush(nullptr);
-#ifdef VELKARIS_LEAK_CHECKED
-    __lsan_do_leak_check();
-#endif
     std::_Exit(code);
 }
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         if (!options.replay.empty()) return RunReplay(options);
         const int code = RunModule(options);
         EndByStopSignal();
-        if (!options.headless) EndAtOnce(code);
+        if (kEndAtOnce && !options.headless) EndAtOnce(code);
         return code;
     } catch (const std::bad_alloc&) {
         // A screen or surface larger than the memory there is to be had.
