@@ -73,6 +73,8 @@ X11ScreenHost::~X11ScreenHost() {
 void X11ScreenHost::leave() {
     if (left_ || !window_) return;
     left_ = true;
+    // A server that has gone ends the process as any other call would.
+    if (x_->connection().closedByServer()) x11::EndForLostConnection();
     Display* d = x_->display();
     XUnmapWindow(d, window_);
     if (keyboardGrabbed_) XUngrabKeyboard(d, CurrentTime);

@@ -59,7 +59,8 @@ public:
     gdi::Surface desktopPicture() override;
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
-    // Unmaps the window and lets go of the keyboard and the pointer.
+    // Unmaps the window and lets go of the keyboard and the pointer; a
+    // server that has gone ends the process as any other call would.
     void leave() override;
 
     // Which way frames reach the display: "shared pixmap" or "shared image"

@@ -235,6 +235,11 @@ std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
     }
 }
 
+void X11WindowHost::leave() {
+    if (x_->connection().closedByServer()) x11::EndForLostConnection();
+    XFlush(x_->display());
+}
+
 void X11WindowHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     if (end_ != End::Running) return;
     if (x_->connection().closedByServer()) x11::EndForLostConnection();

@@ -61,6 +61,9 @@ public:
     // The pointer belongs to the window's owner.
     void setPointerVisible(bool) override {}
     void warpPointer(int, int) override {}
+    // Sends what is left to the server; a server that has gone ends the
+    // process as it would any other call.
+    void leave() override;
 
 private:
     X11WindowHost();
