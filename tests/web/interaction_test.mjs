@@ -3,11 +3,11 @@
 // browser's storage, the saver started with the button and ended by a key,
 // and the password prompt.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { changedPixels, nativePicture, nativeSettings, pictureOf, startPage, untilCanvasEquals } from './page_support.mjs';
+import { after, before } from 'node:test';
+import { changedPixels, nativePicture, nativeSettings, pictureOf, startPage, untilCanvasEquals, pageMissing, pageTest } from './page_support.mjs';
 
 let page;
-before(async () => { page = await startPage({ width: 800, height: 600 }); });
+before(async () => { if (!pageMissing) page = await startPage({ width: 800, height: 600 }); });
 after(async () => { await page?.stop(); });
 
 const kSettings = 'velkaris/control.ini';
@@ -27,7 +27,7 @@ async function centre(browser, selector) {
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 }; })()`);
 }
 
-test('Tab and typing in the dialog; OK stores control.ini as the desktop writes it; a reload shows it', async () => {
+pageTest('Tab and typing in the dialog; OK stores control.ini as the desktop writes it; a reload shows it', async () => {
   const { browser } = page;
   await browser.open(page.url());
   await browser.evaluate('localStorage.clear()');
@@ -49,7 +49,7 @@ test('Tab and typing in the dialog; OK stores control.ini as the desktop writes 
   assert.deepEqual(browser.problems, []);
 });
 
-test('the saver started with its button shows the figures and ends on a key, back to the desktop', async () => {
+pageTest('the saver started with its button shows the figures and ends on a key, back to the desktop', async () => {
   const { browser } = page;
   await browser.open(page.url());
   await browser.evaluate('localStorage.clear()');
@@ -77,7 +77,7 @@ test('the saver started with its button shows the figures and ends on a key, bac
   assert.deepEqual(browser.problems, []);
 });
 
-test('the password prompt shows on a key and takes the typed password', async () => {
+pageTest('the password prompt shows on a key and takes the typed password', async () => {
   const { browser } = page;
   // Protection on, the password "geheim": set in the native dialog.
   const settings = nativeSettings(['--headless', '640x480', '/c'],

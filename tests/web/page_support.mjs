@@ -5,13 +5,24 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { Browser } from './chromium.mjs';
+import { test } from 'node:test';
+import { Browser, findChromium } from './chromium.mjs';
 import { serve } from '../../web/serve.mjs';
 
 // VELKARIS_PAGE: the built page's folder; VELKARIS_NATIVE: the desktop
 // build's program, whose headless pictures the canvas must equal.
 export const pageFolder = process.env.VELKARIS_PAGE;
 export const nativeProgram = process.env.VELKARIS_NATIVE;
+
+// A test of the page: skipped on a machine without Chromium, failed on
+// CI's (CI set), where scripts/install-deps --test installs it.
+const onCi = !!process.env.CI && process.env.CI !== 'false' && process.env.CI !== '0';
+const missing = findChromium() ? null : 'chromium is not installed (scripts/install-deps --test)';
+export function pageTest(name, body) {
+  if (missing && onCi) return test(name, () => { throw new Error(`${missing}, which CI must have`); });
+  return test(name, { skip: missing || false }, body);
+}
+export const pageMissing = missing;
 
 export async function startPage({ width = 800, height = 600 } = {}) {
   if (!pageFolder || !fs.existsSync(path.join(pageFolder, 'velkaris.wasm')))

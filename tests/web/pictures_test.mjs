@@ -2,11 +2,11 @@
 // the same run: the saver after a number of ticks on the virtual clock,
 // and the configuration dialog and the information box.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { difference, nativePicture, startPage, untilCanvasEquals } from './page_support.mjs';
+import { after, before } from 'node:test';
+import { difference, nativePicture, startPage, untilCanvasEquals, pageMissing, pageTest } from './page_support.mjs';
 
 let page;
-before(async () => { page = await startPage({ width: 1400, height: 900 }); });
+before(async () => { if (!pageMissing) page = await startPage({ width: 1400, height: 900 }); });
 after(async () => { await page?.stop(); });
 
 // Sizes, clocks (the seed) and opening transitions: a random one, runs
@@ -20,7 +20,7 @@ const runs = [
 ];
 
 for (const run of runs) {
-  test(`the saver after ${run.ticks} ticks at ${run.size}, clock ${run.clock}, intro ${run.intro ?? 'random'}`, async () => {
+  pageTest(`the saver after ${run.ticks} ticks at ${run.size}, clock ${run.clock}, intro ${run.intro ?? 'random'}`, async () => {
     const args = ['--headless', run.size, '--clock', String(run.clock), '--ticks', String(run.ticks)];
     const query = new URLSearchParams({ size: run.size, clock: run.clock, ticks: run.ticks, frame: 1 });
     for (const name of ['intro', 'figures', 'speed']) {
@@ -36,7 +36,7 @@ for (const run of runs) {
   });
 }
 
-test('the configuration dialog and the information box', async () => {
+pageTest('the configuration dialog and the information box', async () => {
   const dialog = nativePicture(['--headless', '640x480', '/c']);
   const information = nativePicture(['--headless', '640x480', '/c'], { input: '0 key F1\n' });
   await page.browser.open(page.url('mode=c&size=640x480&frame=1'));
