@@ -21,3 +21,14 @@ include(CTest)
 if(BUILD_TESTING)
   add_subdirectory(tests/web)
 endif()
+
+# Emscripten's C++ exceptions (-fexceptions) route every call that may
+# unwind through JavaScript, which makes the raster several times slower.
+# Only the parts that catch (the profile store, the host options) and
+# those below them keep them; an exception from the others still reaches
+# a catch further up, only without running their destructors.
+foreach(part platform_gdi platform_text platform_user platform_host platform_host_web platform_trace velkaris_system)
+  target_compile_options(${part} PRIVATE -fno-exceptions)
+endforeach()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/gdi/surface.cpp
+  DIRECTORY ${PROJECT_SOURCE_DIR}/platform PROPERTIES COMPILE_OPTIONS -fexceptions)

@@ -27,7 +27,11 @@
     commands: [],
     wake: null,
     running: false,
+    // When the first picture reached the canvas, and when the last run
+    // started and ended (milliseconds of performance.now()).
     firstPictureAt: 0,
+    runStartedAt: 0,
+    runEndedAt: 0,
   };
   window.velkarisPage = page;
 
@@ -76,6 +80,7 @@
   // nothing runs.
   page.runEnded = function (code) {
     page.running = false;
+    page.runEndedAt = performance.now();
     if (code === -1) {
       panel.hidden = true;
       setState('error');
@@ -106,6 +111,7 @@
     setState(kind === Command.Saver ? 'saver' : 'configuration');
     canvas.focus();
     const size = screenSize();
+    page.runStartedAt = performance.now();
     send({ kind: kind, width: size.width, height: size.height });
   }
 

@@ -16,8 +16,11 @@ namespace {
 bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
 
 // A virtual run gives the page control this often (real milliseconds),
-// about once a frame of the display.
+// about once a frame of the display, to take input; it shows the run on
+// the canvas less often, as making the canvas's picture of a screen that
+// changed all over costs about as much as a few ticks.
 constexpr double kYieldEvery = 16;
+constexpr double kShowEvery = 100;
 
 void PutOnCanvas(CanvasFrame& frame) {
     for (const gdi::Box& b : frame.takeChanged())
@@ -28,9 +31,11 @@ void PutOnCanvas(CanvasFrame& frame) {
 
 WebHost::WebHost(WebHostOptions options)
     : options_(std::move(options)),
+      screen_(options_.width, options_.height),
       frame_(options_.width, options_.height),
       start_(emscripten_get_now()),
-      lastYield_(start_) {
+      lastYield_(start_),
+      lastShown_(start_) {
     calendar_ = HostCalendar(options_.calendarStart, 0);
     velkaris_canvas_size(options_.width, options_.height);
 }
@@ -87,7 +92,10 @@ std::optional<InputEvent> WebHost::takeEvent() {
 void WebHost::yieldSometimes() {
     const double now = emscripten_get_now();
     if (now - lastYield_ < kYieldEvery) return;
-    flush();
+    if (now - lastShown_ >= kShowEvery) {
+        flush();
+        lastShown_ = now;
+    }
     velkaris_yield();
     lastYield_ = emscripten_get_now();
 }
@@ -116,12 +124,19 @@ std::optional<InputEvent> WebHost::waitForInput(uint32_t deadline) {
     }
 }
 
-void WebHost::flush() { PutOnCanvas(frame_); }
+void WebHost::flush() {
+    if (!pending_.empty()) {
+        frame_.take(screen_.screen(), pending_.boxes(gdi::Box{0, 0, options_.width, options_.height}));
+        pending_.clear();
+    }
+    PutOnCanvas(frame_);
+}
 
 void WebHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     // Once the host has gone away the canvas keeps the last picture of the run.
     if (quitDelivered_) return;
-    frame_.take(screen, changed);
+    for (const gdi::Box& b : changed) pending_.add(b);
+    screen_.present(screen, changed);
 }
 
 gdi::Surface WebHost::desktopPicture() {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/gdi/dirty_boxes.h"
+#include "platform/host/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/host/host_calendar.h"
 #include "platform/host/web/canvas_frame.h"
@@ -50,6 +52,7 @@ public:
     int64_t calendarSeconds() override;
     std::optional<InputEvent> waitForInput(uint32_t deadline) override;
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override;
+    gdi::Surface displaySurface() override { return screen_.displaySurface(); }
     gdi::Surface desktopPicture() override;
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
@@ -65,11 +68,18 @@ private:
     void yieldSometimes();
 
     WebHostOptions options_;
+    // The screen in memory (as the headless host keeps it: the saver's
+    // window may draw right into it), and what changed in it since it last
+    // went to the canvas. The canvas's own picture is made from it only
+    // when the page is given control, at most once a frame of the display.
+    HeadlessHost screen_;
+    gdi::DirtyBoxes pending_;
     CanvasFrame frame_;
     double start_;  // the browser's clock at the start, in milliseconds
     HostCalendar calendar_;
     uint32_t virtualClock_ = 0;
     double lastYield_;
+    double lastShown_;
     bool quitRequested_ = false;
     bool quitDelivered_ = false;
 };
