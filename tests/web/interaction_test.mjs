@@ -115,3 +115,14 @@ pageTest('the password prompt shows on a key and takes the typed password', asyn
   await browser.until(`document.title === 'done'`, 'the end of the saver');
   assert.deepEqual(browser.problems, []);
 });
+
+pageTest('a bad URL parameter is told on the page in its own terms, and nothing runs', async () => {
+  const { browser } = page;
+  await browser.open(page.url('speed=70000'));
+  await browser.until(`document.body.dataset.state === 'error'`, 'the error');
+  const told = await browser.evaluate(`document.getElementById('message').hidden ? '' :
+    document.getElementById('message-text').textContent`);
+  assert.match(told, /^speed=: .*0 to 65535/);
+  assert.equal(await browser.evaluate(`document.getElementById('panel').hidden`), true);
+  assert.deepEqual(browser.problems, []);
+});

@@ -45,3 +45,15 @@ pageTest('the configuration dialog and the information box', async () => {
   await untilCanvasEquals(page.browser, information, 'the information box');
   assert.deepEqual(page.browser.problems, []);
 });
+
+pageTest('the help window beside the change-password dialog, from the help file inside the module', async () => {
+  const script = '0 key alt+k\n+100 key alt+s\n+200 key F1\n';
+  const help = nativePicture(['--headless', '640x480', '/c'], { input: script });
+  await page.browser.open(page.url('mode=c&size=640x480&frame=1'));
+  await page.browser.until(`velkarisPage.firstPictureAt > 0`, 'the dialog');
+  await page.browser.key('k', { alt: true });
+  await page.browser.key('s', { alt: true });
+  await page.browser.key('F1');
+  await untilCanvasEquals(page.browser, help, 'the help window');
+  assert.deepEqual(page.browser.problems, []);
+});
