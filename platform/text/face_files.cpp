@@ -23,19 +23,18 @@ constexpr FamilyFiles kFamilies[] = {
     {"Arial", "Arial.ttf", "Arial_Bold.ttf"},
 };
 
-bool SameName(const std::string& a, const char* b) {
-    const std::string_view v(b);
-    return a.size() == v.size() && std::equal(a.begin(), a.end(), v.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 bool IsFile(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
+
+bool SameFamily(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 FontFileLookup::FontFileLookup(std::vector<std::string> folders) : folders_(std::move(folders)) {}
 
@@ -52,7 +51,7 @@ std::optional<FoundFace> FontFileLookup::find(const std::string& family, bool ge
         return std::nullopt;
     };
     for (const FamilyFiles& f : kFamilies) {
-        if (!generic && !SameName(family, f.family)) continue;
+        if (!generic && !SameFamily(family, f.family)) continue;
         // The bold file for bold, else the regular one (emboldened).
         if (bold)
             if (auto file = path(f.bold)) return FoundFace{f.family, *file, 0, true};

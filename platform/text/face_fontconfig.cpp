@@ -2,25 +2,16 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cctype>
-
 #include "platform/text/face_lookup.h"
 
 namespace platform::text {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 bool HasFamily(FcPattern* pattern, const std::string& wanted) {
-    const std::string key = Lower(wanted);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(name)) == key) return true;
+        if (SameFamily(reinterpret_cast<const char*>(name), wanted)) return true;
     return false;
 }
 

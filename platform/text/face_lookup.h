@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::text {
@@ -39,6 +40,9 @@ public:
 private:
     std::vector<std::string> folders_;
 };
+
+// Whether two family names are the same, letter case aside.
+bool SameFamily(std::string_view a, std::string_view b);
 
 // fontconfig's answer where the build has it, the font files otherwise.
 std::unique_ptr<FaceLookup> DefaultFaceLookup();
