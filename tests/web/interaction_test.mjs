@@ -3,11 +3,16 @@
 // browser's storage, the saver started with the button and ended by a key,
 // and the password prompt.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
 import { changedPixels, nativePicture, nativeSettings, pictureOf, startPage, untilCanvasEquals, pageMissing, pageTest } from './page_support.mjs';
 
 let page;
-before(async () => { if (!pageMissing) page = await startPage({ width: 800, height: 600 }); });
+// The window has the size of the README's picture of the page, which
+// serves as a desktop picture of one's own.
+before(async () => { if (!pageMissing) page = await startPage({ width: 960, height: 600 }); });
 after(async () => { await page?.stop(); });
 
 const kSettings = 'velkaris/control.ini';
@@ -124,5 +129,43 @@ pageTest('a bad URL parameter is told on the page in its own terms, and nothing 
     document.getElementById('message-text').textContent`);
   assert.match(told, /^speed=: .*0 to 65535/);
   assert.equal(await browser.evaluate(`document.getElementById('panel').hidden`), true);
+  assert.deepEqual(browser.problems, []);
+});
+
+pageTest('a picture of one\'s own is the desktop, kept for the next visit; Standard brings back the built-in one', async () => {
+  const { browser } = page;
+  const picture = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'docs', 'pictures', 'page.png');
+  await browser.open(page.url());
+  await browser.evaluate('localStorage.clear()');
+  await browser.reload();
+  await browser.until(`document.body.dataset.state === 'desktop' && velkarisPage.firstPictureAt > 0`, 'the desktop');
+  const builtIn = pictureOf(await browser.canvas());
+  // The picture as the browser decodes it, at the window's size: the
+  // desktop shows it as it is.
+  const expected = pictureOf(await browser.evaluate(`new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => {
+      const c = document.createElement('canvas');
+      c.width = image.naturalWidth;
+      c.height = image.naturalHeight;
+      const context = c.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const d = context.getImageData(0, 0, c.width, c.height).data;
+      let s = '';
+      for (let i = 0; i < d.length; i += 32768) s += String.fromCharCode.apply(null, d.subarray(i, i + 32768));
+      resolve({ width: c.width, height: c.height, data: btoa(s) });
+    };
+    image.src = 'data:image/png;base64,${fs.readFileSync(picture).toString('base64')}';
+  })`).then((v) => ({ width: v.width, height: v.height, data: Buffer.from(v.data, 'base64') })));
+  const { root } = await browser.page('DOM.getDocument');
+  const { nodeId } = await browser.page('DOM.querySelector', { nodeId: root.nodeId, selector: '#picture' });
+  await browser.page('DOM.setFileInputFiles', { nodeId, files: [picture] });
+  await untilCanvasEquals(browser, expected, 'the picture of one\'s own');
+  await browser.reload();
+  await browser.until(`document.body.dataset.state === 'desktop'`, 'the desktop again');
+  await untilCanvasEquals(browser, expected, 'the picture kept for the next visit');
+  const standard = await centre(browser, '#builtin');
+  await browser.click(standard.x, standard.y);
+  await untilCanvasEquals(browser, builtIn, 'the built-in picture');
   assert.deepEqual(browser.problems, []);
 });
