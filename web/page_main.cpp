@@ -35,6 +35,16 @@ constexpr const char* kSettingsFile = "/settings/control.ini";
 constexpr const char* kSettingsKey = "velkaris/control.ini";
 constexpr const char* kHelpFolder = "/velkaris";
 
+// Stores the settings file when it changed; tells the user once when the
+// browser's storage takes it no longer.
+void KeepSettings(platform::web::StoredFile& settings) {
+    static bool told = false;
+    if (settings.store() || told) return;
+    told = true;
+    velkaris_report("Die Einstellungen konnten nicht im Browser gespeichert werden (der Speicher ist voll oder "
+                    "abgeschaltet); sie gelten nur bis zum Schlie\xC3\x9F" "en der Seite.");
+}
+
 platform::web::PageCommand NextCommand() {
     platform::web::PageCommand command;
     while (!velkaris_next_command(&command)) velkaris_wait(-1);
@@ -65,7 +75,7 @@ int Run(const PageOptions& options, bool saver, int width, int height, const pla
     hostOptions.virtualClock = options.ticks.has_value();
     if (options.clock) hostOptions.calendarStart = *options.clock;
     hostOptions.desktopPicture = picture;
-    hostOptions.beforeWait = [&settings] { settings.store(); };
+    hostOptions.beforeWait = [&settings] { KeepSettings(settings); };
     auto host = std::make_unique<platform::web::WebHost>(std::move(hostOptions));
     platform::web::WebHost* web = host.get();
     desktop.setHost(std::move(host));
@@ -94,7 +104,7 @@ int Run(const PageOptions& options, bool saver, int width, int height, const pla
     const HINSTANCE instance = desktop.handles().allocate();
     std::string text = saver ? "/s" : "/c";
     const int code = WinMain(instance, 0, text.data(), SW_SHOWNORMAL);
-    settings.store();
+    KeepSettings(settings);
     return code;
 }
 
@@ -117,7 +127,8 @@ int main(int argc, char** argv) {
     auto& desktop = platform::TheDesktop();
     desktop.profiles().setFolder(kSettingsFolder);
     platform::web::StoredFile settings(kSettingsFile, kSettingsKey);
-    if (!settings.load()) velkaris_report("The stored settings could not be read; the saver starts with its defaults.");
+    if (!settings.load())
+        velkaris_report("Die gespeicherten Einstellungen konnten nicht gelesen werden; es gelten die Voreinstellungen.");
     desktop.windowSystem().help().setFolders({kHelpFolder});
     InstallModuleResources();
 
