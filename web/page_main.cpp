@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,18 @@ int main(int argc, char** argv) {
             case platform::web::PageCommand::Saver:
             case platform::web::PageCommand::Configuration: {
                 const bool saver = command.kind == platform::web::PageCommand::Saver;
-                const int code = Run(options, saver, command.width, command.height, picture, settings);
-                velkaris_run_ended(code);
+                try {
+                    velkaris_run_ended(Run(options, saver, command.width, command.height, picture, settings));
+                } catch (const std::bad_alloc&) {
+                    // The parts in between keep no exceptions: what they held
+                    // is lost, and the page has to start afresh.
+                    const std::string text = "Nicht genug Speicher f\xC3\xBCr einen Bildschirm von " +
+                                             std::to_string(command.width) + "x" + std::to_string(command.height) +
+                                             ". Bitte die Seite neu laden.";
+                    velkaris_report(text.c_str());
+                    velkaris_run_ended(-1);
+                    return 1;
+                }
                 break;
             }
             default: break;
