@@ -4,7 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/kernel/folder.h"
+#include "platform/api/embedding.h"
 
 std::optional<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& folder) {
     platform::MakeFolder(folder);

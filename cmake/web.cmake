@@ -11,6 +11,7 @@ add_library(velkaris_app STATIC
   ${PROJECT_SOURCE_DIR}/app/host_options.cpp
   ${PROJECT_SOURCE_DIR}/app/host_help.cpp
   ${PROJECT_SOURCE_DIR}/app/run_settings.cpp
+  ${PROJECT_SOURCE_DIR}/app/saver_command.cpp
   ${PROJECT_SOURCE_DIR}/app/trace_replay.cpp)
 target_include_directories(velkaris_app PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(velkaris_app PUBLIC velkaris_system platform CLI11::CLI11)
@@ -27,7 +28,8 @@ endif()
 # Only the parts that catch (the profile store, the host options) and
 # those below them keep them; an exception from the others still reaches
 # a catch further up, only without running their destructors.
-foreach(part platform_gdi platform_text platform_user platform_host platform_host_web platform_trace velkaris_system)
+foreach(part platform_gdi platform_text platform_user_core platform_user_controls platform_user_dialogs
+             platform_user_help platform_host platform_host_headless platform_host_web platform_trace velkaris_system)
   target_compile_options(${part} PRIVATE -fno-exceptions)
 endforeach()
 set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/gdi/surface.cpp

@@ -9,17 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/text/icons.h"
-#include "platform/user/icons.h"
+#include "platform/api/embedding.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-bool WritePngWithAlpha(const platform::text::IconImage& icon, const std::string& path) {
-    const platform::gdi::Surface pixels = platform::text::IconWithAlpha(icon);
+bool WritePngWithAlpha(const platform::gdi::Surface& pixels, const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(pixels.width());
@@ -36,14 +32,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     InstallModuleResources();
-    const ICONRESOURCE* resource = platform::TheDesktop().resources().findIcon(IDI_SAVER_ICON);
-    if (!resource) {
+    const auto icons = platform::TheDesktop().iconPictures(IDI_SAVER_ICON, {1, 2, 4, 8});
+    if (icons.empty()) {
         std::fprintf(stderr, "velkaris-make-icons: the module has no icon %d\n", IDI_SAVER_ICON);
         return 1;
     }
-    for (int scale : {1, 2, 4, 8}) {
-        const auto icon = platform::IconImageFrom(*resource, scale);
-        const std::string size = std::to_string(icon.size());
+    for (const platform::gdi::Surface& icon : icons) {
+        const std::string size = std::to_string(icon.width());
         const auto folder = std::filesystem::path(argv[1]) / "hicolor" / (size + "x" + size) / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);

@@ -16,7 +16,7 @@ class ChangePasswordTest : public ConfigRunFixture {
 protected:
     void SetUp() override {
         ConfigRunFixture::SetUp();
-        system().help().setFolders({std::filesystem::path(VELKARIS_TEST_DATA) / ".." / ".." / "resources"});
+        helpEngine().setFolders({std::filesystem::path(VELKARIS_TEST_DATA) / ".." / ".." / "resources"});
     }
     void StorePassword(const std::string& password) {
         WritePrivateProfileString("ScreenSaver", "Password", Stored(password).c_str(), "control.ini");
@@ -208,7 +208,7 @@ TEST_F(ChangePasswordTest, F1ShowsTheHelpTopicThatLeavingTheDialogCloses) {
     OpenChangePassword(true);
     host().when(Up(IDD_CHANGEPASSWORD), [&] { host().pressKey(VK_F1); });
     host().when(Settled(), [&] {
-        help = system().help().window;
+        help = helpEngine().window;
         EXPECT_TRUE(IsWindowVisible(help));
         EXPECT_EQ(HelpOpened, TRUE);
         EXPECT_EQ(MessageBoxUp(), 0);
@@ -268,7 +268,7 @@ TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
     for (bool parses : {true, false}) {
         SCOPED_TRACE(parses ? "the request fails" : "the file does not parse");
         SetUp();
-        if (!parses) system().help().setFolders({broken});
+        if (!parses) helpEngine().setFolders({broken});
         std::string caption, text, said;
         OpenChangePassword(true);
         host().when(Up(IDD_CHANGEPASSWORD), [&] {
@@ -284,7 +284,7 @@ TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
         });
         host().when(Up(IDD_CHANGEPASSWORD), [&] {
             EXPECT_EQ(HelpOpened, FALSE);
-            EXPECT_EQ(system().help().window, 0);
+            EXPECT_EQ(helpEngine().window, 0);
         });
         ThenCancelAll();
         EXPECT_EQ(RunWinMain("/c"), 1);

@@ -8,7 +8,7 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/proc_instances.h"
-#include "platform/user/hooks.h"
+#include "platform/user/core/hooks.h"
 #include "saver/saver_window.h"
 #include "tests/support/saver_run.h"
 
@@ -76,7 +76,7 @@ TEST_F(StartupTest, PenExtensionIsRegisteredAtStartAndUndoneAtTheEnd) {
 }
 
 TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
-    auto& hooks = platform::TheDesktop().windowSystem().hooks();
+    auto& hooks = platform::TheDesktop().windowCore().hooks();
     bool hookDuringRun = false;
     host().when([] { return SaverUp(); }, [&] {
         hookDuringRun = hooks.installed(HookProcInstance);

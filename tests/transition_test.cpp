@@ -9,7 +9,7 @@
 #include "platform/kernel.h"
 #include "platform/kernel/faults.h"
 #include "platform/user.h"
-#include "platform/user/cursor.h"
+#include "platform/user/core/cursor.h"
 #include "resources/resource_ids.h"
 #include "saver/random.h"
 #include "saver/transition.h"

@@ -12,17 +12,9 @@
 
 #include "app/run_settings.h"
 #include "framework/startup.h"
-#include "platform/desktop.h"
-#include "platform/host/web/browser_bridge.h"
-#include "platform/host/web/stored_file.h"
-#include "platform/host/web/web_host.h"
+#include "platform/api/embedding.h"
 #include "platform/kernel.h"
-#include "platform/kernel/handle_allocator.h"
-#include "platform/profile/profile_store.h"
 #include "platform/user.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 #include "web/page_options.h"
@@ -91,18 +83,17 @@ int Run(const PageOptions& options, bool saver, int width, int height, const pla
 
     HWND saverWindow = 0;
     long ticks = 0;
-    auto& observers = desktop.windowSystem().observers();
+    auto& observers = desktop.observers();
     observers.topLevelCreated = [&](HWND window) {
-        const platform::Window* w = desktop.windows().find(window);
-        if (!saverWindow && w && lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) == 0) saverWindow = window;
+        if (!saverWindow && lstrcmpi(desktop.classNameOf(window).c_str(), SAVER_CLASS_NAME) == 0) saverWindow = window;
     };
     observers.timerDispatched = [&](HWND window) {
         if (window != saverWindow || !options.ticks || ++ticks != *options.ticks) return;
         // The picture of the last tick is shown before the run ends.
-        platform::user::Present();
+        desktop.present();
         web->requestQuit();
     };
-    const HINSTANCE instance = desktop.handles().allocate();
+    const HINSTANCE instance = desktop.makeInstanceHandle();
     std::string text = saver ? "/s" : "/c";
     const int code = WinMain(instance, 0, text.data(), SW_SHOWNORMAL);
     KeepSettings(settings);
@@ -130,7 +121,7 @@ int main(int argc, char** argv) {
     platform::web::StoredFile settings(kSettingsFile, kSettingsKey);
     if (!settings.load())
         velkaris_report("Die gespeicherten Einstellungen konnten nicht gelesen werden; es gelten die Voreinstellungen.");
-    desktop.windowSystem().help().setFolders({kHelpFolder});
+    desktop.setHelpFolders({kHelpFolder});
     InstallModuleResources();
 
     platform::gdi::Surface picture;

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "password/scramble.h"
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/text/icons.h"
-#include "platform/user/icons.h"
+#include "platform/api/desktop.h"
+#include "platform/kernel/registered_resources.h"
+#include "platform/text/icon_pictures.h"
+#include "platform/user/core/icon_table.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/display_test.h"

@@ -11,9 +11,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/host/sdl_desktop_host.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/x11_window_host.h"
+#include "platform/host/sdl/sdl_desktop_host.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_window_host.h"
 #include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 

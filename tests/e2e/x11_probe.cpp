@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/host/x11_screenshot.h"
+#include "platform/host/x11/x11_screenshot.h"
 
 namespace e2e {
 

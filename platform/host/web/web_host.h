@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/gdi/dirty_boxes.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/host/host_calendar.h"
 #include "platform/host/web/canvas_frame.h"
