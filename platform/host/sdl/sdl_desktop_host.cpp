@@ -165,13 +165,25 @@ void SdlDesktopHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? 
 void SdlDesktopHost::warpPointer(int x, int y) { SDL_WarpMouseGlobal(originX_ + x, originY_ + y); }
 
 void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint16_t active) {
+    const auto staying = [&](uint16_t id) {
+        return std::any_of(windows.begin(), windows.end(), [&](const HostWindow& w) { return w.id == id; });
+    };
+    // The keyboard goes to the active window before the windows that went
+    // are destroyed: one of them that has it would take it along, leaving it
+    // with no window until it is given again, and keys typed meanwhile would
+    // be lost.
+    const bool closing =
+        std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return !staying(w.first); });
+    const auto kept = windows_.find(active);
+    if (closing && kept != windows_.end() && kept->second->shown() && staying(active)) {
+        active_ = 0;
+        makeActive(active);
+    }
     // The windows that went go first; what they uncover of the others is
     // sent again with this present rather than when the desktop asks.
     std::vector<gdi::Box> uncovered;
     for (auto it = windows_.begin(); it != windows_.end();) {
-        const bool staying = std::any_of(windows.begin(), windows.end(),
-                                         [&](const HostWindow& w) { return w.id == it->first; });
-        if (staying) {
+        if (staying(it->first)) {
             ++it;
             continue;
         }
