@@ -28,30 +28,27 @@ mergeInto(LibraryManager.library, {
     Module['velkarisPage'].canvas.style.cursor = visible ? '' : 'none';
   },
 
+  // Writes the numbers, a missing one as 0, as the 32-bit fields of the
+  // structure at `address`.
+  $velkarisStoreFields: function (address, values) {
+    for (var i = 0; i < values.length; ++i) HEAP32[(address >> 2) + i] = values[i] || 0;
+  },
+
+  velkaris_next_event__deps: ['$velkarisStoreFields'],
   velkaris_next_event: function (event) {
     var e = Module['velkarisPage'].events.shift();
     if (!e) return 0;
-    var at = event >> 2;
-    HEAP32[at] = e.type;
-    HEAP32[at + 1] = e.x || 0;
-    HEAP32[at + 2] = e.y || 0;
-    HEAP32[at + 3] = e.button || 0;
-    HEAP32[at + 4] = e.flags || 0;
+    velkarisStoreFields(event, [e.type, e.x, e.y, e.button, e.flags]);
     stringToUTF8(e.key || '', event + 20, 32);
     stringToUTF8(e.code || '', event + 52, 32);
     return 1;
   },
 
+  velkaris_next_command__deps: ['$velkarisStoreFields'],
   velkaris_next_command: function (command) {
     var c = Module['velkarisPage'].commands.shift();
     if (!c) return 0;
-    var at = command >> 2;
-    HEAP32[at] = c.kind;
-    HEAP32[at + 1] = c.width || 0;
-    HEAP32[at + 2] = c.height || 0;
-    HEAP32[at + 3] = c.pixels || 0;
-    HEAP32[at + 4] = c.pictureWidth || 0;
-    HEAP32[at + 5] = c.pictureHeight || 0;
+    velkarisStoreFields(command, [c.kind, c.width, c.height, c.pixels, c.pictureWidth, c.pictureHeight]);
     return 1;
   },
 
