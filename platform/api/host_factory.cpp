@@ -5,10 +5,12 @@
 
 #include "platform/gdi/image_file.h"
 #include "platform/host/headless/headless_host.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/host/sdl/sdl_desktop_host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/host/x11/x11_screen_host.h"
 #include "platform/host/x11/x11_window_host.h"
+#endif
 
 namespace platform {
 
@@ -27,6 +29,19 @@ MadeHost InMemory(const HostRequest& request, std::string& error) {
     return MadeHost{std::move(host), headless};
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser there is no display but the page's canvas, whose host the
+// page makes itself (platform/host/web).
+MadeHost IntoForeignWindow(const HostRequest&, std::string& error) {
+    error = "there is no X display in the browser";
+    return {};
+}
+
+MadeHost OnDisplay(const HostRequest&, std::string& error) {
+    error = "there is no display in the browser but the page's canvas";
+    return {};
+}
+#else
 MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
     X11WindowHostOptions options;
     options.window = request.window;
@@ -63,6 +78,7 @@ MadeHost OnDisplay(const HostRequest& request, std::string& error) {
         return MadeHost{SdlDesktopHost::Create(options, error), nullptr};
     return MadeHost{SdlHost::Create(options, error), nullptr};
 }
+#endif
 
 }  // namespace
 
