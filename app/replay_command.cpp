@@ -6,7 +6,7 @@
 #include "app/trace_replay.h"
 #include "platform/gdi/image_file.h"
 #include "platform/kernel/output_file.h"
-#include "platform/kernel/whole_file.h"
+#include "platform/kernel/file_system.h"
 
 using platform::gdi::Surface;
 
