@@ -1,6 +1,5 @@
 #include "platform/text/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -14,6 +13,7 @@
 
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/int_math.h"
+#include "platform/text/face_finder.h"
 
 namespace platform::text {
 
@@ -43,16 +43,8 @@ private:
     FT_Library library_ = nullptr;
 };
 
-// What fontconfig found for one request.
-struct FoundFace {
-    std::string family;
-    std::string file;
-    int index = 0;
-    bool bold = false;
-};
-
 // The families to try for a requested one, most wanted first; the last,
-// generic one accepts whatever fontconfig offers.
+// generic one accepts whatever the finder offers.
 std::vector<std::string> CandidateFamilies(const std::string& family) {
     static const std::vector<std::string> kSans = {"Liberation Sans", "Arimo"};
     const std::string key = Lower(family);
@@ -69,50 +61,6 @@ std::vector<std::string> CandidateFamilies(const std::string& family) {
     out.push_back("DejaVu Sans");
     out.push_back("sans-serif");
     return out;
-}
-
-bool HasFamily(FcPattern* pattern, const std::string& wanted) {
-    const std::string key = Lower(wanted);
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(name)) == key) return true;
-    return false;
-}
-
-std::optional<FoundFace> MatchFamily(FcConfig* config, const std::string& family,
-                                     bool generic, int pixelSize, bool bold) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (!match) return std::nullopt;
-
-    std::optional<FoundFace> found;
-    FcChar8* file = nullptr;
-    FcBool scalable = FcFalse;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
-        (generic || HasFamily(match, family))) {
-        FoundFace face;
-        face.file = reinterpret_cast<const char*>(file);
-        FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
-        FcChar8* name = nullptr;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
-            face.family = reinterpret_cast<const char*>(name);
-        int weight = FC_WEIGHT_REGULAR;
-        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        face.bold = weight >= FC_WEIGHT_BOLD;
-        found = face;
-    }
-    FcPatternDestroy(match);
-    return found;
 }
 
 }  // namespace
@@ -281,14 +229,10 @@ BaseUnits DialogBaseUnits(Font& font) {
 struct FontCatalog::Impl {
     WarningSink warn;
     std::shared_ptr<FreeTypeLibrary> library;
-    FcConfig* config = nullptr;
-    bool configTried = false;
+    std::unique_ptr<FaceFinder> finder;
+    bool finderTried = false;
     bool warnedNoFont = false;
     std::map<std::tuple<std::string, int, bool, int, Rendering>, std::shared_ptr<Font>> fonts;
-
-    ~Impl() {
-        if (config) FcConfigDestroy(config);
-    }
 
     void Warn(const std::string& message) {
         if (warn)
@@ -298,21 +242,23 @@ struct FontCatalog::Impl {
     }
 
     std::unique_ptr<FontFace> OpenFace(const FontRequest& request) {
-        if (!configTried) {
-            configTried = true;
-            config = FcInitLoadConfigAndFonts();
+        if (!finderTried) {
+            finderTried = true;
+            finder = SystemFaceFinder();
             library = std::make_shared<FreeTypeLibrary>();
         }
-        if (!config || !library->get()) return nullptr;
+        if (!finder || !library->get()) return nullptr;
         const int em = std::max(PixelSizeForPoints(request.points, request.scale), 1);
         const auto candidates = CandidateFamilies(request.family);
         for (size_t i = 0; i < candidates.size(); ++i) {
-            auto found = MatchFamily(config, candidates[i], i + 1 == candidates.size(), em,
-                                     request.bold);
+            auto found = finder->find(candidates[i], i + 1 == candidates.size(), em, request.bold);
             if (!found) continue;
             FT_Face face = nullptr;
-            if (FT_New_Face(library->get(), found->file.c_str(), found->index, &face) != 0)
-                continue;
+            const int opened =
+                found->bytes ? FT_New_Memory_Face(library->get(), reinterpret_cast<const FT_Byte*>(found->bytes->data()),
+                                                  static_cast<FT_Long>(found->bytes->size()), found->index, &face)
+                             : FT_New_Face(library->get(), found->file.c_str(), found->index, &face);
+            if (opened != 0) continue;
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) {
                 FT_Done_Face(face);
                 continue;
@@ -344,9 +290,9 @@ std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
     auto face = impl_->OpenFace(request);
     if (!face && !impl_->warnedNoFont) {
         impl_->warnedNoFont = true;
-        impl_->Warn("no usable font found for \"" + request.family +
-                    "\" (fontconfig offers no scalable sans-serif face); dialog texts "
-                    "are shown as boxes. Installing the package fonts-liberation fixes this.");
+        impl_->Warn("no usable font found for \"" + request.family + "\" " +
+                    (impl_->finder ? impl_->finder->whenNoneFound()
+                                   : std::string("(no catalog of fonts could be had); dialog texts are shown as boxes.")));
     }
     auto font = std::make_shared<Font>(request, std::move(face), std::move(unscaled));
     impl_->fonts.emplace(std::move(key), font);
