@@ -25,10 +25,17 @@
 #include "platform/gdi/image_file.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/recording_host.h"
+#ifdef _WIN32
+#include "app/saver_arguments.h"
+#include "platform/host/win32/win32_hosts.h"
+#include "platform/host/win32/win32_preview_host.h"
+#else
 #include "platform/host/sdl_desktop_host.h"
 #include "platform/host/sdl_host.h"
 #include "platform/host/x11_window_host.h"
+#endif
 #include "platform/kernel.h"
+#include "platform/kernel/file_system.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/kernel/module_resources.h"
 #include "platform/kernel/output_file.h"
@@ -69,11 +76,19 @@ bool CheckOutput(const char* option, const std::string& path) {
     return false;
 }
 
+// The host of a run in another program's window: xscreensaver's, or on
+// Windows the preview's.
+#ifdef _WIN32
+using WindowHost = platform::Win32PreviewHost;
+#else
+using WindowHost = platform::X11WindowHost;
+#endif
+
 // The hosts a run can have; the desktop owns the one in use, these point
 // into it.
 struct Hosts {
     platform::HeadlessHost* headless = nullptr;
-    platform::X11WindowHost* window = nullptr;
+    WindowHost* window = nullptr;
     platform::RecordingHost* recording = nullptr;
 };
 
@@ -91,6 +106,25 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
         hosts.headless = host.get();
         return host;
     }
+#ifdef _WIN32
+    platform::Win32HostOptions win;
+    if (options.windowed) win.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
+    win.desktopImage = options.desktopImage;
+    if (options.clock) win.calendarStart = *options.clock;
+    if (hack.hack) {
+        auto host = platform::Win32PreviewHost::Create(hack.window, win, error);
+        hosts.window = host.get();
+        return host;
+    }
+    // The dialogs of configuration mode are windows of the desktop, each of
+    // its own, and belong to the window of the settings that asked for them
+    // (/c:HWND); the saver, a run in one window or one recorded, is one screen.
+    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty()) {
+        win.owner = DialogOwnerOf(options.commandLine);
+        return platform::MakeWin32DesktopHost(win, error);
+    }
+    return platform::MakeWin32ScreenHost(win, error);
+#else
     if (hack.hack) {
         platform::X11WindowHostOptions x;
         x.window = hack.window;
@@ -109,19 +143,20 @@ std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackC
     if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty())
         return platform::SdlDesktopHost::Create(sdl, error);
     return platform::SdlHost::Create(sdl, error);
+#endif
 }
 
 // The help file lies beside the program in the build, and once installed
-// in the data folder, found from the program's folder (bin/../share/velkaris):
-// the installation can be anywhere. The program is the file itself, not a
-// link to it (xscreensaver's folder holds one).
+// in the data folder, found from the program's folder (bin/../share/velkaris;
+// on Windows the folder velkaris beside the program): the installation can
+// be anywhere. The program is the file itself, not a link to it
+// (xscreensaver's folder holds one).
 std::vector<std::filesystem::path> HelpFolders() {
     std::vector<std::filesystem::path> folders;
-    std::error_code ec;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return folders;
-    folders.push_back(program.parent_path());
-    folders.push_back((program.parent_path() / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
+    const std::filesystem::path program = platform::ProgramFolder();
+    if (program.empty()) return folders;
+    folders.push_back(program);
+    folders.push_back((program / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
     return folders;
 }
 

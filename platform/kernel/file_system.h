@@ -46,6 +46,10 @@ bool MakeFolder(const std::filesystem::path& folder);
 // The folder of the running program's own file (not of a link to it).
 std::filesystem::path ProgramFolder();
 
+// The user's own folder of the platform's settings: $XDG_CONFIG_HOME/velkaris,
+// else ~/.config/velkaris; on Windows %APPDATA%\Velkaris.
+std::filesystem::path SettingsFolder();
+
 // The file that `path` stands for: the file a link names, followed to its
 // end, or `path` itself. Nothing when it is a link to nothing.
 std::optional<std::filesystem::path> FileBehindLink(const std::filesystem::path& path);

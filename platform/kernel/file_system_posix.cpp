@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -144,6 +145,12 @@ fs::path ProgramFolder() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     return error ? fs::path() : program.parent_path();
+}
+
+fs::path SettingsFolder() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "velkaris";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "velkaris";
+    return fs::current_path() / ".velkaris";
 }
 
 std::optional<fs::path> FileBehindLink(const fs::path& path) {

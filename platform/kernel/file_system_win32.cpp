@@ -3,11 +3,14 @@
 // there: a file made in the user's own folder (%APPDATA%) takes the folder's
 // permissions, which are the user's.
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -231,6 +234,21 @@ fs::path ProgramFolder() {
         if (n < name.size()) return fs::path(std::wstring(name.data(), n)).parent_path();
         name.resize(name.size() * 2);
     }
+}
+
+fs::path SettingsFolder() {
+    // The user's roaming application data, as the system names it for
+    // every program.
+    PWSTR known = nullptr;
+    fs::path folder;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &known) == S_OK && known)
+        folder = fs::path(known);
+    CoTaskMemFree(known);
+    if (folder.empty()) {
+        if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) folder = appData;
+        else return fs::current_path() / "Velkaris";
+    }
+    return folder / "Velkaris";
 }
 
 std::optional<fs::path> FileBehindLink(const fs::path& path) {

@@ -66,15 +66,7 @@ SHORT CopyNameList(const std::vector<std::string>& names, LPSTR buffer, SHORT si
 
 }  // namespace
 
-ProfileStore::ProfileStore() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        folder_ = std::filesystem::path(xdg) / "velkaris";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder_ = std::filesystem::path(home) / ".config" / "velkaris";
-    } else {
-        folder_ = std::filesystem::current_path() / ".velkaris";
-    }
-}
+ProfileStore::ProfileStore() : folder_(SettingsFolder()) {}
 
 std::optional<std::filesystem::path> ProfileStore::fileFor(LPCSTR fileName) const {
     if (!fileName) return std::nullopt;
