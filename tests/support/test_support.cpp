@@ -1,8 +1,10 @@
 #include "tests/support/test_support.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -46,6 +48,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
+
+}  // namespace testing_support
+
+// Running programs through sh, and ordinary users and file systems, are
+// POSIX's; the Windows build's tests do without them.
+#ifndef _WIN32
+
+namespace testing_support {
 
 ProcessResult RunVelkaris(const std::string& args, const std::string& shell) {
     return RunShell(shell + " " + std::string(VELKARIS_BINARY) + " " + args);
@@ -110,3 +120,5 @@ std::string OnFullDisk(const std::filesystem::path& folder) {
 }
 
 }  // namespace testing_support
+
+#endif
