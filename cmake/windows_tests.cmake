@@ -42,3 +42,8 @@ foreach(source ${test_sources} ${own_tests})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS windows TIMEOUT 300)
 endforeach()
+
+# The stand-in for the desktop's screen saver settings that the tests of
+# tests/wine start under Wine (the preview, the dialog's owner).
+add_executable(velkaris-settings-window ${PROJECT_SOURCE_DIR}/tests/wine/settings_window.cpp)
+set_target_properties(velkaris-settings-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${test_folder})
