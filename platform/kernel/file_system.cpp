@@ -19,6 +19,41 @@ std::string WhyNotRead(const FileText& file, const std::filesystem::path& path) 
     return "cannot read " + name;
 }
 
+FileText ReadOpenFile(unsigned long long size, size_t limit, const ReadSome& read) {
+    FileText result;
+    if (size > limit) {
+        result.status = FileText::Status::TooLarge;
+        return result;
+    }
+    result.status = FileText::Status::Unreadable;
+    result.text.resize(static_cast<size_t>(size));
+    size_t used = 0;
+    for (;;) {
+        if (used == result.text.size()) {
+            // The file may have grown since; read on up to the limit.
+            if (used >= limit) {
+                char probe;
+                const long long n = read(&probe, 1);
+                if (n == 0) break;
+                result.text.clear();
+                if (n > 0) result.status = FileText::Status::TooLarge;
+                return result;
+            }
+            result.text.resize(std::min(limit, used + 65536));
+        }
+        const long long n = read(result.text.data() + used, result.text.size() - used);
+        if (n < 0) {
+            result.text.clear();
+            return result;
+        }
+        if (n == 0) break;
+        used += static_cast<size_t>(n);
+    }
+    result.text.resize(used);
+    result.status = FileText::Status::Read;
+    return result;
+}
+
 bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {
     constexpr size_t kSuffix = 7;  // ".XXXXXX"
     if (candidate.size() != 1 + name.size() + kSuffix || candidate.front() != '.' ||

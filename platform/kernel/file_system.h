@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,13 @@ FileText ReadWholeFile(const std::filesystem::path& path, size_t limit);
 // One line for the user on why the file was not read ("... is not a
 // regular file"), empty when it was.
 std::string WhyNotRead(const FileText& file, const std::filesystem::path& path);
+
+// For the systems' ReadWholeFile: the bytes of an open regular file that
+// the system said is `size` bytes long, read with `read` (which gives the
+// bytes it read, 0 at the end, -1 when it failed), and up to `limit`: a
+// file that grew past it meanwhile is too large all the same.
+using ReadSome = std::function<long long(char* into, size_t most)>;
+FileText ReadOpenFile(unsigned long long size, size_t limit, const ReadSome& read);
 
 // --- folders --------------------------------------------------------------
 

@@ -94,37 +94,12 @@ FileText ReadWholeFile(const fs::path& path, size_t limit) {
         result.status = FileText::Status::NotAFile;
         return result;
     }
-    if (static_cast<unsigned long long>(st.st_size) > limit) {
-        result.status = FileText::Status::TooLarge;
-        return result;
-    }
-    result.text.resize(static_cast<size_t>(st.st_size));
-    size_t used = 0;
-    for (;;) {
-        if (used == result.text.size()) {
-            // The file may have grown since fstat; read on up to the limit.
-            if (used >= limit) {
-                char probe;
-                ssize_t n = ::read(fd.get(), &probe, 1);
-                if (n == 0) break;
-                result.text.clear();
-                if (n > 0) result.status = FileText::Status::TooLarge;
-                return result;
-            }
-            result.text.resize(std::min(limit, used + 65536));
+    return ReadOpenFile(static_cast<unsigned long long>(st.st_size), limit, [&](char* into, size_t most) {
+        for (;;) {
+            const ssize_t n = ::read(fd.get(), into, most);
+            if (n >= 0 || errno != EINTR) return static_cast<long long>(n);
         }
-        ssize_t n = ::read(fd.get(), result.text.data() + used, result.text.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.text.clear();
-            return result;
-        }
-        if (n == 0) break;
-        used += static_cast<size_t>(n);
-    }
-    result.text.resize(used);
-    result.status = FileText::Status::Read;
-    return result;
+    });
 }
 
 // --- folders ------------------------------------------------------------------

@@ -183,37 +183,11 @@ FileText ReadWholeFile(const fs::path& path, size_t limit) {
     result.status = FileText::Status::Unreadable;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return result;
-    if (static_cast<unsigned long long>(size.QuadPart) > limit) {
-        result.status = FileText::Status::TooLarge;
-        return result;
-    }
-    result.text.resize(static_cast<size_t>(size.QuadPart));
-    size_t used = 0;
-    for (;;) {
-        if (used == result.text.size()) {
-            // The file may have grown meanwhile; read on up to the limit.
-            if (used >= limit) {
-                char probe;
-                DWORD n = 0;
-                if (ReadFile(file.get(), &probe, 1, &n, nullptr) && n == 0) break;
-                result.text.clear();
-                if (n > 0) result.status = FileText::Status::TooLarge;
-                return result;
-            }
-            result.text.resize(std::min(limit, used + 65536));
-        }
-        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(result.text.size() - used, 1 << 30));
+    return ReadOpenFile(static_cast<unsigned long long>(size.QuadPart), limit, [&](char* into, size_t most) {
         DWORD n = 0;
-        if (!ReadFile(file.get(), result.text.data() + used, wanted, &n, nullptr)) {
-            result.text.clear();
-            return result;
-        }
-        if (n == 0) break;
-        used += n;
-    }
-    result.text.resize(used);
-    result.status = FileText::Status::Read;
-    return result;
+        if (!ReadFile(file.get(), into, static_cast<DWORD>(std::min<size_t>(most, 1 << 30)), &n, nullptr)) return -1LL;
+        return static_cast<long long>(n);
+    });
 }
 
 // --- folders ------------------------------------------------------------------
@@ -237,18 +211,15 @@ fs::path ProgramFolder() {
 }
 
 fs::path SettingsFolder() {
-    // The user's roaming application data, as the system names it for
-    // every program.
+    // %APPDATA%, the user's roaming application data, which the system sets
+    // for every program of a session; asked of the shell only when unset.
+    if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) return fs::path(appData) / "Velkaris";
     PWSTR known = nullptr;
     fs::path folder;
     if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &known) == S_OK && known)
-        folder = fs::path(known);
+        folder = fs::path(known) / "Velkaris";
     CoTaskMemFree(known);
-    if (folder.empty()) {
-        if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) folder = appData;
-        else return fs::current_path() / "Velkaris";
-    }
-    return folder / "Velkaris";
+    return folder.empty() ? fs::current_path() / "Velkaris" : folder;
 }
 
 std::optional<fs::path> FileBehindLink(const fs::path& path) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::text {
 
@@ -29,6 +30,9 @@ public:
     // What the user can do when no face at all is found, for the warning.
     virtual std::string whenNoneFound() const = 0;
 };
+
+// A family name as the finders compare it: in lower case.
+std::string FamilyKey(std::string_view family);
 
 // The system's finder (null when it cannot be had).
 std::unique_ptr<FaceFinder> SystemFaceFinder();

@@ -16,14 +16,9 @@ namespace {
 // A font file larger than this is not taken for one.
 constexpr size_t kMaxFontFile = size_t{64} << 20;
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 bool IsFontFile(const std::filesystem::path& path) {
-    const std::string extension = Lower(path.extension().string());
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return extension == ".ttf" || extension == ".otf" || extension == ".ttc";
 }
 
@@ -34,10 +29,10 @@ public:
     std::optional<FoundFace> find(const std::string& family, bool anyFamily, int pixelSize, bool bold) override {
         (void)pixelSize;  // every face here is scalable
         if (!read_) readFolder();
-        const std::string wanted = Lower(family);
+        const std::string wanted = FamilyKey(family);
         const FoundFace* regular = nullptr;
         for (const FoundFace& face : faces_) {
-            if (!anyFamily && Lower(face.family) != wanted) continue;
+            if (!anyFamily && FamilyKey(face.family) != wanted) continue;
             if (face.bold == bold) return face;
             if (!regular && !face.bold) regular = &face;  // made bold when drawn
         }
@@ -97,6 +92,12 @@ private:
 };
 
 }  // namespace
+
+std::string FamilyKey(std::string_view family) {
+    std::string key(family);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
 
 std::unique_ptr<FaceFinder> FolderFaceFinder(const std::filesystem::path& folder) {
     return std::make_unique<FolderFinder>(folder);

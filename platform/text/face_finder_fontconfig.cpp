@@ -1,26 +1,17 @@
 // Faces found through fontconfig, the desktop's catalog of fonts.
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/text/face_finder.h"
 
 namespace platform::text {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 bool HasFamily(FcPattern* pattern, const std::string& wanted) {
-    const std::string key = Lower(wanted);
+    const std::string key = FamilyKey(wanted);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (Lower(reinterpret_cast<const char*>(name)) == key) return true;
+        if (FamilyKey(reinterpret_cast<const char*>(name)) == key) return true;
     return false;
 }
 

@@ -19,12 +19,6 @@ namespace platform::text {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 // One FreeType library, shared by the faces made from it so that it lives
 // as long as the last of them.
 class FreeTypeLibrary {
@@ -47,7 +41,7 @@ private:
 // generic one accepts whatever the finder offers.
 std::vector<std::string> CandidateFamilies(const std::string& family) {
     static const std::vector<std::string> kSans = {"Liberation Sans", "Arimo"};
-    const std::string key = Lower(family);
+    const std::string key = FamilyKey(family);
     std::vector<std::string> out;
     if (key == "arial") {
         out = {"Arial"};
@@ -277,7 +271,7 @@ FontCatalog::FontCatalog(WarningSink warn) : impl_(std::make_unique<Impl>()) {
 FontCatalog::~FontCatalog() = default;
 
 std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
-    auto key = std::make_tuple(Lower(request.family), request.points, request.bold,
+    auto key = std::make_tuple(FamilyKey(request.family), request.points, request.bold,
                                std::max(request.scale, 1), request.rendering);
     auto it = impl_->fonts.find(key);
     if (it != impl_->fonts.end()) return it->second;

@@ -9,6 +9,7 @@
 // look at the windows, not their pixels). One X server and one Wine server
 // serve all the tests, each started once and stopped by its process id.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,7 +71,11 @@ public:
             std::vector<std::string>{"WINEPREFIX=" + kPrefix.string()}, kOutput / "wineserver.log");
     }
     void TearDown() override {
-        if (wineServer_) wineServer_->stop();
+        // SIGINT: the server lets Wine's own programs of the prefix end with it.
+        if (wineServer_ && !wineServer_->waitFor(0s)) {
+            kill(wineServer_->pid(), SIGINT);
+            if (!wineServer_->waitFor(20s)) wineServer_->stop();
+        }
         server_.reset();
     }
 

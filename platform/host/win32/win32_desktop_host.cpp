@@ -1,93 +1,58 @@
 // Configuration mode on the Windows desktop: each top-level window of the
 // platform a window of the desktop of its own.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <map>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/dialog_scale.h"
-#include "platform/host/host_calendar.h"
-#include "platform/host/win32/native.h"
+#include "platform/host/win32/win32_display_host.h"
 #include "platform/host/win32/win32_hosts.h"
-#include "platform/host/win32/win32_input.h"
-#include "platform/host/win32/win32_pictures.h"
 #include "platform/kernel/cp1252.h"
 
 namespace platform {
 
 namespace {
 
-class Win32DesktopHost final : public Host {
+class Win32DesktopHost final : public win32::DisplayHost {
 public:
-    explicit Win32DesktopHost(std::unique_ptr<win32::Display> display) : display_(std::move(display)) {}
+    // The dialogs come up on the first monitor; they may be moved to others.
+    Win32DesktopHost(std::unique_ptr<win32::Display> display, const win32::Rect& monitor,
+                     const Win32HostOptions& options)
+        : DisplayHost(std::move(display), monitor, options.calendarStart), owner_(options.owner) {}
 
     bool open(const Win32HostOptions& options, std::string& error) {
-        owner_ = options.owner;
-        // The dialogs come up on the first monitor; they may be moved to others.
-        monitor_ = display_->primaryMonitor();
-        std::string warning;
-        dialogScale_ = DialogScaleFor(static_cast<float>(display_->dpi()), std::getenv("VELKARIS_SCALE"), warning);
-        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
         // What lies under the windows is never shown; a picture is only
         // asked for with --desktop.
-        desktop_ = gdi::Surface(monitor_.width(), monitor_.height(), 0);
+        desktop_ = gdi::Surface(screen_.width(), screen_.height(), 0);
         if (!options.desktopImage.empty()) {
             auto picture = ReadDesktopPicture(options.desktopImage, error);
             if (!picture) return false;
-            desktop_ = FitPicture(std::move(*picture), monitor_.width(), monitor_.height());
+            desktop_ = FitPicture(std::move(*picture), screen_.width(), screen_.height());
         }
-        calendar_ = HostCalendar(options.calendarStart, display_->milliseconds());
         return true;
     }
 
-    int screenWidth() const override { return monitor_.width(); }
-    int screenHeight() const override { return monitor_.height(); }
-    int dialogScale() const override { return dialogScale_; }
-    uint32_t milliseconds() override { return display_->milliseconds(); }
-    int64_t calendarSeconds() override { return calendar_.seconds(milliseconds()); }
     // Nothing to do: the windows are shown apart.
     void present(const gdi::Surface&, const std::vector<gdi::Box>&) override {}
     bool showsWindowsApart() const override { return true; }
     gdi::Surface desktopPicture() override { return desktop_; }
-    void setPointerVisible(bool visible) override { display_->setCursorVisible(visible); }
-    void warpPointer(int x, int y) override { display_->moveCursor(monitor_.left + x, monitor_.top + y); }
-    void setIcon(std::vector<gdi::Surface> sizes) override { display_->setIcons(win32::IconPictures(sizes)); }
-
-    std::optional<InputEvent> waitForInput(uint32_t deadline) override {
-        for (;;) {
-            if (!pending_.empty()) {
-                InputEvent next = pending_.front();
-                pending_.pop_front();
-                return next;
-            }
-            auto event = display_->wait(deadline == kNoDeadline ? std::nullopt : std::optional<uint32_t>(deadline));
-            if (!event) return std::nullopt;
-            translate(*event);
-        }
-    }
 
     void presentWindows(const std::vector<HostWindow>& windows, uint16_t active) override {
         // The windows that went go first.
         bool closed = false;
-        for (auto it = windows_.begin(); it != windows_.end();) {
-            const bool staying = std::any_of(windows.begin(), windows.end(),
-                                             [&](const HostWindow& w) { return w.id == it->first; });
-            if (staying) {
-                ++it;
-                continue;
-            }
-            closed = true;
-            it = windows_.erase(it);
-        }
+        std::erase_if(windows_, [&](const auto& entry) {
+            const bool gone = std::none_of(windows.begin(), windows.end(),
+                                           [&](const HostWindow& w) { return w.id == entry.first; });
+            closed = closed || gone;
+            return gone;
+        });
         bool mapped = false;
         // From the bottom up: an owner is there before the windows it owns,
         // and a window shown later comes up above those shown before.
         for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
             const HostWindow& w = *it;
-            const win32::Rect rect{monitor_.left + w.rect.left, monitor_.top + w.rect.top, monitor_.left + w.rect.right,
-                                   monitor_.top + w.rect.bottom};
+            const win32::Rect rect{screen_.left + w.rect.left, screen_.top + w.rect.top, screen_.left + w.rect.right,
+                                   screen_.top + w.rect.bottom};
             auto& native = windows_[w.id];
             bool whole = false;
             if (!native) {
@@ -152,17 +117,12 @@ private:
         return true;
     }
 
-    void translate(const win32::Event& e) {
+    void translate(const win32::Event& e) override {
         using Kind = win32::Event::Kind;
-        if (win32::TranslateKeyboard(e, pending_)) return;
+        if (translateInput(e)) return;
         InputEvent in;
         in.window = static_cast<uint16_t>(e.window);
         switch (e.kind) {
-            case Kind::MouseMove:
-            case Kind::ButtonDown:
-            case Kind::ButtonUp:
-                pending_.push_back(win32::MouseEvent(e, e.x - monitor_.left, e.y - monitor_.top));
-                return;
             case Kind::FocusGained:
                 active_ = in.window;
                 in.kind = InputEvent::Kind::FocusGained;
@@ -175,8 +135,8 @@ private:
                 return;
             case Kind::Moved:
                 in.kind = InputEvent::Kind::WindowMoved;
-                in.x = e.x - monitor_.left;
-                in.y = e.y - monitor_.top;
+                in.x = e.x - screen_.left;
+                in.y = e.y - screen_.top;
                 pending_.push_back(in);
                 return;
             case Kind::CloseRequested:
@@ -191,22 +151,19 @@ private:
         }
     }
 
-    std::unique_ptr<win32::Display> display_;
-    uintptr_t owner_ = 0;
-    win32::Rect monitor_;
-    int dialogScale_ = 1;
-    HostCalendar calendar_;
+    uintptr_t owner_;
     gdi::Surface desktop_;
     std::map<uint16_t, std::unique_ptr<win32::Window>> windows_;
     std::map<uint16_t, std::string> titles_;
     uint16_t active_ = 0;
-    std::deque<InputEvent> pending_;
 };
 
 }  // namespace
 
 std::unique_ptr<Host> MakeWin32DesktopHost(const Win32HostOptions& options, std::string& error) {
-    auto host = std::make_unique<Win32DesktopHost>(std::make_unique<win32::Display>());
+    auto display = std::make_unique<win32::Display>();
+    const win32::Rect monitor = display->primaryMonitor();
+    auto host = std::make_unique<Win32DesktopHost>(std::move(display), monitor, options);
     if (!host->open(options, error)) return nullptr;
     return host;
 }

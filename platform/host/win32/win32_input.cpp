@@ -1,7 +1,11 @@
 #include "platform/host/win32/win32_input.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
+#include "platform/host/dialog_scale.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/virtual_keys.h"
 
@@ -75,6 +79,27 @@ InputEvent MouseEvent(const Event& e, int x, int y) {
     in.y = y;
     in.window = static_cast<uint16_t>(e.window);
     return in;
+}
+
+std::optional<InputEvent> WaitForInput(Display& display, std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const Event&)>& translate) {
+    for (;;) {
+        if (!pending.empty()) {
+            InputEvent next = pending.front();
+            pending.pop_front();
+            return next;
+        }
+        auto event = display.wait(deadline == Host::kNoDeadline ? std::nullopt : std::optional<uint32_t>(deadline));
+        if (!event) return std::nullopt;
+        translate(*event);
+    }
+}
+
+int DialogScaleOf(const Display& display) {
+    std::string warning;
+    const int scale = DialogScaleFor(static_cast<float>(display.dpi()), std::getenv("VELKARIS_SCALE"), warning);
+    if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
+    return scale;
 }
 
 }  // namespace platform::win32

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 
 #include "platform/host/host.h"
 #include "platform/host/win32/native.h"
@@ -24,5 +26,16 @@ bool TranslateKeyboard(const Event& e, std::deque<InputEvent>& out);
 
 // A mouse event at (x, y) of the platform's screen.
 InputEvent MouseEvent(const Event& e, int x, int y);
+
+// The next input: the first of `pending`, else the desktop's events until
+// its clock reads `deadline` (Host::kNoDeadline: as long as it takes), each
+// handed to `translate`, which adds what input it makes of it to
+// `pending`. Nothing when the deadline passes first.
+std::optional<InputEvent> WaitForInput(Display& display, std::deque<InputEvent>& pending, uint32_t deadline,
+                                       const std::function<void(const Event&)>& translate);
+
+// The dialogs' scale for the desktop's density, or VELKARIS_SCALE's; a bad
+// VELKARIS_SCALE is told on standard error.
+int DialogScaleOf(const Display& display);
 
 }  // namespace platform::win32

@@ -1,79 +1,49 @@
 // The saver on one screen of the Windows desktop.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <deque>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/dialog_scale.h"
-#include "platform/host/host_calendar.h"
-#include "platform/host/win32/native.h"
+#include "platform/host/win32/win32_display_host.h"
 #include "platform/host/win32/win32_hosts.h"
-#include "platform/host/win32/win32_input.h"
-#include "platform/host/win32/win32_pictures.h"
 
 namespace platform {
 
 namespace {
 
-class Win32ScreenHost final : public Host {
+class Win32ScreenHost final : public win32::DisplayHost {
 public:
-    Win32ScreenHost(std::unique_ptr<win32::Display> display, win32::Rect area, bool fullScreen)
-        : display_(std::move(display)), area_(area), fullScreen_(fullScreen) {}
+    Win32ScreenHost(std::unique_ptr<win32::Display> display, win32::Rect area, bool fullScreen,
+                    const Win32HostOptions& options)
+        : DisplayHost(std::move(display), area, options.calendarStart), fullScreen_(fullScreen) {}
 
     bool open(const Win32HostOptions& options, std::string& error) {
-        std::string warning;
-        dialogScale_ = DialogScaleFor(static_cast<float>(display_->dpi()), std::getenv("VELKARIS_SCALE"), warning);
-        if (!warning.empty()) std::fprintf(stderr, "%s\n", warning.c_str());
         // The desktop picture, read while the window is not there yet.
         if (!options.desktopImage.empty()) {
             auto picture = ReadDesktopPicture(options.desktopImage, error);
             if (!picture) return false;
-            desktop_ = FitPicture(std::move(*picture), area_.width(), area_.height());
+            desktop_ = FitPicture(std::move(*picture), screen_.width(), screen_.height());
         } else {
-            const win32::Rect screen = fullScreen_ ? area_ : display_->virtualScreen();
-            auto shot = win32::SurfaceOf(display_->capture(screen), screen.width(), screen.height());
-            desktop_ = shot ? FitPicture(std::move(*shot), area_.width(), area_.height())
-                            : BuiltInDesktopPicture(area_.width(), area_.height());
+            const win32::Rect shown = fullScreen_ ? screen_ : display_->virtualScreen();
+            auto shot = win32::SurfaceOf(display_->capture(shown), shown.width(), shown.height());
+            desktop_ = shot ? FitPicture(std::move(*shot), screen_.width(), screen_.height())
+                            : BuiltInDesktopPicture(screen_.width(), screen_.height());
         }
         win32::WindowSpec spec;
         spec.kind = fullScreen_ ? win32::WindowSpec::Kind::FullScreen : win32::WindowSpec::Kind::Framed;
-        spec.rect = area_;
+        spec.rect = screen_;
         spec.title = options.title;
         window_ = display_->create(spec);
         if (!window_) {
             error = "cannot open a window on the desktop";
             return false;
         }
-        calendar_ = HostCalendar(options.calendarStart, display_->milliseconds());
         return true;
     }
 
-    int screenWidth() const override { return area_.width(); }
-    int screenHeight() const override { return area_.height(); }
-    int dialogScale() const override { return dialogScale_; }
-    uint32_t milliseconds() override { return display_->milliseconds(); }
-    int64_t calendarSeconds() override { return calendar_.seconds(milliseconds()); }
     gdi::Surface desktopPicture() override { return std::move(desktop_); }
-    void setPointerVisible(bool visible) override { display_->setCursorVisible(visible); }
-    void warpPointer(int x, int y) override { display_->moveCursor(area_.left + x, area_.top + y); }
-    void setIcon(std::vector<gdi::Surface> sizes) override { display_->setIcons(win32::IconPictures(sizes)); }
-
-    std::optional<InputEvent> waitForInput(uint32_t deadline) override {
-        for (;;) {
-            if (!pending_.empty()) {
-                InputEvent next = pending_.front();
-                pending_.pop_front();
-                return next;
-            }
-            auto event = display_->wait(deadline == kNoDeadline ? std::nullopt : std::optional<uint32_t>(deadline));
-            if (!event) return std::nullopt;
-            translate(*event);
-        }
-    }
 
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override {
-        const gdi::Box whole{0, 0, std::min(area_.width(), screen.width()), std::min(area_.height(), screen.height())};
+        const gdi::Box whole{0, 0, std::min(screen_.width(), screen.width()), std::min(screen_.height(), screen.height())};
         std::vector<win32::Rect> boxes;
         // The window shows with its first frame, whole.
         const bool first = !window_->shown();
@@ -90,8 +60,8 @@ private:
         // Where the pointer is, as a first movement over the window: the
         // platform learns the cursor's place before the user moves it.
         const auto [x, y] = display_->cursor();
-        const int inX = x - area_.left, inY = y - area_.top;
-        if (inX >= 0 && inY >= 0 && inX < area_.width() && inY < area_.height()) {
+        const int inX = x - screen_.left, inY = y - screen_.top;
+        if (inX >= 0 && inY >= 0 && inX < screen_.width() && inY < screen_.height()) {
             InputEvent move;
             move.kind = InputEvent::Kind::MouseMove;
             move.x = inX;
@@ -100,16 +70,11 @@ private:
         }
     }
 
-    void translate(const win32::Event& e) {
+    void translate(const win32::Event& e) override {
         using Kind = win32::Event::Kind;
-        if (win32::TranslateKeyboard(e, pending_)) return;
+        if (translateInput(e)) return;
         InputEvent in;
         switch (e.kind) {
-            case Kind::MouseMove:
-            case Kind::ButtonDown:
-            case Kind::ButtonUp:
-                pending_.push_back(win32::MouseEvent(e, e.x - area_.left, e.y - area_.top));
-                return;
             case Kind::FocusGained:
             case Kind::FocusLost:
                 in.kind = e.kind == Kind::FocusGained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
@@ -125,14 +90,9 @@ private:
         }
     }
 
-    std::unique_ptr<win32::Display> display_;
     std::unique_ptr<win32::Window> window_;
-    win32::Rect area_;  // on the desktop
     bool fullScreen_;
-    int dialogScale_ = 1;
-    HostCalendar calendar_;
     gdi::Surface desktop_;
-    std::deque<InputEvent> pending_;
 };
 
 }  // namespace
@@ -155,7 +115,7 @@ std::unique_ptr<Host> MakeWin32ScreenHost(const Win32HostOptions& options, std::
         error = "the desktop has no screen to draw on";
         return nullptr;
     }
-    auto host = std::make_unique<Win32ScreenHost>(std::move(display), area, !options.windowedSize);
+    auto host = std::make_unique<Win32ScreenHost>(std::move(display), area, !options.windowedSize, options);
     if (!host->open(options, error)) return nullptr;
     return host;
 }
