@@ -46,4 +46,5 @@ endforeach()
 # The stand-in for the desktop's screen saver settings that the tests of
 # tests/wine start under Wine (the preview, the dialog's owner).
 add_executable(velkaris-settings-window ${PROJECT_SOURCE_DIR}/tests/wine/settings_window.cpp)
+target_link_libraries(velkaris-settings-window PRIVATE version)
 set_target_properties(velkaris-settings-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${test_folder})

@@ -9,6 +9,10 @@
 //   velkaris-settings-window configure SAVER
 //     the saver with /c:HWND: "owned TITLE" once a window of it belongs
 //     to ours, "ended CODE" once that window was asked to close
+//   velkaris-settings-window resources SAVER
+//     what the settings read of the file: "name TEXT" (string 1, the name
+//     they list it by), "version A.B.C.D", "icon WxH" (its largest),
+//     "manifest" when it has one
 //
 // "failed WHAT" when something did not come within its time; the exit code
 // is then 1.
@@ -179,6 +183,36 @@ int Configure(const char* saver) {
     return result;
 }
 
+int Resources(const char* saver) {
+    HMODULE module = LoadLibraryExW(Wide(saver).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module) {
+        std::printf("failed to open the file\n");
+        return 1;
+    }
+    wchar_t name[128] = L"";
+    if (LoadStringW(module, 1, name, 128) > 0) std::printf("name %s\n", Narrow(name).c_str());
+    DWORD ignored = 0;
+    std::string info(GetFileVersionInfoSizeW(Wide(saver).c_str(), &ignored), '\0');
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT size = 0;
+    if (!info.empty() && GetFileVersionInfoW(Wide(saver).c_str(), 0, static_cast<DWORD>(info.size()), info.data()) &&
+        VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size) && fixed)
+        std::printf("version %u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+                    HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    if (HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 256, 256, 0))) {
+        ICONINFO parts{};
+        BITMAP bitmap{};
+        if (GetIconInfo(icon, &parts) && GetObjectW(parts.hbmColor, sizeof bitmap, &bitmap))
+            std::printf("icon %ldx%ld\n", bitmap.bmWidth, bitmap.bmHeight);
+        DeleteObject(parts.hbmColor);
+        DeleteObject(parts.hbmMask);
+        DestroyIcon(icon);
+    }
+    if (FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) std::printf("manifest\n");
+    FreeLibrary(module);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +220,7 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "preview" && ParseSize(argv[3], w, h) && ParseSize(argv[4], w2, h2))
         return Preview(argv[2], w, h, w2, h2);
     if (argc == 3 && std::string(argv[1]) == "configure") return Configure(argv[2]);
-    std::fprintf(stderr, "usage: velkaris-settings-window preview SAVER WxH W2xH2 | configure SAVER\n");
+    if (argc == 3 && std::string(argv[1]) == "resources") return Resources(argv[2]);
+    std::fprintf(stderr, "usage: velkaris-settings-window preview SAVER WxH W2xH2 | configure SAVER | resources SAVER\n");
     return 2;
 }

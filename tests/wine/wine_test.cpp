@@ -377,6 +377,17 @@ TEST_F(WineTest, TheDialogOfColonFormBelongsToTheSettingsWindow) {
     EXPECT_EQ(Lines(run->output()), (std::vector<std::string>{"owned Velkaris: Varo 1 Facettra", "ended 1"}));
 }
 
+TEST_F(WineTest, TheFileCarriesTheNameTheSettingsListItByItsVersionItsIconAndItsManifest) {
+    if (IsSkipped()) return;
+    auto run = windows(kWindowsBuild / "tests" / "velkaris-settings-window.exe",
+                       {"resources", WindowsPath(kWindowsBuild / "velkaris.scr")}, "settings.log");
+    ASSERT_EQ(run->waitFor(60s), 0) << run->output();
+    std::string version = VELKARIS_VERSION;
+    while (std::count(version.begin(), version.end(), '.') < 3) version += ".0";
+    EXPECT_EQ(Lines(run->output()), (std::vector<std::string>{"name Velkaris Varo 1 Facettra", "version " + version,
+                                                              "icon 256x256", "manifest"}));
+}
+
 // The installer and the zip, made by ./scripts/build-windows.
 fs::path Package(const std::string& extension) {
     for (const auto& entry : fs::directory_iterator(kWindowsBuild))
