@@ -1,7 +1,7 @@
 #include "app/hack_mode.h"
 
 #include "app/option_values.h"
-#include "platform/kernel.h"
+#include "app/saver_command.h"
 
 HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaverWindow) {
     HackChoice choice;
@@ -36,8 +36,7 @@ HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaver
 
 std::string HackCommandLine(const std::string& commandLine, std::string& error) {
     if (commandLine.empty()) return "/s";
-    for (const char* word : {"/s", "-s", "s"})
-        if (lstrcmpi(commandLine.c_str(), word) == 0) return commandLine;
+    if (IsSaverCommand(commandLine)) return commandLine;
     error = "velkaris: in an existing X window only the saver runs; leave out \"" + commandLine + "\"";
     return {};
 }

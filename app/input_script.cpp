@@ -2,13 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "platform/host/headless_host.h"
-#include "platform/kernel/cp1252.h"
+#include "platform/api/embedding.h"
 #include "platform/user.h"
 
 namespace {
@@ -17,7 +14,7 @@ using platform::HeadlessHost;
 using platform::InputEvent;
 using platform::KeyModifiers;
 
-constexpr std::uintmax_t kLargestScript = 1 << 20;
+constexpr std::size_t kLargestScript = 1 << 20;
 
 // The latest time a script can have: the host orders its events on a
 // 32-bit clock, by differences of less than 2^31 ms (some 24 days).
@@ -263,20 +260,20 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
 }
 
 std::optional<std::vector<ScriptedInput>> ReadInputScript(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = Printable("cannot read the input script " + path + ": it is not a file");
-        return std::nullopt;
+    const platform::FileText read = platform::ReadWholeFile(path, kLargestScript);
+    switch (read.status) {
+        case platform::FileText::Status::Read: return ParseInputScript(read.text, path, error);
+        case platform::FileText::Status::Missing:
+            error = Printable("cannot read the input script " + path + ": there is no such file");
+            return std::nullopt;
+        case platform::FileText::Status::NotAFile:
+            error = Printable("cannot read the input script " + path + ": it is not a file");
+            return std::nullopt;
+        case platform::FileText::Status::TooLarge:
+            error = Printable("the input script " + path + " is larger than 1 MB");
+            return std::nullopt;
+        case platform::FileText::Status::Unreadable: break;
     }
-    if (std::filesystem::file_size(path, ec) > kLargestScript) {
-        error = Printable("the input script " + path + " is larger than 1 MB");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = Printable("cannot read the input script " + path);
-        return std::nullopt;
-    }
-    return ParseInputScript(text, path, error);
+    error = Printable("cannot read the input script " + path);
+    return std::nullopt;
 }

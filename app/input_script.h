@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/host.h"
+#include "platform/api/embedding.h"
 
 struct ScriptedInput {
     uint32_t at = 0;  // milliseconds of the virtual clock

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/kernel/file_system.h"
+#include "platform/api/embedding.h"
 
 class InstanceLock {
 public:

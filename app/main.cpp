@@ -1,6 +1,6 @@
 // The entry: host options first, then the module with its command-line text.
 #ifdef _WIN32
-#include "platform/host/win32/win32_process.h"
+#include "platform/api/embedding.h"
 #else
 #include <malloc.h>
 #include <signal.h>

@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "platform/host/win32/win32_process.h"
+#include "platform/api/embedding.h"
 
 uint64_t ResidentBytes() { return platform::win32::ResidentBytes(); }
 uint64_t AvailableBytes() { return platform::win32::AvailableBytes(); }

@@ -4,9 +4,7 @@
 #include <cstdio>
 
 #include "app/trace_replay.h"
-#include "platform/gdi/image_file.h"
-#include "platform/kernel/output_file.h"
-#include "platform/kernel/file_system.h"
+#include "platform/api/embedding.h"
 
 using platform::gdi::Surface;
 

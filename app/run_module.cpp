@@ -18,35 +18,14 @@
 #include "app/memory_use.h"
 #include "app/record_progress.h"
 #include "app/run_settings.h"
+#include "app/saver_arguments.h"
+#include "app/saver_command.h"
 #include "app/stop_signals.h"
 #include "app/webp_recorder.h"
 #include "framework/startup.h"
-#include "platform/desktop.h"
-#include "platform/gdi/image_file.h"
-#include "platform/host/headless_host.h"
-#include "platform/host/recording_host.h"
-#ifdef _WIN32
-#include "app/saver_arguments.h"
-#include "platform/host/win32/win32_hosts.h"
-#include "platform/host/win32/win32_preview_host.h"
-#else
-#include "platform/host/sdl_desktop_host.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/x11_window_host.h"
-#endif
+#include "platform/api/embedding.h"
 #include "platform/kernel.h"
-#include "platform/kernel/file_system.h"
-#include "platform/kernel/handle_allocator.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/kernel/output_file.h"
-#include "platform/profile/profile_store.h"
-#include "platform/text/icons.h"
-#include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/icons.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 
@@ -54,12 +33,6 @@ namespace {
 
 // A headless run without --ticks ends after this many ticks.
 constexpr long kDefaultHeadlessTicks = 100;
-
-bool IsSaverCommand(const std::string& text) {
-    for (const char* word : {"/s", "-s", "s"})
-        if (lstrcmpi(text.c_str(), word) == 0) return true;
-    return false;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
     if (text.size() < tail.size()) return false;
@@ -76,74 +49,36 @@ bool CheckOutput(const char* option, const std::string& path) {
     return false;
 }
 
-// The host of a run in another program's window: xscreensaver's, or on
-// Windows the preview's.
-#ifdef _WIN32
-using WindowHost = platform::Win32PreviewHost;
-#else
-using WindowHost = platform::X11WindowHost;
-#endif
-
 // The hosts a run can have; the desktop owns the one in use, these point
 // into it.
 struct Hosts {
     platform::HeadlessHost* headless = nullptr;
-    WindowHost* window = nullptr;
     platform::RecordingHost* recording = nullptr;
 };
 
-std::unique_ptr<platform::Host> MakeHost(const HostOptions& options, const HackChoice& hack, Hosts& hosts,
-                                         std::string& error) {
+// What the host options ask the screen to be.
+platform::HostRequest HostRequestFor(const HostOptions& options, const HackChoice& hack) {
+    using Screen = platform::HostRequest::Screen;
+    platform::HostRequest request;
+    request.desktopImage = options.desktopImage;
+    if (options.clock) request.calendarStart = *options.clock;
     if (options.headless) {
-        auto host = std::make_unique<platform::HeadlessHost>(options.headless->width,
-                                                             options.headless->height);
-        if (options.clock) host->setCalendarStart(*options.clock);
-        if (!options.desktopImage.empty()) {
-            auto picture = platform::gdi::ReadImage(options.desktopImage, error);
-            if (!picture) return nullptr;
-            host->setDesktopPicture(*picture);
-        }
-        hosts.headless = host.get();
-        return host;
+        request.screen = Screen::Memory;
+        request.size = std::make_pair(options.headless->width, options.headless->height);
+    } else if (hack.hack) {
+        request.screen = Screen::ForeignWindow;
+        request.window = hack.window;
+    } else {
+        // The dialogs of configuration mode are windows of the desktop, each
+        // of its own, and belong to the window of the settings that asked
+        // for them (/c:HWND); the saver, a run in one window or one
+        // recorded, is one screen.
+        const bool apart = !IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty();
+        request.screen = apart ? Screen::DesktopWindows : Screen::Display;
+        if (apart) request.owner = DialogOwnerOf(options.commandLine);
+        if (options.windowed) request.size = std::make_pair(options.windowed->width, options.windowed->height);
     }
-#ifdef _WIN32
-    platform::Win32HostOptions win;
-    if (options.windowed) win.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
-    win.desktopImage = options.desktopImage;
-    if (options.clock) win.calendarStart = *options.clock;
-    if (hack.hack) {
-        auto host = platform::Win32PreviewHost::Create(hack.window, win, error);
-        hosts.window = host.get();
-        return host;
-    }
-    // The dialogs of configuration mode are windows of the desktop, each of
-    // its own, and belong to the window of the settings that asked for them
-    // (/c:HWND); the saver, a run in one window or one recorded, is one screen.
-    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty()) {
-        win.owner = DialogOwnerOf(options.commandLine);
-        return platform::MakeWin32DesktopHost(win, error);
-    }
-    return platform::MakeWin32ScreenHost(win, error);
-#else
-    if (hack.hack) {
-        platform::X11WindowHostOptions x;
-        x.window = hack.window;
-        x.desktopImage = options.desktopImage;
-        if (options.clock) x.calendarStart = *options.clock;
-        auto host = platform::X11WindowHost::Create(x, error);
-        hosts.window = host.get();
-        return host;
-    }
-    platform::SdlHostOptions sdl;
-    if (options.windowed) sdl.windowedSize = std::make_pair(options.windowed->width, options.windowed->height);
-    sdl.desktopImage = options.desktopImage;
-    if (options.clock) sdl.calendarStart = *options.clock;
-    // The dialogs of configuration mode are windows of the desktop, each of
-    // its own; the saver, a run in one window or one recorded, is one screen.
-    if (!IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty())
-        return platform::SdlDesktopHost::Create(sdl, error);
-    return platform::SdlHost::Create(sdl, error);
-#endif
+    return request;
 }
 
 // The help file lies beside the program in the build, and once installed
@@ -278,7 +213,7 @@ int RunModule(const HostOptions& options) {
     // The saver writes from inside a timer tick; the dialogs when a person
     // pressed OK, who can wait for another writer a while longer.
     if (!IsSaverCommand(commandLine)) desktop.profiles().setLockTimeout(platform::ProfileStore::kDialogLockTimeout);
-    desktop.windowSystem().help().setFolders(HelpFolders());
+    desktop.setHelpFolders(HelpFolders());
 
     std::string error;
     std::vector<ScriptedInput> script;
@@ -291,7 +226,9 @@ int RunModule(const HostOptions& options) {
         script = std::move(*read);
     }
     Hosts hosts;
-    auto host = MakeHost(options, hack, hosts, error);
+    platform::MadeHost made = platform::MakeHost(HostRequestFor(options, hack), error);
+    std::unique_ptr<platform::Host> host = std::move(made.host);
+    hosts.headless = made.headless;
     if (!host) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return options.headless ? 2 : 1;
@@ -329,12 +266,8 @@ int RunModule(const HostOptions& options) {
 
     InstallModuleResources();
     // The module's icon for the desktop's task bar, at whole multiples of its size.
-    if (const ICONRESOURCE* icon = desktop.resources().findIcon(IDI_SAVER_ICON)) {
-        std::vector<platform::gdi::Surface> sizes;
-        for (int scale : {1, 2, 4})
-            sizes.push_back(platform::text::IconWithAlpha(platform::IconImageFrom(*icon, scale)));
+    if (auto sizes = desktop.iconPictures(IDI_SAVER_ICON, {1, 2, 4}); !sizes.empty())
         desktop.host().setIcon(std::move(sizes));
-    }
     ApplyRunSettings(options);
     SHORT exitCode = 0;
     bool traceWritten = true;
@@ -344,24 +277,25 @@ int RunModule(const HostOptions& options) {
     do {
         desktop.StartFreshInstance();
         if (hosts.recording) hosts.recording->resume();
-        const HINSTANCE instance = desktop.handles().allocate();
+        const HINSTANCE instance = desktop.makeInstanceHandle();
         const HINSTANCE previous = previousRuns ? static_cast<HINSTANCE>(instance + 1) : 0;
 
         HWND saver = 0;
         long ticks = 0;
-        auto& observers = desktop.windowSystem().observers();
+        auto& observers = desktop.observers();
         observers.topLevelCreated = [&](HWND window) {
-            const platform::Window* w = desktop.windows().find(window);
-            if (saver || !w || lstrcmpi(w->className.c_str(), SAVER_CLASS_NAME) != 0) return;
+            if (saver || lstrcmpi(desktop.classNameOf(window).c_str(), SAVER_CLASS_NAME) != 0) return;
             saver = window;
-            if (!options.trace.empty() && desktop.trace().start(w->width(), w->height(), options.trace))
+            RECT r;
+            GetWindowRect(window, &r);
+            if (!options.trace.empty() && desktop.trace().start(r.right - r.left, r.bottom - r.top, options.trace))
                 desktop.trace().setWindow(window);
         };
         observers.timerDispatched = [&](HWND window) {
             // Asked to stop: the run ends here, as at its last tick.
             if (hosts.headless && StopSignal() && !stopping) {
                 stopping = true;
-                platform::user::Present();
+                desktop.present();
                 hosts.headless->requestQuit();
             }
             if (window != saver) return;
@@ -369,14 +303,14 @@ int RunModule(const HostOptions& options) {
             if (recording) recording->tick();
             if (tickLimit <= 0 || ticks != tickLimit) return;
             // The picture of the last tick is shown before the run ends.
-            platform::user::Present();
+            desktop.present();
             hosts.headless->requestQuit();
         };
 
         std::string text = commandLine;
         exitCode = WinMain(instance, previous, text.data(), SW_SHOWNORMAL);
         traceWritten = desktop.trace().stop() && traceWritten;
-        newSize = hosts.window && hosts.window->takeNewSize();
+        newSize = desktop.host().takeNewSize();
         // An animation has one size: the fresh run is recorded into a file
         // of its own (a run that showed nothing leaves none).
         if (newSize && recording && recording->frames() > 0) {

@@ -2,21 +2,23 @@
 
 #include <string>
 
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/profile/profile_store.h"
+#include "platform/api/embedding.h"
+#include "platform/kernel.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_store.h"
 
 void ApplyRunSettings(const HostOptions& options) {
-    platform::Desktop& desktop = platform::TheDesktop();
-    const std::string* saverSection = desktop.resources().findString(IDS_SAVER_SECTION);
-    const std::string* file = desktop.resources().findString(IDS_INI_FILE);
-    if (!saverSection || !file) return;
+    // The module's names of its section and of the settings file.
+    char saverSection[256];
+    char file[256];
+    if (!LoadString(0, IDS_SAVER_SECTION, saverSection, static_cast<SHORT>(sizeof saverSection)) ||
+        !LoadString(0, IDS_INI_FILE, file, static_cast<SHORT>(sizeof file)))
+        return;
     for (const RunSetting& setting : kRunSettings) {
         const auto& value = options.*setting.value;
         if (!value) continue;
-        desktop.profiles().setOverride(*file, setting.collectionSection ? COLLECTION_SECTION : *saverSection, setting.key,
-                                       std::to_string(*value));
+        platform::TheDesktop().profiles().setOverride(
+            file, setting.collectionSection ? COLLECTION_SECTION : saverSection, setting.key,
+            std::to_string(*value));
     }
 }

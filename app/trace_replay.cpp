@@ -5,11 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/embedding.h"
 #include "platform/gdi.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/image_file.h"
-#include "platform/trace/trace_ops.h"
 
 using platform::TheDesktop;
 using platform::TraceOp;
@@ -28,7 +25,7 @@ public:
         openDc();
     }
     ~Replayer() {
-        TheDesktop().dcs().close(dc_);
+        TheDesktop().closeDc(dc_);
         for (HGDIOBJ h : created_) DeleteObject(h);
     }
     Replayer(const Replayer&) = delete;
@@ -50,12 +47,7 @@ public:
     }
 
 private:
-    void openDc() {
-        gdi::DrawTarget target;
-        target.surface = &surface_;
-        target.clip = gdi::Box{0, 0, surface_.width(), surface_.height()};
-        dc_ = TheDesktop().dcs().open(target);
-    }
+    void openDc() { dc_ = TheDesktop().openDc(surface_); }
 
     bool fail(const std::string& why) {
         error_ = why;
@@ -173,7 +165,7 @@ private:
         switch (op) {
             case TraceOp::GetDC:
             case TraceOp::ReleaseDC:
-                TheDesktop().dcs().close(dc_);
+                TheDesktop().closeDc(dc_);
                 openDc();
                 break;
             case TraceOp::GetStockObject: bind(GetStockObject(s(0))); break;

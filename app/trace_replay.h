@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gdi/surface.h"
+#include "platform/api/embedding.h"
 
 struct ReplayResult {
     bool ok = true;

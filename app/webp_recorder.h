@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/surface.h"
+#include "platform/api/embedding.h"
 
 class WebpRecorder {
 public:

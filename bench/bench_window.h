@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi/surface.h"
-#include "platform/host/headless_host.h"
-#include "platform/user/window_table.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/user/core/window_tree.h"
 #include "resources/module_resources.h"
 
 inline HWND FreshBenchWindow(int width, int height, platform::gdi::Pixel fill = 0) {

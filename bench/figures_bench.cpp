@@ -6,7 +6,7 @@
 
 #include "app/trace_replay.h"
 #include "bench/bench_window.h"
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/trace/trace_recorder.h"
 #include "saver/figures.h"
 #include "saver/random.h"

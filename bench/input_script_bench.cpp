@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/input_script.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/text/draw.h"
 #include "platform/text/font.h"
-#include "platform/text/icons.h"
+#include "platform/text/icon_pictures.h"
 
 namespace {
 

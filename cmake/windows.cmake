@@ -22,56 +22,16 @@ add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--nxcompat,--high-en
 # Windows 10 and later: the screen saver contract and the calls of today.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 
-set(platform_dir ${PROJECT_SOURCE_DIR}/platform)
+# The platform's parts, as on Linux, with the Win32 host and the Win32
+# files (platform/CMakeLists.txt).
+set(VELKARIS_FONT_LIBRARIES freetype)
+add_subdirectory(${PROJECT_SOURCE_DIR}/platform ${PROJECT_BINARY_DIR}/platform)
 
-# The sources of a folder that the Windows build takes: all but those of
-# another system (*_posix.cpp, *_fontconfig.cpp) and the hosts of SDL and X11.
-function(velkaris_windows_sources out)
-  set(sources)
-  foreach(folder ${ARGN})
-    file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  list(FILTER sources EXCLUDE REGEX "(_posix|_fontconfig)\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "/platform/host/(sdl|x11)_[^/]*\\.cpp$")
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
-
-# The platform in one archive: its parts, the facade and the Win32 host.
-velkaris_windows_sources(platform_sources
-  platform platform/kernel platform/trace platform/gdi platform/text platform/profile platform/host
-  platform/host/win32 platform/user)
-add_library(platform STATIC ${platform_sources})
-target_include_directories(platform PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(platform PRIVATE PNG::PNG freetype Threads::Threads
-  PUBLIC gdi32 user32 kernel32 shell32 ole32 winmm psapi)
-
-# What the system's own code sees of the platform: the API headers alone,
-# linked into a folder of their own with the system's folders (as on Linux).
-file(GLOB api_headers CONFIGURE_DEPENDS ${platform_dir}/*.h)
-list(REMOVE_ITEM api_headers ${platform_dir}/desktop.h)
-set(VELKARIS_SYSTEM_INCLUDE ${PROJECT_BINARY_DIR}/layers/system CACHE INTERNAL "")
-file(REMOVE_RECURSE ${VELKARIS_SYSTEM_INCLUDE})
-file(MAKE_DIRECTORY ${VELKARIS_SYSTEM_INCLUDE}/platform)
-foreach(header ${api_headers})
-  get_filename_component(name ${header} NAME)
-  file(CREATE_LINK ${header} ${VELKARIS_SYSTEM_INCLUDE}/platform/${name} SYMBOLIC)
-endforeach()
-add_library(platform_api INTERFACE)
-target_include_directories(platform_api INTERFACE ${VELKARIS_SYSTEM_INCLUDE})
-
-set(system_sources)
-foreach(folder saver framework password settings resources)
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${VELKARIS_SYSTEM_INCLUDE}/${folder} SYMBOLIC)
-  file(GLOB folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND system_sources ${folder_sources})
-endforeach()
-add_library(velkaris_system STATIC ${system_sources})
-target_link_libraries(velkaris_system PRIVATE platform_api $<LINK_ONLY:platform>)
-target_compile_definitions(velkaris_system PUBLIC VELKARIS_VERSION="${PROJECT_VERSION}")
+# The system's own code, as on Linux.
+include(${CMAKE_CURRENT_LIST_DIR}/system.cmake)
 
 # The entry, as on Linux.
-velkaris_windows_sources(app_sources app)
+file(GLOB app_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*.cpp)
 list(REMOVE_ITEM app_sources ${PROJECT_SOURCE_DIR}/app/main.cpp)
 add_library(velkaris_app STATIC ${app_sources})
 target_include_directories(velkaris_app PUBLIC ${PROJECT_SOURCE_DIR})

@@ -14,20 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/text/icons.h"
-#include "platform/user/icons.h"
+#include "platform/api/embedding.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kScales[] = {1, 2, 4, 8};
-
 // The icon as a PNG file's bytes; empty when it cannot be made.
-std::string PngWithAlpha(const platform::text::IconImage& icon) {
-    const platform::gdi::Surface pixels = platform::text::IconWithAlpha(icon);
+std::string PngWithAlpha(const platform::gdi::Surface& pixels) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(pixels.width());
@@ -88,17 +82,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     InstallModuleResources();
-    const ICONRESOURCE* resource = platform::TheDesktop().resources().findIcon(IDI_SAVER_ICON);
-    if (!resource) {
+    const auto icons = platform::TheDesktop().iconPictures(IDI_SAVER_ICON, {1, 2, 4, 8});
+    if (icons.empty()) {
         std::fprintf(stderr, "velkaris-make-icons: the module has no icon %d\n", IDI_SAVER_ICON);
         return 1;
     }
     std::vector<std::pair<int, std::string>> pictures;
-    for (int scale : kScales) {
-        const auto icon = platform::IconImageFrom(*resource, scale);
-        pictures.emplace_back(icon.size(), PngWithAlpha(icon));
+    for (const platform::gdi::Surface& icon : icons) {
+        pictures.emplace_back(icon.width(), PngWithAlpha(icon));
         if (ico) continue;
-        const std::string size = std::to_string(icon.size());
+        const std::string size = std::to_string(icon.width());
         const auto folder = std::filesystem::path(argv[1]) / "hicolor" / (size + "x" + size) / "apps";
         std::error_code error;
         std::filesystem::create_directories(folder, error);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/input_script.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/user.h"
 #include "tests/support/test_support.h"
 

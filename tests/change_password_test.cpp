@@ -16,7 +16,7 @@ class ChangePasswordTest : public ConfigRunFixture {
 protected:
     void SetUp() override {
         ConfigRunFixture::SetUp();
-        system().help().setFolders({std::filesystem::path(VELKARIS_TEST_DATA) / ".." / ".." / "resources"});
+        helpEngine().setFolders({std::filesystem::path(VELKARIS_TEST_DATA) / ".." / ".." / "resources"});
     }
     void StorePassword(const std::string& password) {
         WritePrivateProfileString("ScreenSaver", "Password", Stored(password).c_str(), "control.ini");
@@ -101,40 +101,43 @@ TEST_F(ChangePasswordTest, ChangeModeOpensTheRestWithTheOldPassword) {
     EXPECT_EQ(StoredNow(), Stored("alt"));
 }
 
-TEST_F(ChangePasswordTest, AWrongOldPasswordIsRefusedWithTheBoxAndNothingChanges) {
-    for (const char* old : {"", "falsch"}) {
-        SCOPED_TRACE(old);
-        SetUp();
-        StorePassword("alt");
-        WriteIni("PWProtected", "1");
-        const std::string before = Ini();
-        std::string caption, text;
-        OpenChangePassword(false);
-        host().when(Up(IDD_CHANGEPASSWORD), [&, old] {
-            if (*old) {
-                host().typeText(old);
-                host().pressKey(VK_TAB);
-                host().typeText("neu");
-                host().pressKey(VK_TAB);
-                host().typeText("neu");
-            }
-            host().pressKey(VK_RETURN);
-        });
-        AnswerBox(caption, text);
-        host().when(Up(IDD_CHANGEPASSWORD), [&] {
-            // All three fields cleared, the focus in the old one, the others shut again.
-            for (SHORT id : {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
-                EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, id), "") << id;
-            EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
-            EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
-        });
-        ThenCancelAll();
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(caption, "\xC4ndere Kennwort...");
-        EXPECT_EQ(text, "Das alte Kennwort stimmt nicht.\n\nPr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut.");
-        EXPECT_EQ(Ini(), before);
-    }
+// The old password given wrong: none at all, or another word.
+class WrongOldPasswordTest : public ChangePasswordTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WrongOldPasswordTest, IsRefusedWithTheBoxAndNothingChanges) {
+    const char* old = GetParam();
+    StorePassword("alt");
+    WriteIni("PWProtected", "1");
+    const std::string before = Ini();
+    std::string caption, text;
+    OpenChangePassword(false);
+    host().when(Up(IDD_CHANGEPASSWORD), [&, old] {
+        if (*old) {
+            host().typeText(old);
+            host().pressKey(VK_TAB);
+            host().typeText("neu");
+            host().pressKey(VK_TAB);
+            host().typeText("neu");
+        }
+        host().pressKey(VK_RETURN);
+    });
+    AnswerBox(caption, text);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        // All three fields cleared, the focus in the old one, the others shut again.
+        for (SHORT id : {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD})
+            EXPECT_EQ(FieldText(IDD_CHANGEPASSWORD, id), "") << id;
+        EXPECT_TRUE(Focused(IDD_CHANGEPASSWORD, IDC_OLD_PASSWORD));
+        EXPECT_FALSE(Enabled(IDD_CHANGEPASSWORD, IDC_NEW_PASSWORD));
+    });
+    ThenCancelAll();
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(caption, "\xC4ndere Kennwort...");
+    EXPECT_EQ(text, "Das alte Kennwort stimmt nicht.\n\nPr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut.");
+    EXPECT_EQ(Ini(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChangePassword, WrongOldPasswordTest, testing::Values("", "falsch"),
+                         [](const auto& info) { return testing_support::TestName(info.param); });
 
 TEST_F(ChangePasswordTest, APasswordIsChangedAndAMismatchKeepsTheOldField) {
     StorePassword("Alt");
@@ -208,7 +211,7 @@ TEST_F(ChangePasswordTest, F1ShowsTheHelpTopicThatLeavingTheDialogCloses) {
     OpenChangePassword(true);
     host().when(Up(IDD_CHANGEPASSWORD), [&] { host().pressKey(VK_F1); });
     host().when(Settled(), [&] {
-        help = system().help().window;
+        help = helpEngine().window;
         EXPECT_TRUE(IsWindowVisible(help));
         EXPECT_EQ(HelpOpened, TRUE);
         EXPECT_EQ(MessageBoxUp(), 0);
@@ -257,41 +260,44 @@ TEST_F(ChangePasswordTest, APasswordWithUmlautsInAFileMarkedAsUtf8) {
     EXPECT_EQ(Ini(), "\xEF\xBB\xBF[ScreenSaver]\r\nPassword=" + platform::cp1252::ToUtf8(stored) + "\r\n");
 }
 
-// The box after a failed request; a help file that is there but does not
-// parse has said why on standard error by the time the box shows.
-TEST_F(ChangePasswordTest, AFailedHelpRequestShowsTheBox) {
+// The box after a failed request, or after a help file that is there but
+// does not parse, which has said why on standard error by the time the box
+// shows.
+class FailedHelpTest : public ChangePasswordTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FailedHelpTest, ShowsTheBox) {
+    const bool parses = GetParam();
     const auto broken = dir_.path() / "help";
     std::filesystem::create_directories(broken);
     testing_support::WriteFile(broken / "velkaris.help", "@topic 9000 Kennwort\nText\n@see 0\n");
     const std::string told =
         "velkaris: " + (broken / "velkaris.help").string() + ": line 3: @see needs context numbers from 1 up, not \"0\"\n";
-    for (bool parses : {true, false}) {
-        SCOPED_TRACE(parses ? "the request fails" : "the file does not parse");
-        SetUp();
-        if (!parses) system().help().setFolders({broken});
-        std::string caption, text, said;
-        OpenChangePassword(true);
-        host().when(Up(IDD_CHANGEPASSWORD), [&] {
-            if (parses) platform::TheDesktop().faults().arm(platform::Fault::WinHelp, 1);
-            testing::internal::CaptureStderr();
-            host().pressKey(VK_F1);
-        });
-        host().when(BoxShown(), [&] {
-            said = testing::internal::GetCapturedStderr();
-            caption = CaptionOf(MessageBoxUp());
-            text = BoxText(MessageBoxUp());
-            host().pressKey(VK_RETURN);
-        });
-        host().when(Up(IDD_CHANGEPASSWORD), [&] {
-            EXPECT_EQ(HelpOpened, FALSE);
-            EXPECT_EQ(system().help().window, 0);
-        });
-        ThenCancelAll();
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(caption, SaverTitle);
-        EXPECT_EQ(text, HelpFailureText);
-        EXPECT_EQ(said, parses ? "" : told);
-    }
+    if (!parses) helpEngine().setFolders({broken});
+    std::string caption, text, said;
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        if (parses) platform::TheDesktop().faults().arm(platform::Fault::WinHelp, 1);
+        testing::internal::CaptureStderr();
+        host().pressKey(VK_F1);
+    });
+    host().when(BoxShown(), [&] {
+        said = testing::internal::GetCapturedStderr();
+        caption = CaptionOf(MessageBoxUp());
+        text = BoxText(MessageBoxUp());
+        host().pressKey(VK_RETURN);
+    });
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        EXPECT_EQ(HelpOpened, FALSE);
+        EXPECT_EQ(helpEngine().window, 0);
+    });
+    ThenCancelAll();
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(caption, SaverTitle);
+    EXPECT_EQ(text, HelpFailureText);
+    EXPECT_EQ(said, parses ? "" : told);
 }
+
+INSTANTIATE_TEST_SUITE_P(HelpRequest, FailedHelpTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "TheRequestFails" : "TheFileDoesNotParse"; });
 
 }  // namespace

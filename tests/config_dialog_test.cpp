@@ -15,127 +15,165 @@ const platform::KeyModifiers kAlt{false, false, true};
 
 class ConfigDialogTest : public ConfigRunFixture {};
 
-TEST_F(ConfigDialogTest, TypedValuesAreStoredAsBounded) {
-    struct Case {
-        const char* speed;
-        const char* figures;
-        const char* storedSpeed;
-        const char* storedFigures;
-    } cases[] = {
-        {"0", "3", "0", "5"},          {"999", "1001", "999", "1000"}, {"7", "40000", "7", "1000"},
-        {"abc", "xy", "0", "5"},       {"", "", "0", "5"},             {"12", "500", "12", "500"},
-        {"1", "70000", "1", "5"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.speed) + " / " + c.figures);
-        SetUp();
-        // Another program's section, a comment and CRLF line ends stay as they are.
-        const std::string other = "; notes\r\n[Other]\r\nSpeed=3\r\n\r\n";
-        SetIni(other + "[" + kSection + "]\r\nSpeed=50\r\nusedObjects=1000\r\nPWProtected=0\r\n");
-        host().when(Up(IDD_CONFIGURE), [&] {
-            // The interval field has the focus with its text selected.
-            EXPECT_TRUE(Focused(IDD_CONFIGURE, IDC_SPEED_EDIT));
-            if (*c.speed) host().typeText(c.speed); else host().pressKey(VK_DELETE);
-            host().pressKey(VK_TAB);
-            if (*c.figures) host().typeText(c.figures); else host().pressKey(VK_DELETE);
+struct TypedCase {
+    const char* name;
+    const char* speed;
+    const char* figures;
+    const char* storedSpeed;
+    const char* storedFigures;
+};
+
+const TypedCase kTypedCases[] = {
+    {"Zero and too few", "0", "3", "0", "5"},
+    {"Just too many", "999", "1001", "999", "1000"},
+    {"Far too many", "7", "40000", "7", "1000"},
+    {"Letters", "abc", "xy", "0", "5"},
+    {"Nothing", "", "", "0", "5"},
+    {"Within the bounds", "12", "500", "12", "500"},
+    {"More than sixteen bits", "1", "70000", "1", "5"},
+};
+
+class TypedValuesTest : public ConfigDialogTest, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedValuesTest, AreStoredAsBounded) {
+    const TypedCase& c = GetParam();
+    // Another program's section, a comment and CRLF line ends stay as they are.
+    const std::string other = "; notes\r\n[Other]\r\nSpeed=3\r\n\r\n";
+    SetIni(other + "[" + kSection + "]\r\nSpeed=50\r\nusedObjects=1000\r\nPWProtected=0\r\n");
+    host().when(Up(IDD_CONFIGURE), [&] {
+        // The interval field has the focus with its text selected.
+        EXPECT_TRUE(Focused(IDD_CONFIGURE, IDC_SPEED_EDIT));
+        if (*c.speed) host().typeText(c.speed); else host().pressKey(VK_DELETE);
+        host().pressKey(VK_TAB);
+        if (*c.figures) host().typeText(c.figures); else host().pressKey(VK_DELETE);
+        host().pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(Ini(), other + "[" + kSection + "]\r\nSpeed=" + c.storedSpeed + "\r\nusedObjects=" +
+                         c.storedFigures + "\r\nPWProtected=0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, TypedValuesTest, testing::ValuesIn(kTypedCases), testing_support::ByName());
+
+// The ways to change the password switch, each from a stored value.
+class SwitchTest;
+struct SwitchCase {
+    const char* name;
+    const char* before;  // PWProtected in the file
+    void (*toggle)(SwitchTest& test);
+    int toggles;
+};
+
+class SwitchTest : public ConfigDialogTest, public testing::WithParamInterface<SwitchCase> {
+public:
+    void Click(SHORT id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(Dialog(IDD_CONFIGURE), id), &r);
+        host().click(r.left + 5, (r.top + r.bottom) / 2);
+    }
+    void Press(uint16_t key, platform::KeyModifiers modifiers = {}) { host().pressKey(key, modifiers); }
+};
+
+const SwitchCase kSwitchCases[] = {
+    {"a click", "0", [](SwitchTest& t) { t.Click(IDC_PROTECT_CHECK); }, 1},
+    {"Alt and its letter", "0", [](SwitchTest& t) { t.Press('K', kAlt); }, 1},
+    {"Space twice", "1",
+     [](SwitchTest& t) {
+         t.Press('K', kAlt);  // on and focused
+         t.Press(VK_SPACE);
+     },
+     2},
+    {"the letter once more", "1", [](SwitchTest& t) { t.Press('K', kAlt); }, 1},
+    // Any non-zero value protects; the box still clears at the first click.
+    {"a switch stored as 2", "2", [](SwitchTest& t) { t.Press('K', kAlt); }, 1},
+};
+
+TEST_P(SwitchTest, FollowsClickSpaceAndLetterAndOkStoresWhatItShows) {
+    const SwitchCase& c = GetParam();
+    WriteIni("PWProtected", c.before);
+    const bool on = std::string(c.before) != "0";
+    const bool after = on != (c.toggles % 2 == 1);
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_EQ(IsDlgButtonChecked(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), on ? 1u : 0u);
+        EXPECT_EQ(Enabled(IDD_CONFIGURE, IDC_SET_PASSWORD), on);
+        c.toggle(*this);
+        host().when(Settled(), [&] {
+            EXPECT_EQ(IsDlgButtonChecked(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), after ? 1u : 0u);
+            EXPECT_EQ(Enabled(IDD_CONFIGURE, IDC_SET_PASSWORD), after);
+            EXPECT_EQ(ProtectedSetting, after ? 1 : 0);
             host().pressKey(VK_RETURN);
         });
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(Ini(), other + "[" + kSection + "]\r\nSpeed=" + c.storedSpeed + "\r\nusedObjects=" +
-                             c.storedFigures + "\r\nPWProtected=0\r\n");
-    }
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_NE(Ini().find(std::string("PWProtected=") + (after ? "1" : "0")), std::string::npos) << Ini();
 }
 
-TEST_F(ConfigDialogTest, TheSwitchFollowsClickSpaceAndLetterAndOkStoresWhatItShows) {
-    struct Case {
-        const char* what;
-        const char* before;  // PWProtected in the file
-        std::function<void()> toggle;
-        int toggles;
-    } cases[] = {
-        {"a click", "0", [this] {
-             RECT r;
-             GetWindowRect(GetDlgItem(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), &r);
-             host().click(r.left + 5, (r.top + r.bottom) / 2);
-         }, 1},
-        {"Alt and its letter", "0", [this] { host().pressKey('K', kAlt); }, 1},
-        {"Space, twice", "1", [this] {
-             host().pressKey('K', kAlt);  // on and focused
-             host().pressKey(VK_SPACE);
-         }, 2},
-        {"the letter, once more", "1", [this] { host().pressKey('K', kAlt); }, 1},
-        // Any non-zero value protects; the box still clears at the first click.
-        {"a click on a switch stored as 2", "2", [this] { host().pressKey('K', kAlt); }, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        WriteIni("PWProtected", c.before);
-        const bool on = std::string(c.before) != "0";
-        const bool after = on != (c.toggles % 2 == 1);
-        host().when(Up(IDD_CONFIGURE), [&] {
-            EXPECT_EQ(IsDlgButtonChecked(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), on ? 1u : 0u);
-            EXPECT_EQ(Enabled(IDD_CONFIGURE, IDC_SET_PASSWORD), on);
-            c.toggle();
-            host().when(Settled(), [&] {
-                EXPECT_EQ(IsDlgButtonChecked(Dialog(IDD_CONFIGURE), IDC_PROTECT_CHECK), after ? 1u : 0u);
-                EXPECT_EQ(Enabled(IDD_CONFIGURE, IDC_SET_PASSWORD), after);
-                EXPECT_EQ(ProtectedSetting, after ? 1 : 0);
-                host().pressKey(VK_RETURN);
-            });
-        });
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_NE(Ini().find(std::string("PWProtected=") + (after ? "1" : "0")), std::string::npos) << Ini();
-    }
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, SwitchTest, testing::ValuesIn(kSwitchCases), testing_support::ByName());
+
+// The ways to leave the dialog without storing: the key of each.
+struct LeaveCase {
+    const char* name;
+    uint16_t key;
+    platform::KeyModifiers modifiers;
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"Abbruch", 'A', kAlt},
+    {"Escape", VK_ESCAPE, {}},
+    {"Close", VK_F4, kAlt},
+};
+
+class LeaveTest : public ConfigDialogTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, WritesNothing) {
+    const std::string before = "[Other]\nx=1\n[" + std::string(kSection) + "]\nSpeed=80\n";
+    SetIni(before);
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), "80");
+        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "1000");
+        host().typeText("5");
+        host().pressKey('K', kAlt);
+        host().pressKey(GetParam().key, GetParam().modifiers);
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(Ini(), before);
 }
 
-TEST_F(ConfigDialogTest, AbbruchEscapeAndCloseWriteNothing) {
-    const std::vector<std::function<void()>> ways = {
-        [this] { host().pressKey('A', kAlt); },
-        [this] { host().pressKey(VK_ESCAPE); },
-        [this] { host().pressKey(VK_F4, kAlt); },
-    };
-    for (size_t i = 0; i < ways.size(); ++i) {
-        SCOPED_TRACE(i);
-        SetUp();
-        const std::string before = "[Other]\nx=1\n[" + std::string(kSection) + "]\nSpeed=80\n";
-        SetIni(before);
-        host().when(Up(IDD_CONFIGURE), [&] {
-            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), "80");
-            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "1000");
-            host().typeText("5");
-            host().pressKey('K', kAlt);
-            ways[i]();
-        });
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(Ini(), before);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, LeaveTest, testing::ValuesIn(kLeaveCases), testing_support::ByName());
 
 // The interval is an unsigned 16-bit number, shown and written as one: a
 // value nobody changed stays as written, and a negative one written by
 // hand comes back as the same 16 bits.
-TEST_F(ConfigDialogTest, ValuesOutsideTheFieldsRangeShowUnsignedAndTheIntervalStaysAsItWas) {
-    const struct {
-        const char* speed;
-        const char* shown;
-        const char* stored;
-    } cases[] = {{"40000", "40000", "40000"}, {"-25536", "40000", "40000"}, {"65535", "65535", "65535"},
-                 {"0", "0", "0"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.speed);
-        SetUp();
-        WriteIni("usedObjects", "-1");
-        WriteIni("Speed", c.speed);
-        host().when(Up(IDD_CONFIGURE), [&] {
-            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "65535");
-            EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), c.shown);
-            host().pressKey(VK_RETURN);
-        });
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(Ini(), "[" + std::string(kSection) + "]\nusedObjects=1000\nSpeed=" + c.stored + "\nPWProtected=0\n");
-    }
+struct IntervalCase {
+    const char* name;
+    const char* speed;
+    const char* shown;
+    const char* stored;
+};
+
+const IntervalCase kIntervalCases[] = {
+    {"above a signed word", "40000", "40000", "40000"},
+    {"negative", "-25536", "40000", "40000"},
+    {"the largest", "65535", "65535", "65535"},
+    {"zero", "0", "0", "0"},
+};
+
+class IntervalTest : public ConfigDialogTest, public testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(IntervalTest, ShowsUnsignedAndStaysAsItWas) {
+    const IntervalCase& c = GetParam();
+    WriteIni("usedObjects", "-1");
+    WriteIni("Speed", c.speed);
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_OBJECTS_EDIT), "65535");
+        EXPECT_EQ(FieldText(IDD_CONFIGURE, IDC_SPEED_EDIT), c.shown);
+        host().pressKey(VK_RETURN);
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(Ini(), "[" + std::string(kSection) + "]\nusedObjects=1000\nSpeed=" + c.stored + "\nPWProtected=0\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, IntervalTest, testing::ValuesIn(kIntervalCases), testing_support::ByName());
 
 TEST_F(ConfigDialogTest, InfoAndF1OpenTheInformationBoxWhereF1DoesNothing) {
     int boxes = 0;
@@ -179,47 +217,61 @@ TEST_F(ConfigDialogTest, InfoAndF1OpenTheInformationBoxWhereF1DoesNothing) {
     EXPECT_EQ(host().pendingSteps(), 0u);
 }
 
-TEST_F(ConfigDialogTest, AfterTheChangePasswordDialogTheFocusIsOnOk) {
-    for (UINT finish : {VK_ESCAPE, VK_RETURN}) {
-        SCOPED_TRACE(finish);
-        SetUp();
-        OpenChangePassword(true);
-        host().when(Up(IDD_CHANGEPASSWORD), [&, finish] {
-            if (finish == VK_RETURN) {
-                host().typeText("neu");
-                host().pressKey(VK_TAB);
-                host().typeText("neu");
-            }
-            host().pressKey(static_cast<uint16_t>(finish));
-        });
-        host().when(Up(IDD_CONFIGURE), [&] {
-            EXPECT_TRUE(Focused(IDD_CONFIGURE, IDOK));
-            host().pressKey(VK_ESCAPE);
-        });
-        EXPECT_EQ(RunWinMain("/c"), 1);
-        EXPECT_EQ(host().pendingSteps(), 0u);
-        // Abbruch in the configuration dialog does not undo a stored password.
-        EXPECT_EQ(Ini().find("Password=") != std::string::npos, finish == VK_RETURN) << Ini();
-    }
+// The change-password dialog ended with Abbruch (Escape) or OK (Return).
+class AfterChangePasswordTest : public ConfigDialogTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AfterChangePasswordTest, TheFocusIsOnOk) {
+    const bool ok = GetParam();
+    OpenChangePassword(true);
+    host().when(Up(IDD_CHANGEPASSWORD), [&] {
+        if (ok) {
+            host().typeText("neu");
+            host().pressKey(VK_TAB);
+            host().typeText("neu");
+        }
+        host().pressKey(ok ? VK_RETURN : VK_ESCAPE);
+    });
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_TRUE(Focused(IDD_CONFIGURE, IDOK));
+        host().pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(RunWinMain("/c"), 1);
+    EXPECT_EQ(host().pendingSteps(), 0u);
+    // Abbruch in the configuration dialog does not undo a stored password.
+    EXPECT_EQ(Ini().find("Password=") != std::string::npos, ok) << Ini();
 }
 
-TEST_F(ConfigDialogTest, OwnedAndUnownedForms) {
-    // The owned forms belong to the active window; the others to none.
-    for (const char* text : {"/c", "-C", "c", "", "/c:1234"}) {
-        SCOPED_TRACE(text);
-        SetUp();
-        HWND active = Popup(20, 20, 300, 200);
-        SetActiveWindow(active);
-        const bool owned = std::string(text) == "/c" || std::string(text) == "-C" || std::string(text) == "c";
-        host().when(Up(IDD_CONFIGURE), [&] {
-            EXPECT_EQ(GetParent(Dialog(IDD_CONFIGURE)), owned ? active : 0);
-            EXPECT_EQ(IsWindowEnabled(active), owned ? FALSE : TRUE);
-            EXPECT_EQ(SaverWindow, 0);
-            host().pressKey(VK_ESCAPE);
-        });
-        EXPECT_EQ(RunWinMain(text), 1);
-    }
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, AfterChangePasswordTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Ok" : "Abbruch"; });
+
+struct FormCase {
+    const char* name;
+    const char* text;  // the command line
+    bool owned;
+};
+
+// The owned forms belong to the active window; the others to none.
+const FormCase kFormCases[] = {
+    {"slash c", "/c", true}, {"dash capital C", "-C", true},  {"c", "c", true},
+    {"none", "", false},     {"with a window handle", "/c:1234", false},
+};
+
+class FormTest : public ConfigDialogTest, public testing::WithParamInterface<FormCase> {};
+
+TEST_P(FormTest, OwnedOrUnowned) {
+    const FormCase& c = GetParam();
+    HWND active = Popup(20, 20, 300, 200);
+    SetActiveWindow(active);
+    host().when(Up(IDD_CONFIGURE), [&] {
+        EXPECT_EQ(GetParent(Dialog(IDD_CONFIGURE)), c.owned ? active : 0);
+        EXPECT_EQ(IsWindowEnabled(active), c.owned ? FALSE : TRUE);
+        EXPECT_EQ(SaverWindow, 0);
+        host().pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(RunWinMain(c.text), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ConfigDialog, FormTest, testing::ValuesIn(kFormCases), testing_support::ByName());
 
 TEST_F(ConfigDialogTest, TheFirstDialogIsCentredAndTheOthersSitOnTheirOwner) {
     OpenChangePassword(true);
@@ -243,15 +295,15 @@ TEST_F(ConfigDialogTest, TheFirstDialogIsCentredAndTheOthersSitOnTheirOwner) {
     EXPECT_EQ(RunWinMain("/c"), 1);
 }
 
-TEST_F(ConfigDialogTest, FailuresToMakeTheDialogsProcedures) {
-    // None for the configuration dialog: no dialog, exit code 0.
+TEST_F(ConfigDialogTest, NoProcedureForTheConfigurationDialogShowsNoDialog) {
+    // Exit code 0.
     platform::TheDesktop().faults().arm(platform::Fault::MakeProcInstance, 1, 1);  // the hook's goes first
     EXPECT_EQ(RunWinMain("/c"), 0);
     EXPECT_EQ(Dialog(IDD_CONFIGURE), 0);
+}
 
-    // None for the information box or the change-password dialog: nothing
-    // shows and the focus stays where it was.
-    SetUp();
+TEST_F(ConfigDialogTest, NoProcedureForTheInformationBoxOrTheChangePasswordDialogShowsNothing) {
+    // The focus stays where it was.
     WriteIni("PWProtected", "1");
     host().when(Up(IDD_CONFIGURE), [&] {
         platform::TheDesktop().faults().arm(platform::Fault::MakeProcInstance);

@@ -9,7 +9,7 @@
 
 #include "platform/text/font.h"
 #include "platform/text/layout.h"
-#include "platform/user/fonts.h"
+#include "platform/user/core/fonts.h"
 #include "resources/resource_ids.h"
 #include "tests/support/user_fixture.h"
 
@@ -32,7 +32,8 @@ BOOL MeasureProc(HWND dialog, UINT message, WPARAM, LPARAM) {
         platform::text::LayoutOptions options;
         options.wrapWidth = w->width();
         options.prefixes = (w->style & SS_NOPREFIX) == 0;
-        const auto layout = platform::text::LayoutText(*platform::user::FontOf(child), w->title, options);
+        const auto font = platform::user::FontOf(platform::TheWindowCore(), child);
+        const auto layout = platform::text::LayoutText(*font, w->title, options);
         // A word too wide for the control is broken between its characters:
         // two lines that follow each other without a space or a line break.
         const std::string shown = options.prefixes ? platform::text::StripPrefixes(w->title).text : w->title;

@@ -109,45 +109,50 @@ TEST_F(FiguresTest, SecondBatchHoldsTheEllipseOfTheExample) {
     EXPECT_EQ(Calls("CreateBrushIndirect").size(), Calls("CreateBrushIndirect 1 0x00000000 4").size());
 }
 
-TEST_F(FiguresTest, ClearComesAtTheStartOfTheBatchAfterTheLimit) {
-    struct Case {
-        SHORT usedObjects;
-        int batches;
-        int expectedClears;
-    } cases[] = {
-        {5, 2, 0},     // 2 + 5 = 7 figures, no clear yet
-        {5, 3, 1},     // the third batch clears first
-        {0, 4, 4},     // 0 or below: every batch clears
-        {-3, 3, 3},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "usedObjects " << c.usedObjects << ", " << c.batches << " batches");
-        FreshInstance();
-        HWND w = MakeWindow(640, 480);
-        UsedObjectsSetting = c.usedObjects;
-        for (int i = 0; i < c.batches; ++i) DrawFigureBatch(w);
-        auto fills = Calls("FillRect");
-        EXPECT_EQ(static_cast<int>(fills.size()), c.expectedClears);
-        for (const auto& f : fills) EXPECT_EQ(f.substr(0, 21), "FillRect 0 0 640 480 ");
-        if (c.expectedClears > 0) {
-            // The clear comes right after the batch's GetDC, its own figures
-            // follow it, and the count is the number of figures since then.
-            const auto& lines = TraceLines();
-            auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
-                return l.rfind("FillRect", 0) == 0;
-            });
-            ASSERT_NE(last, lines.rend());
-            EXPECT_EQ((last + 1)->rfind("GetStockObject 4 ->", 0), 0u);
-            EXPECT_EQ(*(last + 2), "GetDC");
-            int figuresAfter = static_cast<int>(std::count_if(lines.rbegin(), last, [](const std::string& l) {
-                return l.rfind("CreatePen", 0) == 0;
-            }));
-            EXPECT_EQ(FigureCount, figuresAfter);
-            EXPECT_GE(FigureCount, 1);
-            EXPECT_LE(FigureCount, 5);
-        }
+struct ClearCase {
+    const char* name;
+    SHORT usedObjects;
+    int batches;
+    int expectedClears;
+};
+
+const ClearCase kClearCases[] = {
+    {"the batch that passes the limit", 5, 2, 0},  // 2 + 5 = 7 figures, no clear yet
+    {"the third batch clears first", 5, 3, 1},
+    {"0 clears every batch", 0, 4, 4},  // 0 or below: every batch clears
+    {"below 0 clears every batch", -3, 3, 3},
+};
+
+class ClearTest : public FiguresTest, public testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearTest, ComesAtTheStartOfTheBatchAfterTheLimit) {
+    const ClearCase& c = GetParam();
+    HWND w = MakeWindow(640, 480);
+    UsedObjectsSetting = c.usedObjects;
+    for (int i = 0; i < c.batches; ++i) DrawFigureBatch(w);
+    auto fills = Calls("FillRect");
+    EXPECT_EQ(static_cast<int>(fills.size()), c.expectedClears);
+    for (const auto& f : fills) EXPECT_EQ(f.substr(0, 21), "FillRect 0 0 640 480 ");
+    if (c.expectedClears > 0) {
+        // The clear comes right after the batch's GetDC, its own figures
+        // follow it, and the count is the number of figures since then.
+        const auto& lines = TraceLines();
+        auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+            return l.rfind("FillRect", 0) == 0;
+        });
+        ASSERT_NE(last, lines.rend());
+        EXPECT_EQ((last + 1)->rfind("GetStockObject 4 ->", 0), 0u);
+        EXPECT_EQ(*(last + 2), "GetDC");
+        int figuresAfter = static_cast<int>(std::count_if(lines.rbegin(), last, [](const std::string& l) {
+            return l.rfind("CreatePen", 0) == 0;
+        }));
+        EXPECT_EQ(FigureCount, figuresAfter);
+        EXPECT_GE(FigureCount, 1);
+        EXPECT_LE(FigureCount, 5);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(UsedObjects, ClearTest, testing::ValuesIn(kClearCases), testing_support::ByName());
 
 TEST_F(FiguresTest, PensAndBrushesNeverOutliveTheirFigure) {
     HWND w = MakeWindow(800, 600);

@@ -4,8 +4,8 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/dirty_boxes.h"
-#include "platform/desktop.h"
-#include "platform/user/window_table.h"
+#include "platform/api/desktop.h"
+#include "platform/user/core/window_tree.h"
 #include "tests/support/user_fixture.h"
 
 namespace gdi = platform::gdi;

@@ -13,6 +13,7 @@
 #include "saver/random.h"
 #include "saver/saver_window.h"
 #include "saver/transition.h"
+#include "tests/support/fault_names.h"
 #include "tests/support/saver_fixture.h"
 
 namespace {
@@ -66,26 +67,36 @@ TEST_F(InstanceTest, StaleAndWrongHandlesAreCaught) {
 
 // A figure whose pen or brush fails, or a batch without a device context,
 // is still counted, and the draws go on in the same order.
-TEST_F(InstanceTest, FiguresAreCountedWhateverFails) {
-    using platform::Fault;
-    auto batches = [&](std::optional<Fault> fault) {
-        SetUp();
+class FailingFiguresTest : public InstanceTest, public testing::WithParamInterface<platform::Fault> {
+protected:
+    // Ten batches from seed 1 in this instance: the figures counted and
+    // the next random number.
+    std::pair<SHORT, SHORT> TenBatches() {
         HWND w = MakeWindow(640, 480);
         UsedObjectsSetting = 1000;
         FigureCount = 0;
         SeedRandom(1);
-        if (fault) platform::TheDesktop().faults().arm(*fault);
         for (int i = 0; i < 10; ++i) DrawFigureBatch(w);
         EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
         return std::make_pair(FigureCount, NextRandom());
-    };
-    const auto expected = batches(std::nullopt);
+    }
+};
+
+TEST_P(FailingFiguresTest, AreCountedAndTheDrawsGoOnInTheSameOrder) {
+    const auto expected = TenBatches();
     EXPECT_GT(expected.first, 10);
-    for (Fault fault : {Fault::CreatePen, Fault::CreateBrushIndirect, Fault::GetDC})
-        EXPECT_EQ(batches(fault), expected) << static_cast<int>(fault);
+    FreshInstance();
+    platform::TheDesktop().faults().arm(GetParam());
+    EXPECT_EQ(TenBatches(), expected);
     // A pen that fails still leaves the lines to draw with the default pen.
-    batches(Fault::CreatePen);
-    EXPECT_FALSE(Calls("Polyline").empty());
+    if (GetParam() == platform::Fault::CreatePen) {
+        EXPECT_FALSE(Calls("Polyline").empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingFiguresTest,
+                         testing::Values(platform::Fault::CreatePen, platform::Fault::CreateBrushIndirect,
+                                         platform::Fault::GetDC),
+                         [](const auto& info) { return std::string(FaultName(info.param)); });
 
 }  // namespace

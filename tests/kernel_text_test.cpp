@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/kernel/faults.h"

@@ -2,12 +2,15 @@
 // through WinMain on the headless host, keys typed into the dialogs.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "password/password_prompt.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/faults.h"
 #include "platform/kernel/proc_instances.h"
 #include "resources/resource_ids.h"
 #include "saver/figures.h"
+#include "tests/support/fault_names.h"
 #include "tests/support/saver_run.h"
 
 namespace {
@@ -57,54 +60,65 @@ protected:
     }
 };
 
-TEST_F(PasswordPromptTest, Outcomes) {
-    struct Case {
-        const char* stored;   // set as typed, before scrambling; nullptr: no password
-        const char* typed;
-        UINT finish;
-        bool closes;
-        bool box;
-    } cases[] = {
-        {"geheim", "geheim", VK_RETURN, true, false},
-        {"geheim", "GEHEIM", VK_RETURN, true, false},    // set in lower case, typed in upper
-        {"KENNWORT", "kennwort", VK_RETURN, true, false},
-        {"geheim", "falsch", VK_RETURN, false, true},
-        {"geheim", "geheim", VK_ESCAPE, false, false},   // Abbruch
-        {nullptr, "", VK_RETURN, true, false},            // no stored password: empty matches
-        {nullptr, "x", VK_RETURN, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " + c.typed +
-                     (c.finish == VK_ESCAPE ? " / Escape" : ""));
-        FreshInstance();
-        Protect(c.stored ? c.stored : "");
-        Outcome o = TryPassword(c.typed, c.finish, c.stored ? c.stored : "");
-        EXPECT_EQ(o.promptsShown, 1);
-        EXPECT_EQ(o.closed, c.closes);
-        EXPECT_EQ(o.boxesShown, c.box ? 1 : 0);
-        EXPECT_EQ(WrongPasswordBoxUp, 0);
-    }
+struct OutcomeCase {
+    const char* name;
+    const char* stored;  // set as typed, before scrambling; nullptr: no password
+    const char* typed;
+    UINT finish;
+    bool closes;
+    bool box;
+};
+
+const OutcomeCase kOutcomeCases[] = {
+    {"the right one", "geheim", "geheim", VK_RETURN, true, false},
+    {"set in lower case typed in upper", "geheim", "GEHEIM", VK_RETURN, true, false},
+    {"set in upper case typed in lower", "KENNWORT", "kennwort", VK_RETURN, true, false},
+    {"a wrong one", "geheim", "falsch", VK_RETURN, false, true},
+    {"Abbruch", "geheim", "geheim", VK_ESCAPE, false, false},
+    {"none stored and none typed", nullptr, "", VK_RETURN, true, false},  // empty matches
+    {"none stored and one typed", nullptr, "x", VK_RETURN, false, true},
+};
+
+class OutcomeTest : public PasswordPromptTest, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(OutcomeTest, OfThePrompt) {
+    const OutcomeCase& c = GetParam();
+    Protect(c.stored ? c.stored : "");
+    Outcome o = TryPassword(c.typed, c.finish, c.stored ? c.stored : "");
+    EXPECT_EQ(o.promptsShown, 1);
+    EXPECT_EQ(o.closed, c.closes);
+    EXPECT_EQ(o.boxesShown, c.box ? 1 : 0);
+    EXPECT_EQ(WrongPasswordBoxUp, 0);
 }
 
-TEST_F(PasswordPromptTest, ProtectionOffOrOnByAnyNumber) {
-    struct Case {
-        const char* value;
-        bool prompt;
-    } cases[] = {{nullptr, false}, {"0", false}, {"1", true}, {"2", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value ? c.value : "absent");
-        FreshInstance();
-        if (c.value) WriteIni("PWProtected", c.value);
-        bool prompted = false;
-        host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-        host().when([&] { return DialogsUp() == 1 || !SaverUp(); }, [&] {
-            prompted = DialogsUp() == 1;
-            if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
-        });
-        EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(prompted, c.prompt);
-    }
+INSTANTIATE_TEST_SUITE_P(Passwords, OutcomeTest, testing::ValuesIn(kOutcomeCases), testing_support::ByName());
+
+struct ProtectionCase {
+    const char* name;
+    const char* value;  // PWProtected; nullptr: absent
+    bool prompt;
+};
+
+const ProtectionCase kProtectionCases[] = {
+    {"absent", nullptr, false}, {"0", "0", false}, {"1", "1", true}, {"2", "2", true}};
+
+class ProtectionTest : public PasswordPromptTest, public testing::WithParamInterface<ProtectionCase> {};
+
+TEST_P(ProtectionTest, OffOrOnByAnyNumber) {
+    const ProtectionCase& c = GetParam();
+    if (c.value) WriteIni("PWProtected", c.value);
+    bool prompted = false;
+    host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
+    host().when([&] { return DialogsUp() == 1 || !SaverUp(); }, [&] {
+        prompted = DialogsUp() == 1;
+        if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(prompted, c.prompt);
 }
+
+INSTANTIATE_TEST_SUITE_P(PWProtected, ProtectionTest, testing::ValuesIn(kProtectionCases),
+                         testing_support::ByName());
 
 TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
     Protect("12345678901234567890");
@@ -195,66 +209,80 @@ TEST_F(PasswordPromptTest, PromptIsCentredAndShowsTheTitle) {
 // instance, no window, no dialog. Without a prompt the check says no and
 // the saver runs on, and the next input tries again; without a box the
 // prompt still closes with no.
-TEST_F(PasswordPromptTest, APromptOrBoxThatCannotBeMadeLeavesTheSaverRunning) {
-    using platform::Fault;
-    for (bool box : {false, true}) {
-        for (Fault fault : {Fault::MakeProcInstance, Fault::CreateWindowEx, Fault::DialogBox}) {
-            SCOPED_TRACE(testing::Message() << (box ? "box, fault " : "prompt, fault ") << static_cast<int>(fault));
-            SetUp();
-            Protect("geheim");
-            int dialogsAfterFault = -1;
-            bool runsOn = false;
-            auto arm = [fault] { platform::TheDesktop().faults().arm(fault, 1); };
-            host().when([] { return SaverUp(); }, [&, box] {
-                if (!box) arm();
-                host().pressKey('A');
-            });
-            if (box) {
-                host().when([] { return DialogsUp() == 1; }, [&] {
-                    arm();
-                    host().typeText("falsch");
-                    host().pressKey(VK_RETURN);
-                });
-            }
-            host().when([&] { return host().scriptDone(); }, [&] {
-                dialogsAfterFault = DialogsUp();
-                runsOn = SaverUp();
-                host().pressKey('B');  // tries again, and the prompt comes
-                host().when([] { return DialogsUp() == 1; }, [&] {
-                    host().typeText("geheim");
-                    host().pressKey(VK_RETURN);
-                });
-            });
-            EXPECT_EQ(RunWinMain("/s"), 0);
-            EXPECT_EQ(dialogsAfterFault, 0);
-            EXPECT_TRUE(runsOn);
-            EXPECT_EQ(WrongPasswordBoxUp, 0);
-            EXPECT_EQ(platform::TheDesktop().procInstances().liveCount(), 0u);
-        }
+class UnmadeDialogTest : public PasswordPromptTest,
+                         public testing::WithParamInterface<std::tuple<bool, platform::Fault>> {};
+
+TEST_P(UnmadeDialogTest, LeavesTheSaverRunning) {
+    const bool box = std::get<0>(GetParam());
+    const platform::Fault fault = std::get<1>(GetParam());
+    Protect("geheim");
+    int dialogsAfterFault = -1;
+    bool runsOn = false;
+    auto arm = [fault] { platform::TheDesktop().faults().arm(fault, 1); };
+    host().when([] { return SaverUp(); }, [&, box] {
+        if (!box) arm();
+        host().pressKey('A');
+    });
+    if (box) {
+        host().when([] { return DialogsUp() == 1; }, [&] {
+            arm();
+            host().typeText("falsch");
+            host().pressKey(VK_RETURN);
+        });
     }
+    host().when([&] { return host().scriptDone(); }, [&] {
+        dialogsAfterFault = DialogsUp();
+        runsOn = SaverUp();
+        host().pressKey('B');  // tries again, and the prompt comes
+        host().when([] { return DialogsUp() == 1; }, [&] {
+            host().typeText("geheim");
+            host().pressKey(VK_RETURN);
+        });
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(dialogsAfterFault, 0);
+    EXPECT_TRUE(runsOn);
+    EXPECT_EQ(WrongPasswordBoxUp, 0);
+    EXPECT_EQ(platform::TheDesktop().procInstances().liveCount(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnmadeDialogTest,
+                         testing::Combine(testing::Bool(),
+                                          testing::Values(platform::Fault::MakeProcInstance,
+                                                          platform::Fault::CreateWindowEx,
+                                                          platform::Fault::DialogBox)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Box" : "Prompt") + "Without" +
+                                    FaultName(std::get<1>(info.param));
+                         });
 
 // Results the saver does not test: a failed device context, brush, pen or
 // icon takes something away from the picture but nothing from the run.
-TEST_F(PasswordPromptTest, FailedDrawingObjectsAndIconsLeaveTheRunWhole) {
-    using platform::Fault;
-    for (Fault fault : {Fault::GetDC, Fault::CreateSolidBrush, Fault::CreateBrushIndirect, Fault::CreatePen,
-                        Fault::LoadIcon}) {
-        for (const char* intro : {"0", "5", "12"}) {
-            SCOPED_TRACE(testing::Message() << "fault " << static_cast<int>(fault) << ", intro " << intro);
-            SetUp();
-            WritePrivateProfileString("Screen Saver.Velkaris", "introType", intro, "control.ini");
-            Protect("geheim");
-            platform::TheDesktop().faults().arm(fault);
-            // The transition runs to its end and figures follow before the wake.
-            host().when([] { return SaverUp() && FigureCount > 0; }, [] {});
-            Outcome o = TryPassword("falsch", VK_RETURN, "geheim");
-            EXPECT_EQ(o.promptsShown, 1);
-            EXPECT_EQ(o.boxesShown, 1);
-            EXPECT_FALSE(o.closed);
-            EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
-        }
-    }
+class FailedDrawingTest : public PasswordPromptTest,
+                          public testing::WithParamInterface<std::tuple<platform::Fault, const char*>> {};
+
+TEST_P(FailedDrawingTest, LeavesTheRunWhole) {
+    const auto [fault, intro] = GetParam();
+    WritePrivateProfileString("Screen Saver.Velkaris", "introType", intro, "control.ini");
+    Protect("geheim");
+    platform::TheDesktop().faults().arm(fault);
+    // The transition runs to its end and figures follow before the wake.
+    host().when([] { return SaverUp() && FigureCount > 0; }, [] {});
+    Outcome o = TryPassword("falsch", VK_RETURN, "geheim");
+    EXPECT_EQ(o.promptsShown, 1);
+    EXPECT_EQ(o.boxesShown, 1);
+    EXPECT_FALSE(o.closed);
+    EXPECT_EQ(platform::TheDesktop().gdiObjects().liveCreated(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedDrawingTest,
+                         testing::Combine(testing::Values(platform::Fault::GetDC, platform::Fault::CreateSolidBrush,
+                                                          platform::Fault::CreateBrushIndirect,
+                                                          platform::Fault::CreatePen, platform::Fault::LoadIcon),
+                                          testing::Values("0", "5", "12")),
+                         [](const auto& info) {
+                             return std::string(FaultName(std::get<0>(info.param))) + "Intro" +
+                                    std::get<1>(info.param);
+                         });
 
 }  // namespace

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel/faults.h"
 #include "platform/profile.h"
 #include "platform/profile/profile_store.h"

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -21,6 +22,7 @@
 #include "app/record_progress.h"
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/surface.h"
+#include "tests/e2e/eventually.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -178,6 +180,18 @@ TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+// Whether the process has a handler for both SIGTERM and SIGINT.
+bool CatchesStopSignals(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+            const unsigned long long both = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+            return (caught & both) == both;
+        }
+    return false;
+}
+
 // A recording asked to stop (SIGTERM, Ctrl+C) writes what it took so far,
 // says so, and the program then ends by that signal.
 TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
@@ -195,7 +209,10 @@ TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
                   "--config-dir", dir.path().c_str(), "--record", webp.c_str(), "/s", static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Once the run takes the signals (a signal before that ends it
+        // before it records anything), it records for a while.
+        EXPECT_TRUE(e2e::Eventually([&] { return CatchesStopSignals(child); }, std::chrono::seconds(20)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

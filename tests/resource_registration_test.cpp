@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/kernel.h"
 #include "platform/resource.h"
 #include "platform/user.h"
-#include "platform/user/dialog_template.h"
+#include "platform/user/dialogs/dialog_template.h"
 
 namespace {
 

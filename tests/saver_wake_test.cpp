@@ -2,8 +2,6 @@
 // what keeps a second prompt from starting.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "framework/default_saver_proc.h"
 #include "saver/transition.h"
 #include "tests/support/saver_run.h"
@@ -18,55 +16,71 @@ protected:
     }
 };
 
-TEST_F(SaverWakeTest, MouseDistanceThreeStaysFourWakes) {
-    struct Case {
-        int dx1, dy1;  // a first movement after the origin
-        int dx2, dy2;  // a second one, from the origin
-        bool wakesOnFirst;
-    } cases[] = {
-        {2, 1, 4, 0, false},    // 3 stays, then 4 wakes
-        {1, -2, 2, -2, false},  // 3 stays, 2 right and 2 up wakes
-        {0, 4, 0, 0, true},
-        {-3, -1, 0, 0, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first " << c.dx1 << "," << c.dy1 << " then " << c.dx2 << "," << c.dy2);
-        FreshInstance();
-        bool upAfterFirst = false;
-        host().when([] { return SaverUp(); }, [&] {
-            host().moveMouse(100, 100);  // the origin: never wakes
-            host().moveMouse(100 + c.dx1, 100 + c.dy1);
-        });
-        host().when([&] { return host().scriptDone(); }, [&] {
-            upAfterFirst = SaverUp();
-            host().moveMouse(100 + c.dx2, 100 + c.dy2);
-        });
-        host().when([&] { return host().scriptDone(); }, [&] {
-            if (SaverUp()) host().pressKey(VK_SPACE);  // end a run that did not wake
-        });
-        EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(upAfterFirst, !c.wakesOnFirst);
-        EXPECT_FALSE(SaverUp());
-    }
+struct DistanceCase {
+    const char* name;
+    int dx1, dy1;  // a first movement after the origin
+    int dx2, dy2;  // a second one, from the origin
+    bool wakesOnFirst;
+};
+
+const DistanceCase kDistanceCases[] = {
+    {"3 stays then 4 wakes", 2, 1, 4, 0, false},
+    {"3 stays then 2 right and 2 up wakes", 1, -2, 2, -2, false},
+    {"4 down wakes", 0, 4, 0, 0, true},
+    {"3 left and 1 up wakes", -3, -1, 0, 0, true},
+};
+
+class MouseDistanceTest : public SaverWakeTest, public testing::WithParamInterface<DistanceCase> {};
+
+TEST_P(MouseDistanceTest, ThreeStaysFourWakes) {
+    const DistanceCase& c = GetParam();
+    bool upAfterFirst = false;
+    host().when([] { return SaverUp(); }, [&] {
+        host().moveMouse(100, 100);  // the origin: never wakes
+        host().moveMouse(100 + c.dx1, 100 + c.dy1);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        upAfterFirst = SaverUp();
+        host().moveMouse(100 + c.dx2, 100 + c.dy2);
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        if (SaverUp()) host().pressKey(VK_SPACE);  // end a run that did not wake
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(upAfterFirst, !c.wakesOnFirst);
+    EXPECT_FALSE(SaverUp());
 }
 
-TEST_F(SaverWakeTest, KeysAndButtonsWakeWithoutAnOrigin) {
-    for (int kind = 0; kind < 4; ++kind) {
-        SCOPED_TRACE(kind == 0 ? "key" : "button " + std::to_string(kind - 1));
-        FreshInstance();
-        WORD originBefore = 9;
-        host().when([] { return SaverUp(); }, [&, kind] {
-            originBefore = CursorOriginSet;
-            if (kind == 0) host().pressKey('A');
-            if (kind == 1) host().click(10, 10, 0);
-            if (kind == 2) host().click(10, 10, 1);
-            if (kind == 3) host().click(10, 10, 2);
-        });
-        EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(originBefore, 0);  // no movement had taken an origin
-        EXPECT_EQ(WakeCheckActive, 1);  // stays set once closing was allowed
-    }
+INSTANTIATE_TEST_SUITE_P(Movements, MouseDistanceTest, testing::ValuesIn(kDistanceCases), testing_support::ByName());
+
+// A key or a button wakes it, with no movement before.
+struct WakeCase {
+    const char* name;
+    void (*wake)(platform::HeadlessHost& host);
+};
+
+const WakeCase kWakeCases[] = {
+    {"key", [](platform::HeadlessHost& h) { h.pressKey('A'); }},
+    {"left button", [](platform::HeadlessHost& h) { h.click(10, 10, 0); }},
+    {"right button", [](platform::HeadlessHost& h) { h.click(10, 10, 1); }},
+    {"middle button", [](platform::HeadlessHost& h) { h.click(10, 10, 2); }},
+};
+
+class WakeWithoutOriginTest : public SaverWakeTest, public testing::WithParamInterface<WakeCase> {};
+
+TEST_P(WakeWithoutOriginTest, Wakes) {
+    WORD originBefore = 9;
+    host().when([] { return SaverUp(); }, [&] {
+        originBefore = CursorOriginSet;
+        GetParam().wake(host());
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(originBefore, 0);  // no movement had taken an origin
+    EXPECT_EQ(WakeCheckActive, 1);  // stays set once closing was allowed
 }
+
+INSTANTIATE_TEST_SUITE_P(KeysAndButtons, WakeWithoutOriginTest, testing::ValuesIn(kWakeCases),
+                         testing_support::ByName());
 
 TEST_F(SaverWakeTest, PromptIsNotStartedTwiceAndKeysAfterClosingReturnZero) {
     Protect("geheim");
@@ -115,46 +129,46 @@ TEST_F(SaverWakeTest, AfterARefusedMovementTheNextMovementTakesANewOrigin) {
     EXPECT_TRUE(upAfterNewOrigin);
 }
 
-TEST_F(SaverWakeTest, AfterARefusedKeyButtonOrFocusLossTheOriginStays) {
-    struct Case {
-        const char* what;
-        std::function<void(platform::HeadlessHost&)> wake;
-    } cases[] = {
-        {"key", [](auto& h) { h.pressKey('A'); }},
-        {"button", [](auto& h) { h.click(100, 100); }},
-        {"loss of the focus",
-         [](auto& h) {
-             SetCursorPos(110, 100);  // far from the origin, without a movement message
-             platform::InputEvent lost;
-             lost.kind = platform::InputEvent::Kind::FocusLost;
-             h.post(lost);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        FreshInstance();
-        Protect("geheim");
-        int promptsAfterMove = -1;
-        host().when([] { return SaverUp(); }, [&] { host().moveMouse(100, 100); });  // the origin
-        host().when([&] { return host().scriptDone(); }, [&] { c.wake(host()); });
-        host().when([] { return DialogsUp() == 1; }, [&] { host().pressKey(VK_ESCAPE); });
-        host().when([] { return DialogsUp() == 0; }, [&] {
-            host().moveMouse(104, 100);  // 4 from the origin: a new check at once
+// After a key, a button or a loss of the focus refused at the prompt.
+const WakeCase kRefusedCases[] = {
+    {"key", [](platform::HeadlessHost& h) { h.pressKey('A'); }},
+    {"button", [](platform::HeadlessHost& h) { h.click(100, 100); }},
+    {"loss of the focus",
+     [](platform::HeadlessHost& h) {
+         SetCursorPos(110, 100);  // far from the origin, without a movement message
+         platform::InputEvent lost;
+         lost.kind = platform::InputEvent::Kind::FocusLost;
+         h.post(lost);
+     }},
+};
+
+class AfterARefusedWakeTest : public SaverWakeTest, public testing::WithParamInterface<WakeCase> {};
+
+TEST_P(AfterARefusedWakeTest, TheOriginStays) {
+    Protect("geheim");
+    int promptsAfterMove = -1;
+    host().when([] { return SaverUp(); }, [&] { host().moveMouse(100, 100); });  // the origin
+    host().when([&] { return host().scriptDone(); }, [&] { GetParam().wake(host()); });
+    host().when([] { return DialogsUp() == 1; }, [&] { host().pressKey(VK_ESCAPE); });
+    host().when([] { return DialogsUp() == 0; }, [&] {
+        host().moveMouse(104, 100);  // 4 from the origin: a new check at once
+    });
+    host().when([&] { return host().scriptDone(); }, [&] {
+        promptsAfterMove = DialogsUp();
+        if (promptsAfterMove == 0) host().pressKey('B');
+        host().when([] { return DialogsUp() == 1; }, [&] {
+            host().typeText("geheim");
+            host().pressKey(VK_RETURN);
         });
-        host().when([&] { return host().scriptDone(); }, [&] {
-            promptsAfterMove = DialogsUp();
-            if (promptsAfterMove == 0) host().pressKey('B');
-            host().when([] { return DialogsUp() == 1; }, [&] {
-                host().typeText("geheim");
-                host().pressKey(VK_RETURN);
-            });
-        });
-        EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(promptsAfterMove, 1);
-        EXPECT_EQ(CursorOrigin.x, 100);
-        EXPECT_EQ(CursorOrigin.y, 100);
-    }
+    });
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(promptsAfterMove, 1);
+    EXPECT_EQ(CursorOrigin.x, 100);
+    EXPECT_EQ(CursorOrigin.y, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, AfterARefusedWakeTest, testing::ValuesIn(kRefusedCases),
+                         testing_support::ByName());
 
 TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
     LRESULT closeResult = -1, saveResult = -1;

@@ -160,45 +160,54 @@ TEST_F(SaverWindowTest, CreationReadsTheSettingsStartsTheTimerAndSeedsFromTheClo
     EXPECT_EQ(ticks, (std::vector<uint32_t>{250, 500, 750}));
 }
 
-TEST_F(SaverWindowTest, TicksRunTheTransitionUntilItEndsThenABatchEach) {
-    struct Case {
-        const char* introType;
-        int firstFigures;  // the tick that draws the first batch
-    } cases[] = {{"-3", 1}, {"-2", 2}, {"11", 9}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("introType ") + c.introType);
-        FreshInstance();
-        SetIntroType(c.introType);
-        HWND w = Create();
-        for (int tick = 1; tick <= c.firstFigures + 2; ++tick) {
-            SCOPED_TRACE(testing::Message() << "tick " << tick);
-            const size_t linesBefore = Trace().size();
-            const SHORT figuresBefore = FigureCount;
-            // The timer id in the message is not looked at.
-            EXPECT_EQ(SendMessage(w, WM_TIMER, 999, 0), 0);
-            const std::vector<std::string> lines(Trace().begin() + static_cast<long>(linesBefore), Trace().end());
-            EXPECT_EQ(FigureCount > figuresBefore, tick >= c.firstFigures);
-            // A transition step hides the cursor while it draws.
-            EXPECT_EQ(Count(lines, "ShowCursor"), tick < c.firstFigures ? 2u : 0u);
-        }
+struct TicksCase {
+    const char* name;
+    const char* introType;
+    int firstFigures;  // the tick that draws the first batch
+};
+
+const TicksCase kTicksCases[] = {
+    {"no transition", "-3", 1}, {"instant black", "-2", 2}, {"shrink", "11", 9}};
+
+class TicksTest : public SaverWindowTest, public testing::WithParamInterface<TicksCase> {};
+
+TEST_P(TicksTest, RunTheTransitionUntilItEndsThenABatchEach) {
+    const TicksCase& c = GetParam();
+    SetIntroType(c.introType);
+    HWND w = Create();
+    for (int tick = 1; tick <= c.firstFigures + 2; ++tick) {
+        SCOPED_TRACE(testing::Message() << "tick " << tick);
+        const size_t linesBefore = Trace().size();
+        const SHORT figuresBefore = FigureCount;
+        // The timer id in the message is not looked at.
+        EXPECT_EQ(SendMessage(w, WM_TIMER, 999, 0), 0);
+        const std::vector<std::string> lines(Trace().begin() + static_cast<long>(linesBefore), Trace().end());
+        EXPECT_EQ(FigureCount > figuresBefore, tick >= c.firstFigures);
+        // A transition step hides the cursor while it draws.
+        EXPECT_EQ(Count(lines, "ShowCursor"), tick < c.firstFigures ? 2u : 0u);
     }
 }
 
-TEST_F(SaverWindowTest, DestructionStopsTheTimerItStartedAndEndsTheLoop) {
-    for (bool timerFails : {false, true}) {
-        SCOPED_TRACE(timerFails ? "SetTimer failed" : "timer running");
-        FreshInstance();
-        if (timerFails) platform::TheDesktop().faults().arm(platform::Fault::SetTimer, 1);
-        HWND w = Create();
-        ASSERT_NE(w, 0);
-        EXPECT_EQ(AnimationTimer, timerFails ? 0 : ANIMATION_TIMER_ID);
-        EXPECT_EQ(system().timers().count(), timerFails ? 0u : 1u);
-        EXPECT_TRUE(DestroyWindow(w));
-        EXPECT_EQ(Count(Trace(), "KillTimer 200"), timerFails ? 0u : 1u);
-        EXPECT_EQ(system().timers().count(), 0u);
-        EXPECT_TRUE(QuitWithZeroPosted());
-    }
+INSTANTIATE_TEST_SUITE_P(IntroTypes, TicksTest, testing::ValuesIn(kTicksCases), testing_support::ByName());
+
+// With its timer running, or with none because SetTimer failed.
+class DestructionTest : public SaverWindowTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(DestructionTest, StopsTheTimerItStartedAndEndsTheLoop) {
+    const bool timerFails = GetParam();
+    if (timerFails) platform::TheDesktop().faults().arm(platform::Fault::SetTimer, 1);
+    HWND w = Create();
+    ASSERT_NE(w, 0);
+    EXPECT_EQ(AnimationTimer, timerFails ? 0 : ANIMATION_TIMER_ID);
+    EXPECT_EQ(system().timers().count(), timerFails ? 0u : 1u);
+    EXPECT_TRUE(DestroyWindow(w));
+    EXPECT_EQ(Count(Trace(), "KillTimer 200"), timerFails ? 0u : 1u);
+    EXPECT_EQ(system().timers().count(), 0u);
+    EXPECT_TRUE(QuitWithZeroPosted());
 }
+
+INSTANTIATE_TEST_SUITE_P(Timer, DestructionTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "SetTimerFailed" : "Running"; });
 
 TEST_F(SaverWindowTest, MessagesItHandlesReturnWhatDefaultProcessingReturns) {
     SetIntroType("-3");

@@ -9,9 +9,9 @@
 
 #include "platform/host/builtin_picture.h"
 #include "platform/host/host_calendar.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/sdl_input.h"
-#include "platform/host/x11_resource_dpi.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/sdl/sdl_input.h"
+#include "platform/host/x11/x11_resource_dpi.h"
 
 namespace {
 

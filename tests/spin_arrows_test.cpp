@@ -197,50 +197,54 @@ protected:
 
 using Codes = std::vector<Notification>;
 
-TEST_F(SpinArrowsTest, EachActionSendsItsCodesWithTheirTimingAndHighlightsItsArrowUntilTheRelease) {
-    // Without Shift the code comes at once, 200 ms later, then every 50 ms,
-    // and the end code at the release; with Shift the code and the end come
-    // at once, nothing repeats and the release sends nothing.
-    struct Case {
-        const char* what;
-        bool shift;
-        int button;
-        bool lower;
-        WPARAM code;
-    } cases[] = {
-        {"left on the upper arrow", false, kLeft, false, SB_LINEUP},
-        {"left on the lower arrow", false, kLeft, true, SB_LINEDOWN},
-        {"right on the upper arrow", false, kRight, false, SB_PAGEUP},
-        {"right on the lower arrow", false, kRight, true, SB_PAGEDOWN},
-        {"Shift, left on the upper arrow", true, kLeft, false, SB_TOP},
-        {"Shift, left on the lower arrow", true, kLeft, true, SB_BOTTOM},
-        {"Shift, right on the upper arrow", true, kRight, false, SB_THUMBPOSITION},
-        {"Shift, right on the lower arrow", true, kRight, true, SB_THUMBTRACK},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FreshInstance();
-        const int y = c.lower ? LowerY() : UpperY();
-        RunDialog(700, [&] {
-            if (c.shift) Shift(0, true);
-            Press(10, y, c.button);
-            LookAt(100);
-            Release(490, y, c.button);
-            if (c.shift) Shift(495, false);
-            LookAt(500);
-        });
-        const WPARAM k = c.code;
-        const Codes expected = c.shift ? Codes{{k, 10}, {SB_ENDSCROLL, 10}}
-                                       : Codes{{k, 10}, {k, 210}, {k, 260}, {k, 310}, {k, 360}, {k, 410},
-                                               {k, 460}, {SB_ENDSCROLL, 490}};
-        EXPECT_EQ(g.codes, expected);
-        EXPECT_EQ(highlights_, (std::vector<std::string>{c.lower ? "lower" : "upper", "none"}));
-        // The control's id and handle come with every code.
-        for (LPARAM l : g.lParams) EXPECT_EQ(l, MAKELONG(kArrows, arrows_));
-        EXPECT_EQ(TrackingButton, 0u);
-        EXPECT_EQ(GetCapture(), 0);
-    }
+// Without Shift the code comes at once, 200 ms later, then every 50 ms,
+// and the end code at the release; with Shift the code and the end come
+// at once, nothing repeats and the release sends nothing.
+struct ActionCase {
+    const char* name;
+    bool shift;
+    int button;
+    bool lower;
+    WPARAM code;
+};
+
+const ActionCase kActionCases[] = {
+    {"left on the upper arrow", false, kLeft, false, SB_LINEUP},
+    {"left on the lower arrow", false, kLeft, true, SB_LINEDOWN},
+    {"right on the upper arrow", false, kRight, false, SB_PAGEUP},
+    {"right on the lower arrow", false, kRight, true, SB_PAGEDOWN},
+    {"Shift left on the upper arrow", true, kLeft, false, SB_TOP},
+    {"Shift left on the lower arrow", true, kLeft, true, SB_BOTTOM},
+    {"Shift right on the upper arrow", true, kRight, false, SB_THUMBPOSITION},
+    {"Shift right on the lower arrow", true, kRight, true, SB_THUMBTRACK},
+};
+
+class ActionTest : public SpinArrowsTest, public testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionTest, SendsItsCodesWithTheirTimingAndHighlightsItsArrowUntilTheRelease) {
+    const ActionCase& c = GetParam();
+    const int y = c.lower ? LowerY() : UpperY();
+    RunDialog(700, [&] {
+        if (c.shift) Shift(0, true);
+        Press(10, y, c.button);
+        LookAt(100);
+        Release(490, y, c.button);
+        if (c.shift) Shift(495, false);
+        LookAt(500);
+    });
+    const WPARAM k = c.code;
+    const Codes expected = c.shift ? Codes{{k, 10}, {SB_ENDSCROLL, 10}}
+                                   : Codes{{k, 10}, {k, 210}, {k, 260}, {k, 310}, {k, 360}, {k, 410},
+                                           {k, 460}, {SB_ENDSCROLL, 490}};
+    EXPECT_EQ(g.codes, expected);
+    EXPECT_EQ(highlights_, (std::vector<std::string>{c.lower ? "lower" : "upper", "none"}));
+    // The control's id and handle come with every code.
+    for (LPARAM l : g.lParams) EXPECT_EQ(l, MAKELONG(kArrows, arrows_));
+    EXPECT_EQ(TrackingButton, 0u);
+    EXPECT_EQ(GetCapture(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionTest, testing::ValuesIn(kActionCases), testing_support::ByName());
 
 TEST_F(SpinArrowsTest, WhileTheButtonIsHeldTheHighlightAndTheCodesFollowThePointer) {
     RunDialog(600, [&] {
@@ -338,7 +342,7 @@ TEST_F(SpinArrowsTest, DoubleClicksReachTheControlOnlyAsTwoPressesButItsProcedur
                               {SB_ENDSCROLL, 300}}));
 }
 
-TEST_F(SpinArrowsTest, TheClassIsRegisteredAsTheControlNeedsItOrNotAtAll) {
+TEST_F(SpinArrowsTest, TheClassIsRegisteredAsTheControlNeedsIt) {
     WNDCLASS wc{};
     ASSERT_TRUE(GetClassInfo(instance_, SPIN_ARROW_CLASS, &wc));
     EXPECT_EQ(wc.style, CS_HREDRAW | CS_VREDRAW);
@@ -349,8 +353,9 @@ TEST_F(SpinArrowsTest, TheClassIsRegisteredAsTheControlNeedsItOrNotAtAll) {
     EXPECT_EQ(wc.hIcon, 0);
     EXPECT_EQ(wc.hCursor, LoadCursor(0, IDC_ARROW));
     EXPECT_EQ(wc.hbrBackground, 6);
+}
 
-    FreshInstance();
+TEST_F(SpinArrowsTest, AClassThatCannotBeRegisteredIsNoneAtAll) {
     UnregisterClass(SPIN_ARROW_CLASS, instance_);
     platform::TheDesktop().faults().arm(platform::Fault::RegisterClass);
     EXPECT_EQ(RegisterSpinArrows(instance_), 0u);
@@ -379,78 +384,88 @@ TEST_F(SpinArrowsTest, WithoutAFaceBrushThePaintingLeavesTheBackgroundAndStillDr
 // picture test compares the pixels with the reference's. With
 // VELKARIS_REMAKE_TRACES set, the traces are written instead (see
 // tests/oracle/remake_spin_arrows.sh).
-TEST_F(SpinArrowsTest, ThePaintingAtEachSizeIsTheKeptTrace) {
-    struct Case {
-        const char* name;
-        SHORT width, height;
-        bool pressed;  // pressed on the upper arrow, then held on the lower one
-    } cases[] = {
-        {"units", 15, 15, false}, {"odd", 17, 23, false}, {"even", 16, 20, false},
-        {"tiny", 4, 6, false},    {"wide", 96, 28, false}, {"pressed", 33, 41, true},
-    };
+struct PaintingCase {
+    const char* name;
+    SHORT width, height;
+    bool pressed;  // pressed on the upper arrow, then held on the lower one
+};
+
+const PaintingCase kPaintingCases[] = {
+    {"units", 15, 15, false}, {"odd", 17, 23, false}, {"even", 16, 20, false},
+    {"tiny", 4, 6, false},    {"wide", 96, 28, false}, {"pressed", 33, 41, true},
+};
+
+class PaintingTest : public SpinArrowsTest, public testing::WithParamInterface<PaintingCase> {};
+
+TEST_P(PaintingTest, IsTheKeptTrace) {
+    const PaintingCase& c = GetParam();
     const bool remake = std::getenv("VELKARIS_REMAKE_TRACES") != nullptr;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FreshInstance();
-        HWND arrows = CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD, 20, 30, c.width, c.height, owner_,
-                                   static_cast<HMENU>(kArrows), instance_, nullptr);
-        auto& trace = platform::TheDesktop().trace();
-        trace.start(c.width, c.height);
-        trace.setWindow(arrows);
-        ShowWindow(arrows, SW_SHOW);
+    HWND arrows = CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD, 20, 30, c.width, c.height, owner_,
+                               static_cast<HMENU>(kArrows), instance_, nullptr);
+    auto& trace = platform::TheDesktop().trace();
+    trace.start(c.width, c.height);
+    trace.setWindow(arrows);
+    ShowWindow(arrows, SW_SHOW);
+    Pump();
+    if (c.pressed) {
+        host().mouseButton(20 + c.width / 2, 30 + 2, 0, true);
         Pump();
-        if (c.pressed) {
-            host().mouseButton(20 + c.width / 2, 30 + 2, 0, true);
-            Pump();
-            host().moveMouse(20 + c.width / 2, 30 + c.height - 2);
-            Pump();
-        }
-        // Handles by their first appearance, so that the trace does not
-        // depend on the numbers the platform happened to hand out.
-        std::map<std::string, std::string> names;
-        std::string text;
-        const std::regex handle("\\bh[0-9]+\\b");
-        for (const std::string& line : trace.lines()) {
-            std::string renamed;
-            auto last = line.cbegin();
-            for (std::sregex_iterator it(line.begin(), line.end(), handle), end; it != end; ++it) {
-                renamed.append(last, line.cbegin() + it->position());
-                std::string fresh = "h";
-                fresh += std::to_string(names.size() + 1);
-                renamed += names.try_emplace(it->str(), fresh).first->second;
-                last = line.cbegin() + it->position() + it->length();
-            }
-            renamed.append(last, line.cend());
-            text += renamed + "\n";
-        }
-        const std::string path = std::string(VELKARIS_TEST_DATA) + "/oracle/spin_arrows/" + c.name + ".trace";
-        if (remake) testing_support::WriteFile(path, text);
-        EXPECT_EQ(text, testing_support::ReadFile(path));
+        host().moveMouse(20 + c.width / 2, 30 + c.height - 2);
+        Pump();
     }
+    // Handles by their first appearance, so that the trace does not
+    // depend on the numbers the platform happened to hand out.
+    std::map<std::string, std::string> names;
+    std::string text;
+    const std::regex handle("\\bh[0-9]+\\b");
+    for (const std::string& line : trace.lines()) {
+        std::string renamed;
+        auto last = line.cbegin();
+        for (std::sregex_iterator it(line.begin(), line.end(), handle), end; it != end; ++it) {
+            renamed.append(last, line.cbegin() + it->position());
+            std::string fresh = "h";
+            fresh += std::to_string(names.size() + 1);
+            renamed += names.try_emplace(it->str(), fresh).first->second;
+            last = line.cbegin() + it->position() + it->length();
+        }
+        renamed.append(last, line.cend());
+        text += renamed + "\n";
+    }
+    const std::string path = std::string(VELKARIS_TEST_DATA) + "/oracle/spin_arrows/" + c.name + ".trace";
+    if (remake) testing_support::WriteFile(path, text);
+    EXPECT_EQ(text, testing_support::ReadFile(path));
 }
 
-TEST_F(SpinArrowsTest, AnEvenWidthIsMadeOneWiderWithoutRepaintAndAnOddOneIsLeft) {
-    struct Case {
-        SHORT width;
-        SHORT result;
-        SHORT widthAfter;
-    } cases[] = {{16, 0, 17}, {15, 1, 15}, {2, 0, 3}, {1, 1, 1}, {0, 0, 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width);
-        FreshInstance();
-        HWND arrows = CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, c.width, 20, owner_, 0,
-                                   instance_, nullptr);
-        Pump();
-        EXPECT_EQ(MakeArrowWidthOdd(arrows), c.result);
-        RECT r;
-        GetWindowRect(arrows, &r);
-        EXPECT_EQ(r.right - r.left, c.widthAfter);
-        EXPECT_EQ(r.left, 20);
-        EXPECT_EQ(r.top, 30);
-        EXPECT_EQ(r.bottom - r.top, 20);
-        EXPECT_FALSE(GetUpdateRect(arrows, nullptr, FALSE));
-    }
+INSTANTIATE_TEST_SUITE_P(Sizes, PaintingTest, testing::ValuesIn(kPaintingCases), testing_support::ByName());
+
+struct WidthCase {
+    const char* name;
+    SHORT width;
+    SHORT result;
+    SHORT widthAfter;
+};
+
+const WidthCase kWidthCases[] = {
+    {"16", 16, 0, 17}, {"15", 15, 1, 15}, {"2", 2, 0, 3}, {"1", 1, 1, 1}, {"0", 0, 0, 1}};
+
+class OddWidthTest : public SpinArrowsTest, public testing::WithParamInterface<WidthCase> {};
+
+TEST_P(OddWidthTest, AnEvenWidthIsMadeOneWiderWithoutRepaintAndAnOddOneIsLeft) {
+    const WidthCase& c = GetParam();
+    HWND arrows = CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, c.width, 20, owner_, 0,
+                               instance_, nullptr);
+    Pump();
+    EXPECT_EQ(MakeArrowWidthOdd(arrows), c.result);
+    RECT r;
+    GetWindowRect(arrows, &r);
+    EXPECT_EQ(r.right - r.left, c.widthAfter);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.bottom - r.top, 20);
+    EXPECT_FALSE(GetUpdateRect(arrows, nullptr, FALSE));
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, OddWidthTest, testing::ValuesIn(kWidthCases), testing_support::ByName());
 
 TEST(SpinStep, CodesStepPresetOrKeepTheValueWhichIsThenCutToTheBounds) {
     struct Case {

@@ -8,8 +8,9 @@
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
 #include "platform/kernel/proc_instances.h"
-#include "platform/user/hooks.h"
+#include "platform/user/core/hooks.h"
 #include "saver/saver_window.h"
+#include "tests/support/fault_names.h"
 #include "tests/support/saver_run.h"
 
 namespace {
@@ -34,27 +35,42 @@ protected:
     }
 };
 
-TEST_F(StartupTest, TheWholeCommandLineChoosesTheMode) {
-    struct Case {
-        const char* text;
-        bool saver;
-    } cases[] = {
-        {"/s", true}, {"-s", true}, {"s", true}, {"/S", true}, {"-S", true}, {"S", true},
-        {"/c", false}, {"-C", false}, {"", false}, {"/s ", false}, {"/s /x", false}, {"/c:1234", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("'") + c.text + "'");
-        FreshInstance();
-        bool sawSaver = false;
-        host().when([] { return SaverUp(); }, [&] {
-            sawSaver = true;
-            host().pressKey(VK_SPACE);
-        });
-        SHORT code = RunWinMain(c.text);
-        EXPECT_EQ(sawSaver, c.saver);
-        EXPECT_EQ(code, c.saver ? 0 : 1);  // the configuration mode ends with 1
-    }
+struct ModeCase {
+    const char* name;
+    const char* text;  // the command line
+    bool saver;
+};
+
+const ModeCase kModeCases[] = {
+    {"slash s", "/s", true},
+    {"dash s", "-s", true},
+    {"s", "s", true},
+    {"slash capital S", "/S", true},
+    {"dash capital S", "-S", true},
+    {"capital S", "S", true},
+    {"slash c", "/c", false},
+    {"dash capital C", "-C", false},
+    {"none", "", false},
+    {"slash s and a space", "/s ", false},
+    {"slash s and more", "/s /x", false},
+    {"slash c with a window handle", "/c:1234", false},
+};
+
+class ModeTest : public StartupTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(ModeTest, TheWholeCommandLineChoosesIt) {
+    const ModeCase& c = GetParam();
+    bool sawSaver = false;
+    host().when([] { return SaverUp(); }, [&] {
+        sawSaver = true;
+        host().pressKey(VK_SPACE);
+    });
+    SHORT code = RunWinMain(c.text);
+    EXPECT_EQ(sawSaver, c.saver);
+    EXPECT_EQ(code, c.saver ? 0 : 1);  // the configuration mode ends with 1
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ModeTest, testing::ValuesIn(kModeCases), testing_support::ByName());
 
 TEST_F(StartupTest, PenExtensionIsRegisteredAtStartAndUndoneAtTheEnd) {
     auto& modules = platform::TheDesktop().modules();
@@ -75,8 +91,8 @@ TEST_F(StartupTest, PenExtensionIsRegisteredAtStartAndUndoneAtTheEnd) {
     modules.remove(pen);
 }
 
-TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
-    auto& hooks = platform::TheDesktop().windowSystem().hooks();
+TEST_F(StartupTest, WithAHelpMessageTheHookIsInstalledAndRemovedAfterwards) {
+    auto& hooks = platform::TheDesktop().windowCore().hooks();
     bool hookDuringRun = false;
     host().when([] { return SaverUp(); }, [&] {
         hookDuringRun = hooks.installed(HookProcInstance);
@@ -87,10 +103,12 @@ TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
     EXPECT_TRUE(hookDuringRun);
     EXPECT_EQ(hooks.first(), 0u);
     EXPECT_EQ(platform::TheDesktop().procInstances().liveCount(), 0u);
+}
 
-    FreshInstance();
+TEST_F(StartupTest, WithoutAHelpMessageNoHookIsInstalled) {
+    auto& hooks = platform::TheDesktop().windowCore().hooks();
     platform::TheDesktop().faults().arm(platform::Fault::RegisterWindowMessage);
-    hookDuringRun = true;
+    bool hookDuringRun = true;
     host().when([] { return SaverUp(); }, [&] {
         hookDuringRun = hooks.first() != 0;
         host().pressKey(VK_SPACE);
@@ -101,16 +119,17 @@ TEST_F(StartupTest, HookIsInstalledOnlyWithAHelpMessageAndRemovedAfterwards) {
     EXPECT_EQ(HookProcInstance, 0u);
 }
 
-TEST_F(StartupTest, FailuresEndTheRunWithZero) {
-    for (auto [fault, name] : {std::pair{platform::Fault::RegisterClass, "RegisterClass"},
-                               std::pair{platform::Fault::CreateWindowEx, "CreateWindowEx"}}) {
-        SCOPED_TRACE(name);
-        FreshInstance();
-        platform::TheDesktop().faults().arm(fault);
-        EXPECT_EQ(RunWinMain("/s"), 0);
-        EXPECT_EQ(SaverWindow, 0);
-    }
+class FailureTest : public StartupTest, public testing::WithParamInterface<platform::Fault> {};
+
+TEST_P(FailureTest, EndsTheRunWithZero) {
+    platform::TheDesktop().faults().arm(GetParam());
+    EXPECT_EQ(RunWinMain("/s"), 0);
+    EXPECT_EQ(SaverWindow, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailureTest,
+                         testing::Values(platform::Fault::RegisterClass, platform::Fault::CreateWindowEx),
+                         [](const auto& info) { return std::string(FaultName(info.param)); });
 
 TEST_F(StartupTest, WithoutATimerNothingIsDrawnAndTheSaverStillWakes) {
     platform::TheDesktop().faults().arm(platform::Fault::SetTimer);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/gdi/canvas.h"
-#include "platform/text/icons.h"
+#include "platform/text/icon_pictures.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/resource.h"
-#include "platform/user/look.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/look.h"
+#include "platform/user/core/window_class.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;

@@ -198,68 +198,72 @@ TEST_F(DialogTest, APasswordFieldShowsStarsAndTakesNoMoreThanItsLimit) {
     EXPECT_EQ(g.password, "gehei");
 }
 
-TEST_F(DialogTest, KeyboardNavigation) {
-    struct Case {
-        const char* what;
-        std::function<void(platform::HeadlessHost&)> keys;
-        SHORT result;
-        std::string password;
-    } cases[] = {
-        {"Enter presses the default button", [](auto& h) { h.pressKey(VK_RETURN); }, 1, ""},
-        {"Escape cancels", [](auto& h) { h.pressKey(VK_ESCAPE); }, 2, ""},
-        {"Alt+A presses Abbruch", [](auto& h) { h.pressKey('A', kAlt); }, 2, ""},
-        {"Enter presses the focused button",
-         [](auto& h) {
-             for (int i = 0; i < 3; ++i) h.pressKey(VK_TAB);
-             h.pressKey(VK_RETURN);
-         },
-         2, ""},
-        {"a plain letter on a button is its accelerator",
-         [](auto& h) {
-             h.pressKey(VK_TAB);
-             h.pressKey(VK_TAB);
-             h.pressKey('A');
-         },
-         2, ""},
-        {"Space presses the focused button",
-         [](auto& h) {
-             for (int i = 0; i < 3; ++i) h.pressKey(VK_TAB);
-             h.pressKey(VK_SPACE);
-         },
-         2, ""},
-        {"Shift+Tab goes backwards and wraps",
-         [](auto& h) {
-             h.pressKey(VK_TAB, kShift);  // Mehr
-             h.pressKey(VK_TAB, kShift);  // Abbruch
-             h.pressKey(VK_RETURN);
-         },
-         2, ""},
-        {"a static's accelerator gives the focus to the field after it",
-         [](auto& h) {
-             h.pressKey('K', kAlt);
-             h.typeText("ab");
-             h.pressKey(VK_RETURN);
-         },
-         1, "ab"},
-        {"the field's text is selected when Tab enters it",
-         [](auto& h) {
-             h.pressKey(VK_TAB);
-             h.typeText("abc");
-             h.pressKey(VK_TAB, kShift);
-             h.pressKey(VK_TAB);
-             h.typeText("z");
-             h.pressKey(VK_RETURN);
-         },
-         1, "z"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        FreshInstance();
-        host().when(Shown(kFormId), [&] { c.keys(host()); });
-        EXPECT_EQ(RunForm(), c.result);
-        EXPECT_EQ(g.password, c.password);
-    }
+struct NavigationCase {
+    const char* name;
+    void (*keys)(platform::HeadlessHost& host);
+    SHORT result;
+    const char* password;
+};
+
+const NavigationCase kNavigationCases[] = {
+    {"Enter presses the default button", [](platform::HeadlessHost& h) { h.pressKey(VK_RETURN); }, 1, ""},
+    {"Escape cancels", [](platform::HeadlessHost& h) { h.pressKey(VK_ESCAPE); }, 2, ""},
+    {"Alt+A presses Abbruch", [](platform::HeadlessHost& h) { h.pressKey('A', kAlt); }, 2, ""},
+    {"Enter presses the focused button",
+     [](platform::HeadlessHost& h) {
+         for (int i = 0; i < 3; ++i) h.pressKey(VK_TAB);
+         h.pressKey(VK_RETURN);
+     },
+     2, ""},
+    {"a plain letter on a button is its accelerator",
+     [](platform::HeadlessHost& h) {
+         h.pressKey(VK_TAB);
+         h.pressKey(VK_TAB);
+         h.pressKey('A');
+     },
+     2, ""},
+    {"Space presses the focused button",
+     [](platform::HeadlessHost& h) {
+         for (int i = 0; i < 3; ++i) h.pressKey(VK_TAB);
+         h.pressKey(VK_SPACE);
+     },
+     2, ""},
+    {"Shift+Tab goes backwards and wraps",
+     [](platform::HeadlessHost& h) {
+         h.pressKey(VK_TAB, kShift);  // Mehr
+         h.pressKey(VK_TAB, kShift);  // Abbruch
+         h.pressKey(VK_RETURN);
+     },
+     2, ""},
+    {"the accelerator of a static gives the focus to the field after it",
+     [](platform::HeadlessHost& h) {
+         h.pressKey('K', kAlt);
+         h.typeText("ab");
+         h.pressKey(VK_RETURN);
+     },
+     1, "ab"},
+    {"the text of a field is selected when Tab enters it",
+     [](platform::HeadlessHost& h) {
+         h.pressKey(VK_TAB);
+         h.typeText("abc");
+         h.pressKey(VK_TAB, kShift);
+         h.pressKey(VK_TAB);
+         h.typeText("z");
+         h.pressKey(VK_RETURN);
+     },
+     1, "z"},
+};
+
+class NavigationTest : public DialogTest, public testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(NavigationTest, ByKeyboard) {
+    const NavigationCase& c = GetParam();
+    host().when(Shown(kFormId), [&] { c.keys(host()); });
+    EXPECT_EQ(RunForm(), c.result);
+    EXPECT_EQ(g.password, c.password);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigationTest, testing::ValuesIn(kNavigationCases), testing_support::ByName());
 
 TEST_F(DialogTest, DraggingTheMouseSelectsAndTypingReplacesTheSelection) {
     host().when(Shown(kFormId), [&] {

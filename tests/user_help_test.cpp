@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/kernel/faults.h"
-#include "platform/user/help_engine.h"
-#include "platform/user/help_file.h"
-#include "platform/user/window_class.h"
+#include "platform/user/core/window_class.h"
+#include "platform/user/help/help_engine.h"
+#include "platform/user/help/help_file.h"
 #include "tests/support/user_fixture.h"
 
 using namespace user_testing;
@@ -88,9 +88,9 @@ class HelpWindowTest : public UserFixture {
 protected:
     void SetUp() override {
         UserFixture::SetUp();
-        system().help().setFolders({kShippedFolder});
+        helpEngine().setFolders({kShippedFolder});
     }
-    static HWND HelpWindow() { return platform::TheDesktop().windowSystem().help().window; }
+    static HWND HelpWindow() { return platform::TheDesktop().help().window; }
     // The help window's caption.
     std::string Title() {
         char text[64];

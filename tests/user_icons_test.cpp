@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/resource.h"
-#include "platform/user/icons.h"
+#include "platform/user/core/icon_table.h"
 #include "resources/resource_ids.h"
 #include "tests/support/user_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/kernel/faults.h"
 #include "platform/kernel/module_registry.h"
-#include "platform/user/timers.h"
+#include "platform/user/core/timers.h"
 #include "platform/trace/trace_recorder.h"
 #include "tests/support/user_fixture.h"
 

@@ -102,6 +102,11 @@ public:
 
     virtual void setPointerVisible(bool visible) = 0;
     virtual void warpPointer(int x, int y) = 0;
+
+    // After a run that ended because the screen took a new size (the window
+    // it is drawn into was resized): takes that size as the screen's for the
+    // next run, which starts afresh. False after any other end.
+    virtual bool takeNewSize() { return false; }
 };
 
 }  // namespace platform

@@ -29,6 +29,7 @@ public:
     void setIcon(std::vector<gdi::Surface> sizes) override { inner_->setIcon(std::move(sizes)); }
     void setPointerVisible(bool visible) override { inner_->setPointerVisible(visible); }
     void warpPointer(int x, int y) override { inner_->warpPointer(x, y); }
+    bool takeNewSize() override { return inner_->takeNewSize(); }
 
     // A run that ended is recorded again from its next present on (a new
     // run on the same host).

@@ -12,7 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
+
+#include "tests/e2e/eventually.h"
 
 extern char** environ;
 
@@ -82,22 +83,16 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
-    if (exitCode_) return exitCode_;
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        int status = 0;
-        const pid_t got = waitpid(pid_, &status, WNOHANG);
-        if (got == pid_) {
-            exitCode_ = ExitCodeFrom(status);
+    return Eventually(
+        [this]() -> std::optional<int> {
+            if (exitCode_) return exitCode_;
+            int status = 0;
+            const pid_t got = waitpid(pid_, &status, WNOHANG);
+            if (got == pid_) exitCode_ = ExitCodeFrom(status);
+            if (got < 0) exitCode_ = -1;
             return exitCode_;
-        }
-        if (got < 0) {
-            exitCode_ = -1;
-            return exitCode_;
-        }
-        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        },
+        timeout, std::chrono::milliseconds(10));
 }
 
 int ChildProcess::stop(std::chrono::milliseconds grace) {

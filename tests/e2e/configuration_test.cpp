@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "password/scramble.h"
-#include "platform/desktop.h"
-#include "platform/kernel/module_resources.h"
-#include "platform/text/icons.h"
-#include "platform/user/icons.h"
+#include "platform/api/desktop.h"
+#include "platform/kernel/registered_resources.h"
+#include "platform/text/icon_pictures.h"
+#include "platform/user/core/icon_table.h"
 #include "resources/module_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/e2e/display_test.h"
@@ -29,6 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::ChildProcess;
+using e2e::Eventually;
+using e2e::Throughout;
 
 constexpr const char* kConfigure = "Velkaris: Varo 1 Facettra";
 constexpr const char* kChange = "ndere Kennwort";  // "Ändere Kennwort...", and its boxes
@@ -97,9 +99,10 @@ protected:
         const Geometry g = geometry(kConfigure);
         xdotool({"mousemove", std::to_string(g.x + 4 + x), std::to_string(g.y + 23 + y), "click", "1"});
     }
-    // Keeps the screen in the test's folder and as the picture.
-    void keepPicture(const std::string& name) {
-        const auto s = shot(name);
+    // Keeps the screen (or `s`) in the test's folder and as the picture.
+    void keepPicture(const std::string& name) { keepPicture(shot(), name); }
+    void keepPicture(const e2e::Surface& s, const std::string& name) {
+        keep(s, name);
         std::string error;
         platform::gdi::WriteImage(s, (std::filesystem::path(VELKARIS_TEST_OUTPUT) / name).string(), error);
     }
@@ -134,8 +137,7 @@ TEST_F(ConfigurationTest, TheSwitchByClickSpaceAndLetterWithTheButtonFollowing) 
     clickConfiguration(21, 118);  // the check box: on
     xdotool({"key", "space"});    // the click gave it the keyboard: off
     xdotool({"key", "alt+s"});    // "Setze Kennwort..." is disabled: nothing opens
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(windowsNamed(kChange), 0);
+    EXPECT_TRUE(Throughout([&] { return windowsNamed(kChange) == 0; }, 500ms));
     xdotool({"key", "alt+k"});  // on
     xdotool({"key", "alt+s"});
     EXPECT_TRUE(focusOn(kChange));
@@ -208,9 +210,7 @@ TEST_F(ConfigurationTest, F1InEachDialog) {
     ASSERT_TRUE(focusOn(kInformation));
     keepPicture("information.png");
     xdotool({"key", "F1"});  // in the information box: nothing
-    std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(windowsNamed(kInformation), 1);
-    EXPECT_EQ(windowsNamed(kHelp), 0);
+    EXPECT_TRUE(Throughout([&] { return windowsNamed(kInformation) == 1 && windowsNamed(kHelp) == 0; }, 500ms));
     xdotool({"key", "Return"});
     ASSERT_TRUE(focusOn(kConfigure));
 
@@ -251,10 +251,12 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
         for (int step = 1; step <= 5; ++step)
             xdotool({"sleep", "0.05", "mousemove", std::to_string(x + 10 * step), std::to_string(y + 8 * step)});
         xdotool({"sleep", "0.2", "mouseup", "1", "keyup", "alt"});
-        const int before = configure.x;
-        EXPECT_TRUE(Eventually([&] { return geometry(kConfigure).x > before; })) << "the window manager's move";
-        std::this_thread::sleep_for(300ms);
-        configure = geometry(kConfigure);
+        // The move follows the pointer: 50 right and 40 down in all.
+        const Geometry from = configure;
+        EXPECT_TRUE(Eventually([&] {
+            configure = geometry(kConfigure);
+            return configure.x == from.x + 50 && configure.y == from.y + 40;
+        })) << "the window manager's move ended at " << configure.x << "," << configure.y;
     }
     xdotool({"key", "alt+s"});
     ASSERT_TRUE(focusOn(kChange));
@@ -264,6 +266,8 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
 
     // A click on the owner's title bar, which the dialog does not cover.
     xdotool({"mousemove", std::to_string(configure.x + 100), std::to_string(configure.y + 10), "click", "1"});
+    // A while for the click to be handled: a window manager gives the owner
+    // the keyboard for a moment, and it must come back to the dialog.
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(focusOn(kChange));
     const Geometry change = geometry(kChange);
@@ -285,14 +289,14 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     // Its system menu's "Schließen": the menu opened with Alt+Space (a
     // window manager may keep that key for its own menu) or a click on the
     // system menu box, then the item's letter.
+    const e2e::Surface withoutMenu = shot();
     if (GetParam()) {
         const Geometry moved = geometry(kChange);
         xdotool({"mousemove", std::to_string(moved.x + 12), std::to_string(moved.y + 12), "click", "1"});
     } else {
         xdotool({"key", "alt+space"});
     }
-    std::this_thread::sleep_for(300ms);
-    keepPicture(GetParam() ? "system-menu-wm.png" : "system-menu.png");
+    keepPicture(waitForNewPicture(withoutMenu), GetParam() ? "system-menu-wm.png" : "system-menu.png");
     xdotool({"key", "s"});
     EXPECT_TRUE(focusOn(kConfigure));
     EXPECT_TRUE(Eventually([&] { return windowsNamed(kChange) == 0; }));
@@ -406,8 +410,10 @@ TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
     // A headless run (a preview, a test) goes on beside it all the same.
     const auto trace = output_ / "beside.trace";
     const auto frame = output_ / "beside.png";
+    // No opening: the figures come straight onto the start picture (an
+    // opening of the seed the clock gives may still be black at tick 20).
     auto headless = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--headless", "160x120", "--ticks",
-                           "20", "--trace", trace.string(), "--frame", frame.string(), "/s"},
+                           "20", "--intro", "-3", "--trace", trace.string(), "--frame", frame.string(), "/s"},
                           "headless.log");
     const auto headlessEnded = headless->waitFor(10s);
     ASSERT_TRUE(headlessEnded) << headless->output();
@@ -426,8 +432,7 @@ TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
 
     // While a saver runs, the configuration dialog still opens.
     saver = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "saver2.log");
-    ASSERT_TRUE(Eventually([&] { return e2e::WaitForWindow(display(), 200ms); }, 20s)) << saver->output();
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(e2e::WaitForWindow(display(), 20s)) << saver->output();
     std::vector<std::string> argv{VELKARIS_BINARY, "--config-dir", config_.string(), "/c"};
     velkaris_ = start(argv, "velkaris2.log");
     EXPECT_TRUE(Eventually([&] { return windowsNamed(kConfigure) == 1; })) << velkaris_->output();

@@ -166,7 +166,8 @@ protected:
         return script;
     }
 
-    // The same events with xdotool, a step at a time.
+    // The same events with xdotool, a step at a time, at the pace of the
+    // input script.
     void play(const std::vector<std::string>& lines) {
         for (const std::string& line : lines) {
             std::istringstream words(line);
@@ -188,18 +189,18 @@ protected:
     };
     Seen waitUntilShown(const Surface& expected, const e2e::Area& area, std::chrono::milliseconds timeout) {
         Seen best;
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            Surface now = shot();
-            const e2e::Comparison c = e2e::Compare(now, expected, area);
-            ++best.shots;
-            if (best.shots == 1 || c.differing < best.comparison.differing) {
-                best.shot = std::move(now);
-                best.comparison = c;
-            }
-            if (c.differing == 0) break;
-            std::this_thread::sleep_for(80ms);
-        } while (std::chrono::steady_clock::now() < end);
+        e2e::Eventually(
+            [&] {
+                Surface now = shot();
+                const e2e::Comparison c = e2e::Compare(now, expected, area);
+                ++best.shots;
+                if (best.shots == 1 || c.differing < best.comparison.differing) {
+                    best.shot = std::move(now);
+                    best.comparison = c;
+                }
+                return c.differing == 0;
+            },
+            timeout, 80ms);
         return best;
     }
 
@@ -243,7 +244,13 @@ TEST_P(DialogsShownTest, TheScreenShowsTheDialogAsDrawnHeadless) {
                       "velkaris.log");
     if (dialog.saver) {
         ASSERT_TRUE(e2e::WaitForWindow(display(), 20s)) << velkaris_->output();
-        std::this_thread::sleep_for(1s);  // figures by now
+        // Figures on the black of the opening.
+        ASSERT_TRUE(e2e::Eventually([&] {
+            const Surface now = shot();
+            long black = 0;
+            for (const auto p : now.pixels()) black += (p & 0xFFFFFF) == 0;
+            return black > e2e::kWidth * e2e::kHeight / 2 && black < e2e::kWidth * e2e::kHeight;
+        })) << velkaris_->output();
     } else {
         ASSERT_TRUE(focusOn(kConfigure)) << velkaris_->output();
     }
@@ -260,7 +267,7 @@ TEST_P(DialogsShownTest, TheScreenShowsTheDialogAsDrawnHeadless) {
         << bounds.right << "," << bounds.bottom << ": " << first.comparison.differing << " pixels differ within "
         << d.left << "," << d.top << " - " << d.right << "," << d.bottom << "\n" << velkaris_->output();
 
-    // A while later the dialogs show as they did, and the figures have moved on.
+    // A while later (time for the figures to move on) the dialogs show as they did.
     std::this_thread::sleep_for(500ms);
     const Seen later = waitUntilShown(expected, area, 3s);
     keep(later.shot, "shown-later.png");

@@ -43,22 +43,19 @@ protected:
         const e2e::Surface before = shot();
         velkaris_ = std::make_unique<e2e::ChildProcess>(argv, env, output_ / "velkaris.log");
         if (std::string(mode.name) == "Hack") {
-            waitForChange(before);  // the root window turns black
+            ASSERT_TRUE(screenChangesFrom(before)) << velkaris_->output();  // the root window turns black
         } else {
             ASSERT_TRUE(e2e::WaitForWindow(display(), 20s)) << velkaris_->output();
         }
         if (std::string(mode.name) == "Dialogs") {
             xdotool({"key", "F1"});
-            bool shown = false;
-            for (int i = 0; i < 100 && !shown; ++i) {
-                shown = e2e::Run({"xdotool", "search", "--onlyvisible", "--name", "VELKARIS - Information"},
-                                 environment()) == 0;
-                if (!shown) std::this_thread::sleep_for(50ms);
-            }
-            ASSERT_TRUE(shown) << "the information box did not show:\n" << velkaris_->output();
+            ASSERT_TRUE(e2e::Eventually([&] {
+                return e2e::Run({"xdotool", "search", "--onlyvisible", "--name", "VELKARIS - Information"},
+                                environment()) == 0;
+            })) << "the information box did not show:\n" << velkaris_->output();
         }
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(velkaris_->running()) << velkaris_->output();
+        // The run goes on for a while, so that its end finds it well past its start.
+        ASSERT_TRUE(e2e::Throughout([&] { return velkaris_->running(); }, 500ms)) << velkaris_->output();
     }
 
     std::unique_ptr<e2e::ChildProcess> velkaris_;
@@ -80,8 +77,9 @@ TEST_P(ServerGoneTest, EndsWithinASecondWithOneLine) {
     startIn(mode);
     if (HasFatalFailure()) return;
     ::kill(server_->pid(), end.signal);
-    const auto code = velkaris_->waitFor(1s);
-    ASSERT_TRUE(code) << "velkaris still runs a second after the X server went:\n" << velkaris_->output();
+    const auto code = velkaris_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "velkaris still runs " << e2e::kAtOnce.count() << " ms after the X server went:\n"
+                      << velkaris_->output();
     EXPECT_EQ(*code, 1);
     EXPECT_EQ(velkaris_->output(), "velkaris: the connection to the X display was lost\n");
 }
@@ -100,8 +98,9 @@ TEST_P(SigtermTest, EndsTheRunAtOnce) {
     startIn(GetParam(), {"LSAN_OPTIONS="});
     if (HasFatalFailure()) return;
     ::kill(velkaris_->pid(), SIGTERM);
-    const auto code = velkaris_->waitFor(1s);
-    ASSERT_TRUE(code) << "velkaris still runs a second after SIGTERM:\n" << velkaris_->output();
+    const auto code = velkaris_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "velkaris still runs " << e2e::kAtOnce.count() << " ms after SIGTERM:\n"
+                      << velkaris_->output();
     EXPECT_EQ(*code, GetParam().exitOnSigterm) << velkaris_->output();
     EXPECT_EQ(velkaris_->output(), "");
 }

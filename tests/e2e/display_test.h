@@ -9,13 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/gdi/image_file.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/eventually.h"
+#include "tests/e2e/test_pictures.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
 #include "tests/support/ci.h"
@@ -57,14 +59,21 @@ protected:
         return s.str();
     }
 
-    // Starts openbox on the display and waits until it manages it; skips
-    // the test when it is not installed.
-    void startWindowManager() {
+    // Starts openbox on the display (or on `display`, an X server nested in
+    // the test's own) and waits until it manages it; skips the test when it
+    // is not installed. Openbox names its own window on the root early in
+    // its start; a window mapped before its start ends may wait unmanaged
+    // until openbox's next event, so the test waits until openbox has given
+    // the keyboard to its own window, the last step of its start.
+    void startWindowManager(const std::string& display = "") {
         if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
-        windowManager_ = start({"openbox"}, "openbox.log");
-        // A window manager names its own window on the root once it runs.
+        const std::vector<std::string> on = {"DISPLAY=" + (display.empty() ? this->display() : display)};
+        windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, on,
+                                                        output_ / "openbox.log");
         ASSERT_TRUE(Eventually([&] {
-            return outputOf({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") != std::string::npos;
+            ChildProcess focus({"xdotool", "getwindowfocus", "getwindowname"}, on, output_ / "openbox-focus.out");
+            focus.waitFor(10s);
+            return focus.output() == "Openbox\n";
         })) << "openbox did not take the display:\n" << windowManager_->output();
     }
 
@@ -84,22 +93,13 @@ protected:
     }
     std::string focusName() { return ask({"getwindowfocus", "getwindowname"}); }
 
-    // Polls until `holds` is true; false after the timeout.
-    template <typename Condition>
-    static bool Eventually(Condition holds, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        do {
-            if (holds()) return true;
-            std::this_thread::sleep_for(50ms);
-        } while (std::chrono::steady_clock::now() < end);
-        return false;
-    }
-    // The window of that name has the keyboard.
+    // The window of that name has the keyboard, or gets it in time.
     ::testing::AssertionResult focusOn(const std::string& name) {
-        if (Eventually([&] { return focusName().find(name) != std::string::npos; }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the keyboard is with \"" << focusName() << "\", not \"" << name
-                                             << "\"";
+        return Eventually([&]() -> ::testing::AssertionResult {
+            const std::string now = focusName();
+            if (now.find(name) != std::string::npos) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "the keyboard is with \"" << now << "\", not \"" << name << "\"";
+        });
     }
 
     const std::string& display() const { return server_->display(); }
@@ -122,24 +122,77 @@ protected:
         EXPECT_TRUE(platform::gdi::WriteImage(s, (output_ / name).string(), error)) << error;
     }
 
+    // Starts a program with its output into `log` in the test's folder; what
+    // an earlier program wrote there is gone before the new one starts.
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv, const std::string& log) {
+        std::filesystem::remove(output_ / log);
         return std::make_unique<ChildProcess>(argv, environment(), output_ / log);
     }
 
-    // Waits until the screen differs from `before`, then a little for the
-    // drawing to finish; the new screen.
-    Surface waitForChange(const Surface& before, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < end) {
-            Surface now = shot();
-            if (!e2e::DifferenceBounds(before, now).empty()) {
-                std::this_thread::sleep_for(300ms);
-                return shot();
-            }
-            std::this_thread::sleep_for(50ms);
+    // Looks at the screen until `holds` says yes of it (or the time is up);
+    // the last look.
+    template <typename Condition>
+    Surface screenWhen(Condition holds, std::chrono::milliseconds timeout = kPatience) {
+        Surface s;
+        Eventually([&] { return holds(s = shot()); }, timeout);
+        return s;
+    }
+    // Whether the screen comes to differ from `before`.
+    bool screenChangesFrom(const Surface& before) {
+        return Eventually([&] { return !e2e::DifferenceBounds(before, shot()).empty(); });
+    }
+    // Waits until the screen differs from `before`, and then until it
+    // stands still (two looks alike, so that a dialog is drawn whole); that
+    // screen. A screen that does not change fails the test.
+    Surface waitForNewPicture(const Surface& before) {
+        if (!screenChangesFrom(before)) {
+            ADD_FAILURE() << "the screen did not change";
+            return shot();
         }
-        ADD_FAILURE() << "the screen did not change";
-        return shot();
+        Surface last = shot();
+        return screenWhen([&](const Surface& now) {
+            const bool still = now.pixels() == last.pixels();
+            last = now;
+            return still;
+        });
+    }
+    // Whether the screen shows `expected` (a picture of all of it) in
+    // `areas` (everywhere when none); else how many pixels differ where.
+    ::testing::AssertionResult showsNow(const Surface& expected, const std::vector<Box>& areas = {}) {
+        const e2e::Area area(expected.width(), expected.height(),
+                             areas.empty() ? std::vector<Box>{Box{0, 0, expected.width(), expected.height()}} : areas);
+        const e2e::Comparison c = e2e::Compare(shot(), expected, area);
+        if (c.differing == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << c.differing << " of " << c.compared << " pixels differ within "
+                                             << c.bounds.left << "," << c.bounds.top << " - " << c.bounds.right
+                                             << "," << c.bounds.bottom;
+    }
+    // The same, now or in time.
+    ::testing::AssertionResult shows(const Surface& expected, const std::vector<Box>& areas = {}) {
+        return Eventually([&] { return showsNow(expected, areas); });
+    }
+
+    // Another program's window on `box` of the screen, painted in `rgb`
+    // (hex RRGGBB; an input-only window when empty), there while the
+    // process lives.
+    struct OtherWindow {
+        std::unique_ptr<ChildProcess> process;
+        std::string id;  // its X id, as the probe prints it
+    };
+    OtherWindow otherWindow(const Box& box, const std::string& rgb, const std::string& log) {
+        const std::string geometry = std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
+                                     std::to_string(box.left) + "+" + std::to_string(box.top);
+        OtherWindow w;
+        w.process = rgb.empty() ? start({VELKARIS_X11PROBE, "input-window", geometry}, log)
+                                : start({VELKARIS_X11PROBE, "window", geometry, rgb}, log);
+        const auto id = Eventually([&]() -> std::optional<std::string> {
+            std::istringstream in(w.process->output());
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("window ", 0) == 0) return line.substr(7);
+            return std::nullopt;
+        });
+        if (id) w.id = *id;
+        return w;
     }
 
     std::filesystem::path output_;
@@ -148,15 +201,17 @@ protected:
     std::unique_ptr<ChildProcess> windowManager_;  // goes before the server
 };
 
-inline bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        std::istringstream in(child.output());
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        std::this_thread::sleep_for(20ms);
-    } while (std::chrono::steady_clock::now() < end);
+// Whether `text` holds `line` as a line of its own.
+inline bool HasLine(const std::string& text, const std::string& line) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
     return false;
+}
+
+// Waits until the program has printed `line`.
+inline bool WaitForLine(const ChildProcess& child, const std::string& line, std::chrono::milliseconds timeout) {
+    return Eventually([&] { return HasLine(child.output(), line); }, timeout);
 }
 
 }  // namespace e2e

@@ -31,9 +31,12 @@ using namespace std::chrono_literals;
 using e2e::Box;
 using e2e::ChildProcess;
 using e2e::DisplayTest;
+using e2e::Eventually;
+using e2e::HasLine;
 using e2e::kHeight;
 using e2e::kWidth;
 using e2e::Surface;
+using e2e::Throughout;
 using e2e::WaitForLine;
 
 // ---- The SDL host alone ---------------------------------------------------
@@ -43,27 +46,21 @@ using SdlHostTest = DisplayTest;
 TEST_F(SdlHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
     auto demo = start({SDL_HOST_DEMO}, "demo.log");
     ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
-    ASSERT_TRUE(e2e::WaitForWindow(display(), 5s));
-    std::this_thread::sleep_for(300ms);
     EXPECT_NE(demo->output().find("screen 1280 1024 scale 1"), std::string::npos) << demo->output();
 
     Surface expected = e2e::TestPattern(kWidth, kHeight);
-    long differing = 0;
-    const Box full = e2e::DifferenceBounds(expected, shot("full.png"), &differing);
-    EXPECT_TRUE(full.empty()) << differing << " pixels differ within " << full.left << "," << full.top
-                              << " - " << full.right << "," << full.bottom;
+    EXPECT_TRUE(shows(expected));
+    shot("full.png");
 
     // P paints two boxes and presents only the first: the second must not show.
     xdotool({"key", "p"});
     ASSERT_TRUE(WaitForLine(*demo, "partial", 5s)) << demo->output();
-    std::this_thread::sleep_for(300ms);
     const Surface before = expected;
     const Box hidden = e2e::PartialChange(expected).second;
     for (int y = hidden.top; y < hidden.bottom; ++y)
         for (int x = hidden.left; x < hidden.right; ++x) expected.set(x, y, before.at(x, y));
-    const Box partial = e2e::DifferenceBounds(expected, shot("partial.png"), &differing);
-    EXPECT_TRUE(partial.empty()) << differing << " pixels differ within " << partial.left << ","
-                                 << partial.top << " - " << partial.right << "," << partial.bottom;
+    EXPECT_TRUE(shows(expected));
+    shot("partial.png");
 
     EXPECT_EQ(demo->stop(), 0) << "SIGTERM should end it as a quit request\n" << demo->output();
     EXPECT_NE(demo->output().find("\nquit\n"), std::string::npos);
@@ -97,7 +94,7 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
     const int left = (kWidth - 640) / 2;
     const int top = (kHeight - 480) / 2;
     xdotool({"mousemove", std::to_string(left + 5), std::to_string(top + 5)});
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(WaitForLine(*demo, "move 5 5", 5s)) << demo->output();
 
     struct Case {
         std::vector<std::string> xdotool;
@@ -139,29 +136,22 @@ TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
         // Each case's lines are those after the previous case's last line.
         const std::string before = demo->output();
         xdotool(c.xdotool);
-        bool found = false;
-        for (int tries = 0; tries < 100 && !found; ++tries) {
-            const std::string now = demo->output().substr(before.size());
-            std::istringstream in(now);
-            for (std::string l; std::getline(in, l);)
-                if (l == c.expected) found = true;
-            if (!found) std::this_thread::sleep_for(20ms);
-        }
-        EXPECT_TRUE(found) << "expected \"" << c.expected << "\", got:\n"
-                           << demo->output().substr(before.size());
+        EXPECT_TRUE(Eventually([&] { return HasLine(demo->output().substr(before.size()), c.expected); }, 5s))
+            << "expected \"" << c.expected << "\", got:\n" << demo->output().substr(before.size());
     }
 
     // Characters of code page 1252 outside ASCII arrive converted; one that
     // the code page lacks arrives as 0.
-    for (const auto& [text, expected] : {std::pair{"\xC3\xA4", "char=0xE4"}, std::pair{"\xE2\x82\xAC", "char=0x80"},
-                                        std::pair{"\xC5\x81", "char=0x00"}}) {
+    for (const auto& [text, character] : {std::pair{"\xC3\xA4", "char=0xE4"}, std::pair{"\xE2\x82\xAC", "char=0x80"},
+                                         std::pair{"\xC5\x81", "char=0x00"}}) {
+        const std::string expected = character;
         const std::string before = demo->output();
         xdotool({"type", text});
         std::string now;
-        for (int tries = 0; tries < 100 && now.find(expected) == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(20ms);
+        Eventually([&] {
             now = demo->output().substr(before.size());
-        }
+            return now.find(expected) != std::string::npos;
+        }, 5s);
         EXPECT_NE(now.find(std::string("key-down vk=")), std::string::npos) << now;
         EXPECT_NE(now.find(expected), std::string::npos) << "typing " << text << " gave:\n" << now;
     }
@@ -191,6 +181,22 @@ TEST(X11Capture, SixteenBitScreensGiveFullScaleColours) {
 
 constexpr const char* kSaverSection = "[Screen Saver.Velkaris Varo1 Fac]";
 
+long ColouredPixels(const Surface& s) {
+    long n = 0;
+    for (auto p : s.pixels()) n += (p & 0xFFFFFF) != 0;
+    return n;
+}
+
+// The middle of the screen, inside a dialog centred on it such as the
+// password prompt, and the share of a box in the dialogs' face colour.
+const Box kMiddle{kWidth / 2 - 100, kHeight / 2 - 50, kWidth / 2 + 100, kHeight / 2 + 50};
+double FaceShare(const Surface& s, const Box& box) {
+    long face = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) face += (s.at(x, y) & 0xFFFFFF) == 0xC0C0C0;
+    return static_cast<double>(face) / (static_cast<double>(box.width()) * box.height());
+}
+
 class SaverTest : public DisplayTest {
 protected:
     void SetUp() override {
@@ -211,21 +217,17 @@ protected:
     // Starts `velkaris --config-dir D /s` and waits for its window.
     void startSaver() {
         saver_ = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "velkaris.log");
-        bool up = false;
-        const auto end = std::chrono::steady_clock::now() + 20s;
-        while (!up && saver_->running() && std::chrono::steady_clock::now() < end)
-            up = e2e::WaitForWindow(display(), 200ms);
-        if (!up && !saver_->running()) {
-            FAIL() << "velkaris ended before its window showed, exit " << saver_->waitFor(0ms).value_or(-1)
-                   << ":\n" << saver_->output();
-        }
+        const bool up =
+            Eventually([&] { return !saver_->running() || !e2e::TopLevelWindows(display()).empty(); }, 20s);
+        ASSERT_TRUE(saver_->running()) << "velkaris ended before its window showed, exit "
+                                       << saver_->waitFor(0ms).value_or(-1) << ":\n" << saver_->output();
         ASSERT_TRUE(up) << "no window within 20 s:\n" << saver_->output();
     }
 
+    // It goes on running for a second.
     void expectRunning(const std::string& why) {
-        std::this_thread::sleep_for(1s);
-        EXPECT_TRUE(saver_->running()) << why << "; it ended with " << saver_->waitFor(0ms).value_or(-1)
-                                       << ":\n" << saver_->output();
+        EXPECT_TRUE(Throughout([&] { return saver_->running(); }, 1s))
+            << why << "; it ended with " << saver_->waitFor(0ms).value_or(-1) << ":\n" << saver_->output();
     }
 
     void expectEnds(int code, const std::string& why) {
@@ -242,7 +244,8 @@ TEST_F(SaverTest, MovementOfThreePixelsKeepsItAndFourEndIt) {
     xdotool({"mousemove", "200", "200"});
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::this_thread::sleep_for(1s);
+    // Its window came up under the pointer, which set where movements count from.
+    ASSERT_TRUE(screenChangesFrom(desktop_)) << "the saver does not draw";
     shot("running.png");
 
     xdotool({"mousemove", "202", "201"});
@@ -257,16 +260,14 @@ TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
                   PasswordLine("geheim"));
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(Throughout([&] { return showsNow(desktop_); }, 1s))
+        << "the saver should start on the desktop picture";
     const Surface still = shot("before.png");
-    long differing = 0;
-    EXPECT_TRUE(e2e::DifferenceBounds(desktop_, still, &differing).empty())
-        << "the saver should start on the desktop picture; " << differing << " pixels differ";
 
     // Shift types nothing, so the field starts empty whatever becomes of
     // the waking key.
     xdotool({"key", "shift"});
-    const Surface prompt = waitForChange(still);
+    const Surface prompt = waitForNewPicture(still);
     keep(prompt, "prompt-still.png");
     const Box promptBox = e2e::DifferenceBounds(still, prompt);
     const int cx = (promptBox.left + promptBox.right) / 2;
@@ -277,7 +278,7 @@ TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
 
     xdotool({"type", "--delay", "60", "falsch"});
     xdotool({"key", "Return"});
-    const Surface box = waitForChange(prompt);
+    const Surface box = waitForNewPicture(prompt);
     keep(box, "wrong-password.png");
     const Box boxChange = e2e::DifferenceBounds(prompt, box);
     EXPECT_GE(boxChange.width(), 100) << "the wrong-password box should show";
@@ -285,16 +286,13 @@ TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
     expectRunning("a wrong password must not end the saver");
 
     xdotool({"key", "Return"});
-    std::this_thread::sleep_for(1s);
-    const Box left = e2e::DifferenceBounds(still, shot("after-box.png"), &differing);
-    EXPECT_TRUE(left.empty()) << "the box and the prompt should both be gone, leaving the saver "
-                                 "window as it was; "
-                              << differing << " pixels differ";
+    EXPECT_TRUE(shows(still)) << "the box and the prompt should both be gone, leaving the saver window as it was";
+    shot("after-box.png");
     expectRunning("the saver runs on after a wrong password");
 
     // A letter wakes it this time: the letter must not land in the field.
     xdotool({"key", "a"});
-    waitForChange(still);
+    waitForNewPicture(still);
     xdotool({"type", "--delay", "60", "GeHeIm"});
     xdotool({"key", "Return"});
     expectEnds(0, "the right password (in any case) must end the saver");
@@ -307,18 +305,21 @@ TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
                   "[ScreenSaver]\r\n" + PasswordLine("geheim"));
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
-    std::this_thread::sleep_for(3s);
-    const Surface figures = shot("figures.png");
-    long coloured = 0;
-    for (auto p : figures.pixels()) coloured += (p & 0xFFFFFF) != 0;
-    EXPECT_GT(coloured, 10000) << "figures should be on the black screen by now";
+    const Surface figures = screenWhen([](const Surface& s) { return ColouredPixels(s) > 10000; });
+    keep(figures, "figures.png");
+    EXPECT_GT(ColouredPixels(figures), 10000) << "figures should come on the black screen";
     xdotool({"key", "space"});
-    std::this_thread::sleep_for(1500ms);
+    const Surface empty = screenWhen([](const Surface& s) { return FaceShare(s, kMiddle) > 0.7; });
+    EXPECT_GT(FaceShare(empty, kMiddle), 0.7) << "the prompt should show in the middle of the screen";
     xdotool({"type", "--delay", "80", "abc"});
-    std::this_thread::sleep_for(500ms);
-    const Surface prompt = shot("prompt.png");
+    // The hidden characters and the caret after them change more of the
+    // prompt than the caret's blink.
+    const e2e::Area middle(kWidth, kHeight, {kMiddle});
+    const Surface prompt =
+        screenWhen([&](const Surface& s) { return e2e::Compare(empty, s, middle).bounds.width() > 4; });
+    keep(prompt, "prompt.png");
     keep(prompt, "../../prompt.png");
-    EXPECT_FALSE(e2e::DifferenceBounds(figures, prompt).empty());
+    EXPECT_GT(e2e::Compare(empty, prompt, middle).bounds.width(), 4) << "the typed characters should show";
     expectRunning("the saver runs while the prompt is up");
 
     xdotool({"key", "Escape"});
@@ -330,45 +331,61 @@ TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
 
 Surface DesktopPattern() { return e2e::TestPattern(kWidth, kHeight); }
 
+// What a file of /proc holds; empty when its process is gone, also while
+// it is being read.
+std::string ProcFile(const std::filesystem::path& path) {
+    try {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+}
+
+// A process's state letter and its parent, from its /proc stat; nothing
+// when it is gone.
+struct ProcessState {
+    char state;
+    pid_t parent;
+};
+std::optional<ProcessState> StateOf(const std::filesystem::path& procFolder) {
+    const std::string text = ProcFile(procFolder / "stat");
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    ProcessState s{};
+    if (!(fields >> s.state >> s.parent)) return std::nullopt;
+    return s;
+}
+std::optional<ProcessState> StateOf(pid_t pid) { return StateOf("/proc/" + std::to_string(pid)); }
+
 // Whether the process has ended (a zombie not yet reaped has).
 bool Ended(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text;
-    if (!std::getline(stat, text)) return true;
-    const size_t close = text.rfind(')');
-    return close == std::string::npos || text.substr(close + 2, 1) == "Z";
+    const auto s = StateOf(pid);
+    return !s || s->state == 'Z';
 }
 
-// The process that runs the binary with these arguments, once it shows.
-std::optional<pid_t> FindProcess(const std::string& commandLine, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-            const std::string name = entry.path().filename();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-            std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::replace(args.begin(), args.end(), '\0', ' ');
-            if (args == commandLine + " " && !Ended(std::stoi(name))) return std::stoi(name);
-        }
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return std::nullopt;
-}
-
-bool EndsWithin(pid_t pid, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!Ended(pid)) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(5ms);
+// Whether the process has a child process running.
+bool HasChildren(pid_t pid) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto s = StateOf(entry.path());
+        if (s && s->parent == pid && s->state != 'Z') return true;
     }
-    return true;
+    return false;
 }
 
-long ColouredPixels(const Surface& s) {
-    long n = 0;
-    for (auto p : s.pixels()) n += (p & 0xFFFFFF) != 0;
-    return n;
+// The process that runs the binary with these arguments, if one does.
+std::optional<pid_t> ProcessRunning(const std::string& commandLine) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string args = ProcFile(entry.path() / "cmdline");
+        std::replace(args.begin(), args.end(), '\0', ' ');
+        if (args == commandLine + " " && !Ended(std::stoi(name))) return std::stoi(name);
+    }
+    return std::nullopt;
 }
 
 using XscreensaverTest = DisplayTest;
@@ -398,31 +415,29 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     auto daemon = start(asNobody({"xscreensaver", "-no-splash", "-verbose"}), "xscreensaver.log");
 
     // The daemon takes commands once it is up.
-    bool active = false;
-    for (int tries = 0; tries < 100 && !active; ++tries) {
-        active = e2e::Run(asNobody({"xscreensaver-command", "-activate"}), environment()) == 0;
-        if (!active) std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(active) << daemon->output();
-    const auto hack = FindProcess(std::string(VELKARIS_BINARY) + " --root", 15s);
+    const auto activate = asNobody({"xscreensaver-command", "-activate"});
+    ASSERT_TRUE(Eventually([&] { return e2e::Run(activate, environment()) == 0; }, 20s)) << daemon->output();
+    const auto hack = Eventually([] { return ProcessRunning(std::string(VELKARIS_BINARY) + " --root"); }, 15s);
     ASSERT_TRUE(hack) << "xscreensaver did not start velkaris:\n" << daemon->output();
 
     // The screen shows the saver's start picture (the built-in one, since
-    // desktop grabs are off), and it moves on.
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    Surface first = shot();
-    while (ColouredPixels(first) < kWidth * kHeight / 2 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(100ms);
-        first = shot();
-    }
+    // desktop grabs are off; xscreensaver's image helper runs first and may
+    // take 4 s of its own), and it moves on.
+    const Surface first =
+        screenWhen([](const Surface& s) { return ColouredPixels(s) >= kWidth * kHeight / 2; }, 30s);
     keep(first, "running.png");
     EXPECT_FALSE(e2e::DifferenceBounds(DesktopPattern(), first).empty());
     EXPECT_GT(ColouredPixels(first), kWidth * kHeight / 2) << "the start picture should fill the screen";
-    waitForChange(first);
+    EXPECT_TRUE(screenChangesFrom(first)) << "the saver should move on from its start picture";
 
+    // xscreensaver's process that runs the hack stops it and goes, without
+    // waiting for it; from then on velkaris ends at once.
+    const auto runner = StateOf(*hack);
+    ASSERT_TRUE(runner) << "velkaris ended before -deactivate";
     ASSERT_EQ(e2e::Run(asNobody({"xscreensaver-command", "-deactivate"}), environment()), 0);
-    EXPECT_TRUE(EndsWithin(*hack, 1s)) << "velkaris should be gone within a second of -deactivate\n"
-                                       << daemon->output();
+    ASSERT_TRUE(Eventually([&] { return Ended(runner->parent); })) << daemon->output();
+    EXPECT_TRUE(Eventually([&] { return Ended(*hack); }, e2e::kAtOnce, 5ms))
+        << "velkaris should be gone at once after -deactivate\n" << daemon->output();
     daemon->stop();
     // A hack takes no instance lock.
     EXPECT_FALSE(std::filesystem::exists(home / ".config" / "velkaris" / ".velkaris-saver.lock"));
@@ -442,17 +457,9 @@ protected:
     // Another program's window on `box`, painted in kWindowColour (or an
     // input-only one there).
     void showWindow(const Box& box, bool inputOnly = false) {
-        const std::string geometry = std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
-                                     std::to_string(box.left) + "+" + std::to_string(box.top);
-        if (inputOnly) owner_ = start({VELKARIS_X11PROBE, "input-window", geometry}, "window.log");
-        else owner_ = start({VELKARIS_X11PROBE, "window", geometry, "336699"}, "window.log");
-        const auto end = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < end && id_.empty()) {
-            std::istringstream in(owner_->output());
-            for (std::string line; std::getline(in, line);)
-                if (line.rfind("window ", 0) == 0) id_ = line.substr(7);
-            std::this_thread::sleep_for(20ms);
-        }
+        OtherWindow window = otherWindow(box, inputOnly ? "" : "336699", "window.log");
+        owner_ = std::move(window.process);
+        id_ = window.id;
         ASSERT_FALSE(id_.empty()) << owner_->output();
     }
 
@@ -462,18 +469,6 @@ protected:
         std::vector<std::string> env = this->environment();
         env.insert(env.end(), environment.begin(), environment.end());
         hack_ = std::make_unique<ChildProcess>(argv, env, output_ / "velkaris.log");
-    }
-
-    // Waits until `holds` says yes of a screenshot; the last shot.
-    template <typename Condition>
-    Surface waitFor(Condition holds, std::chrono::milliseconds timeout = 10s) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        Surface s = shot();
-        while (!holds(s) && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(50ms);
-            s = shot();
-        }
-        return s;
     }
 
     std::unique_ptr<ChildProcess> owner_;
@@ -489,13 +484,24 @@ long OwnerPixels(const Surface& s, const Box& box) {
     return n;
 }
 
+// Whether velkaris has drawn over all of `box`: none of the owner's colour
+// is left, and the desktop does not show there (as it does while
+// xscreensaver's image helper hides the window to grab what is under it).
+bool Covered(const Surface& s, const Box& box) {
+    const Surface desktop = DesktopPattern();
+    long desktopPixels = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) desktopPixels += s.at(x, y) == desktop.at(x, y);
+    return OwnerPixels(s, box) == 0 && desktopPixels < box.width() * box.height() / 100;
+}
+
 TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
     const Box first{100, 80, 420, 320};
     showWindow(first);
     if (HasFatalFailure()) return;
     // The instant black: the window turns black at once, then figures come.
     startHack({"--intro", "-2"});
-    Surface s = waitFor([&](const Surface& shot) { return OwnerPixels(shot, first) == 0; });
+    Surface s = screenWhen([&](const Surface& shot) { return Covered(shot, first); });
     keep(s, "drawn.png");
     EXPECT_EQ(OwnerPixels(s, first), 0) << "velkaris should cover the window:\n" << hack_->output();
     const Box changed = e2e::DifferenceBounds(DesktopPattern(), s);
@@ -504,7 +510,7 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
     const Box larger{100, 80, 580, 380};
     xdotool({"windowsize", id_, "480", "300"});
     const Box strip{421, 81, 579, 379};
-    s = waitFor([&](const Surface& shot) { return OwnerPixels(shot, larger) == 0; });
+    s = screenWhen([&](const Surface& shot) { return Covered(shot, larger); });
     keep(s, "resized.png");
     EXPECT_EQ(OwnerPixels(s, strip), 0) << "the grown part of the window should be drawn too";
     EXPECT_EQ(platform::gdi::Union(e2e::DifferenceBounds(DesktopPattern(), s), larger), larger);
@@ -515,12 +521,12 @@ TEST_F(WindowIdTest, DrawsIntoThatWindowOnlyAndFollowsItsSize) {
             for (int x = larger.left; x < larger.right; ++x) n += (shot.at(x, y) & 0xFFFFFF) != 0;
         return n > 0;
     };
-    EXPECT_TRUE(figures(waitFor(figures))) << "figures should follow in the resized window";
+    EXPECT_TRUE(figures(screenWhen(figures))) << "figures should follow in the resized window";
     EXPECT_TRUE(hack_->running()) << hack_->output();
 
     // The window goes: so does velkaris, at once, leaving nothing behind.
     owner_->stop();
-    const auto code = hack_->waitFor(1s);
+    const auto code = hack_->waitFor(e2e::kAtOnce);
     ASSERT_TRUE(code) << "velkaris should end when its window is destroyed";
     EXPECT_EQ(*code, 0) << hack_->output();
     EXPECT_TRUE(!std::filesystem::exists(config_) || std::filesystem::is_empty(config_))
@@ -540,25 +546,24 @@ TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
     std::ofstream(home / ".xscreensaver") << "grabDesktopImages: True\ngrabVideoFrames: False\n"
                                              "chooseRandomImages: False\n";
     startHack({"--intro", "-3", "--speed", "60000"}, {"HOME=" + home.string()});
-    waitFor([&](const Surface& shot) { return OwnerPixels(shot, box) == 0; });
-    // The helper hides the window while it grabs; once it is back, a new
-    // desktop shows around it, and the window keeps the old one.
-    std::this_thread::sleep_for(1500ms);
+    // The helper (velkaris's child) hides the window while it grabs; once
+    // it is done and the window back, the window shows what was under it.
+    const auto back = [&] {
+        const auto windows = e2e::TopLevelWindows(display());
+        return std::find(windows.begin(), windows.end(), box) != windows.end() &&
+               showsNow(DesktopPattern(), {box}) && !HasChildren(hack_->pid());
+    };
+    EXPECT_TRUE(Eventually(back)) << "the window should show the desktop that was under it\n" << hack_->output();
+    // A new desktop shows around it, and the window keeps the old one.
     Surface changed = DesktopPattern();
     for (auto& p : changed.pixels()) p ^= 0xFFFFFF;
     e2e::SetRootPicture(display(), changed);
-    std::this_thread::sleep_for(300ms);
-    const Surface s = shot("grabbed.png");
     Surface expected = changed;
     const Surface old = DesktopPattern();
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) expected.set(x, y, old.at(x, y));
-    long differing = 0;
-    const Box differs = e2e::DifferenceBounds(expected, s, &differing);
-    EXPECT_TRUE(differs.empty()) << "the window should show the desktop that was under it; " << differing
-                                 << " pixels differ within " << differs.left << "," << differs.top << " - "
-                                 << differs.right << "," << differs.bottom << "\n"
-                                 << hack_->output();
+    EXPECT_TRUE(shows(expected)) << hack_->output();
+    shot("grabbed.png");
     hack_->stop();
 }
 
@@ -582,11 +587,12 @@ TEST_F(WindowIdTest, RecordsEachSizeOfTheWindowIntoAFileOfItsOwn) {
     if (HasFatalFailure()) return;
     const auto record = output_ / "run.webp";
     startHack({"--intro", "-2", "--speed", "100", "--record", record.string()});
-    waitFor([&](const Surface& shot) { return OwnerPixels(shot, first) == 0; });
+    // Each size is shown for a while, a few frames of figures.
+    ASSERT_TRUE(Eventually([&] { return Covered(shot(), first); })) << hack_->output();
     std::this_thread::sleep_for(800ms);
     xdotool({"windowsize", id_, "480", "300"});
     const Box larger{100, 80, 580, 380};
-    waitFor([&](const Surface& shot) { return OwnerPixels(shot, larger) == 0; });
+    ASSERT_TRUE(Eventually([&] { return Covered(shot(), larger); })) << hack_->output();
     std::this_thread::sleep_for(800ms);
     ASSERT_TRUE(hack_->running()) << hack_->output();
     ::kill(hack_->pid(), SIGTERM);
@@ -615,19 +621,22 @@ TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
     showWindow(Box{0, 0, 200, 150});
     if (HasFatalFailure()) return;
     startHack({"--intro", "-2"});
-    waitFor([&](const Surface& shot) { return OwnerPixels(shot, Box{0, 0, 200, 150}) == 0; });
+    ASSERT_TRUE(Eventually([&] { return Covered(shot(), Box{0, 0, 200, 150}); })) << hack_->output();
     ASSERT_TRUE(hack_->running()) << hack_->output();
     ::kill(hack_->pid(), SIGTERM);
-    auto code = hack_->waitFor(1s);
-    ASSERT_TRUE(code) << "SIGTERM should end it within a second";
+    auto code = hack_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "SIGTERM should end it at once";
     EXPECT_EQ(*code, 0) << hack_->output();
 
+    // Another run, in a window of its own, is drawing when the display goes.
+    showWindow(Box{300, 0, 500, 150});
+    if (HasFatalFailure()) return;
     startHack({"--intro", "-2"});
-    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(Eventually([&] { return Covered(shot(), Box{300, 0, 500, 150}); })) << hack_->output();
     ASSERT_TRUE(hack_->running()) << hack_->output();
     server_.reset();
-    code = hack_->waitFor(1s);
-    ASSERT_TRUE(code) << "a lost display should end it within a second";
+    code = hack_->waitFor(e2e::kAtOnce);
+    ASSERT_TRUE(code) << "a lost display should end it at once";
     EXPECT_EQ(*code, 1);
     EXPECT_NE(hack_->output().find("velkaris: the connection to the X display was lost"), std::string::npos)
         << hack_->output();

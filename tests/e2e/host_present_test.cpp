@@ -11,9 +11,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/host/sdl_desktop_host.h"
-#include "platform/host/sdl_host.h"
-#include "platform/host/x11_window_host.h"
+#include "platform/host/sdl/sdl_desktop_host.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_window_host.h"
 #include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 
@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::Box;
+using e2e::Eventually;
 using e2e::Surface;
 using platform::Host;
 using platform::InputEvent;
@@ -41,44 +42,9 @@ void Scribble(Surface& s, const Box& within, std::minstd_rand& random, int count
     }
 }
 
-// Another program's window on `box`, in colour `rgb` (hex RRGGBB), there
-// while the process lives; its X id in `id`.
-std::unique_ptr<e2e::ChildProcess> OtherWindow(const std::vector<std::string>& environment, const Box& box,
-                                               const char* rgb, const std::filesystem::path& log, std::string& id) {
-    const std::string geometry = std::to_string(box.width()) + "x" + std::to_string(box.height()) + "+" +
-                                 std::to_string(box.left) + "+" + std::to_string(box.top);
-    auto window = std::make_unique<e2e::ChildProcess>(
-        std::vector<std::string>{VELKARIS_X11PROBE, "window", geometry, rgb}, environment, log);
-    for (int tries = 0; tries < 250 && id.empty(); ++tries) {
-        std::istringstream in(window->output());
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("window ", 0) == 0) id = line.substr(7);
-        if (id.empty()) std::this_thread::sleep_for(20ms);
-    }
-    return window;
-}
-
 void Paste(const Surface& from, Surface& to, int x, int y) {
     for (int row = 0; row < from.height(); ++row)
         for (int column = 0; column < from.width(); ++column) to.set(x + column, y + row, from.at(column, row));
-}
-
-// Whether the X server shows `expected` (a picture of the whole screen) in
-// `areas`, once it has had a moment for the requests already sent; else
-// the pixels that differ there.
-::testing::AssertionResult Shows(const std::string& display, const Surface& expected,
-                                 const std::vector<Box>& areas) {
-    const e2e::Area area(expected.width(), expected.height(), areas);
-    const auto end = std::chrono::steady_clock::now() + 1s;
-    e2e::Comparison c;
-    do {
-        c = e2e::Compare(e2e::Screenshot(display), expected, area);
-        if (c.differing == 0) return ::testing::AssertionSuccess();
-        std::this_thread::sleep_for(50ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return ::testing::AssertionFailure() << c.differing << " of " << c.compared << " pixels differ within "
-                                         << c.bounds.left << "," << c.bounds.top << " - " << c.bounds.right << ","
-                                         << c.bounds.bottom;
 }
 
 // Takes the events the host has for a while, as the platform would; true
@@ -110,8 +76,9 @@ protected:
         std::string error;
         if (GetParam().way == Way::Hack) {
             where_ = Box{100, 80, 740, 560};
-            std::string id;
-            owner_ = OtherWindow(environment(), where_, "336699", output_ / "window.log", id);
+            OtherWindow owner = otherWindow(where_, "336699", "window.log");
+            owner_ = std::move(owner.process);
+            const std::string id = owner.id;
             ASSERT_FALSE(id.empty()) << owner_->output();
             const auto picture = output_ / "desktop.png";
             ASSERT_TRUE(platform::gdi::WriteImage(e2e::TestPattern(640, 480), picture.string(), error)) << error;
@@ -230,7 +197,7 @@ TEST_P(ScreenHostTest, ShowsEachFrameAsPresentedWithADialogAboveTheWindow) {
         screen.present(away || exposed, under || exposed);
         const Box at = where();
         ASSERT_EQ(at.width(), screen.screen().width());
-        EXPECT_TRUE(Shows(display(), screen.expected(at), {at}));
+        EXPECT_TRUE(shows(screen.expected(at), {at}));
         exposed = Pump(*host_, 100ms);
     };
 
@@ -238,7 +205,7 @@ TEST_P(ScreenHostTest, ShowsEachFrameAsPresentedWithADialogAboveTheWindow) {
     screen.presentFirst();
     {
         SCOPED_TRACE("the first frame, the dialog already up");
-        EXPECT_TRUE(Shows(display(), screen.expected(where()), {where()}));
+        EXPECT_TRUE(shows(screen.expected(where()), {where()}));
     }
     exposed = Pump(*host_, 100ms);
 
@@ -256,11 +223,11 @@ TEST_P(ScreenHostTest, ShowsEachFrameAsPresentedWithADialogAboveTheWindow) {
     Scribble(screen.own(), screen.dialog(), random);
     const Box d = screen.dialog(), at = where();
     {
-        std::string id;
         const Box over{at.left + d.left - 20, at.top + d.top - 10, at.left + d.right - 20, at.top + d.bottom - 10};
-        auto cover = OtherWindow(environment(), over, "ff00ff", output_ / "cover.log", id);
-        ASSERT_FALSE(id.empty()) << cover->output();
-        std::this_thread::sleep_for(200ms);
+        OtherWindow cover = otherWindow(over, "ff00ff", "cover.log");
+        ASSERT_FALSE(cover.id.empty()) << cover.process->output();
+        ASSERT_TRUE(Eventually([&] { return shot().at(over.left + 5, over.top + 5) == 0xFF00FFu; }))
+            << "the other window did not show";
     }
     exposed = Pump(*host_, 500ms) || exposed;
     frame(false, false, "after another window went");
@@ -337,7 +304,7 @@ TEST_P(DesktopHostTest, EachWindowShowsItsPixelsAndAMenuStaysOnTop) {
         // The owned dialog has the keyboard once it is up.
         host_->presentWindows(list, windows.size() > 1 ? 2 : 1);
         SCOPED_TRACE(step);
-        return Shows(display(), expected, areas);
+        return shows(expected, areas);
     };
 
     // Each present is checked at once; between two, the platform takes the

@@ -1,12 +1,16 @@
 // The saver on an X screen of two monitors side by side: its window covers
 // both, the desktop picture it starts on is the whole X screen, and under a
 // window manager it has the keyboard.
+#include <algorithm>
+#include <tuple>
+
 #include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
 
 namespace {
 
 using e2e::ChildProcess;
+using e2e::Eventually;
 using e2e::Surface;
 using namespace std::chrono_literals;
 
@@ -22,6 +26,10 @@ protected:
         monitors_ = std::make_unique<e2e::MonitorsServer>(
             display(), std::vector<std::pair<int, int>>{{kLeftWidth, kLeftHeight}, {kRightWidth, kRightHeight}},
             output_ / "xephyr.log");
+    }
+
+    void TearDown() override {
+        if (windowManager_) windowManager_->stop();  // before the server it runs on
     }
 
     std::unique_ptr<e2e::MonitorsServer> monitors_;
@@ -46,20 +54,25 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
     ChildProcess saver({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, {monitors_->environment()},
                        output_ / "velkaris.log");
     ASSERT_TRUE(e2e::WaitForWindow(monitors_->display(), 20s)) << saver.output();
-    std::this_thread::sleep_for(1200ms);
-    const Surface screen = e2e::Screenshot(monitors_->display());
-    keep(screen, "monitors.png");
-    EXPECT_TRUE(saver.running()) << saver.output();
 
     // Figures on both monitors (each is mirrored into all four quarters of
     // the screen); the rest of each monitor is still the picture the desktop
     // showed there.
-    for (const auto& [left, right, bottom] : {std::tuple{0, kLeftWidth, kLeftHeight},
-                                              std::tuple{kLeftWidth, width, kRightHeight}}) {
+    const std::tuple<int, int, int> monitors[] = {{0, kLeftWidth, kLeftHeight}, {kLeftWidth, width, kRightHeight}};
+    Surface screen;
+    const bool figures = Eventually([&] {
+        screen = e2e::Screenshot(monitors_->display());
+        return std::all_of(std::begin(monitors), std::end(monitors), [&](const auto& m) {
+            return PatternShare(screen, pattern, std::get<0>(m), 0, std::get<1>(m), std::get<2>(m)) < 1.0;
+        });
+    });
+    keep(screen, "monitors.png");
+    EXPECT_TRUE(figures) << "no figures on one of the monitors";
+    EXPECT_TRUE(saver.running()) << saver.output();
+    for (const auto& [left, right, bottom] : monitors) {
         SCOPED_TRACE(testing::Message() << "the monitor from x " << left);
-        const double share = PatternShare(screen, pattern, left, 0, right, bottom);
-        EXPECT_LT(share, 1.0) << "no figures here";
-        EXPECT_GT(share, 0.6) << "the desktop picture is not the screen's";
+        EXPECT_GT(PatternShare(screen, pattern, left, 0, right, bottom), 0.6)
+            << "the desktop picture is not the screen's";
     }
 }
 
@@ -67,22 +80,21 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
 // the saver gives it the keyboard itself, or a key would go to whatever
 // the window manager had focused.
 TEST_F(MonitorsTest, UnderAWindowManagerAKeyEndsTheSaver) {
-    if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
-    ChildProcess windowManager({"openbox"}, {monitors_->environment()}, output_ / "openbox.log");
-    // A window manager names its own window on the root once it runs.
-    const auto managed = [&] {
-        ChildProcess xprop({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {monitors_->environment()},
-                           output_ / "xprop.out");
-        xprop.waitFor(10s);
-        return xprop.output().find("window id") != std::string::npos;
-    };
-    for (int i = 0; i < 100 && !managed(); ++i) std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(managed()) << windowManager.output();
+    startWindowManager(monitors_->display());
+    if (IsSkipped() || HasFatalFailure()) return;
 
     ChildProcess saver({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, {monitors_->environment()},
                        output_ / "velkaris.log");
     ASSERT_TRUE(e2e::WaitForWindow(monitors_->display(), 20s)) << saver.output();
-    std::this_thread::sleep_for(500ms);
+    // The saver's window gets the keyboard.
+    const auto focusedPid = [&] {
+        ChildProcess focus({"xdotool", "getwindowfocus", "getwindowpid"}, {monitors_->environment()},
+                           output_ / "focus.out");
+        focus.waitFor(10s);
+        return focus.output();
+    };
+    ASSERT_TRUE(Eventually([&] { return focusedPid() == std::to_string(saver.pid()) + "\n"; }))
+        << "the keyboard is with the process " << focusedPid() << saver.output();
     ASSERT_TRUE(saver.running()) << saver.output();
     ASSERT_EQ(e2e::Run({"xdotool", "key", "a"}, {monitors_->environment()}), 0);
     const auto ended = saver.waitFor(5s);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/image_file.h"
-#include "platform/host/sdl_host.h"
+#include "platform/host/sdl/sdl_host.h"
 #include "tests/e2e/test_pictures.h"
 
 int main(int argc, char** argv) {

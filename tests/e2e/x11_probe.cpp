@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
-#include "platform/host/x11_screenshot.h"
+#include "platform/host/x11/x11_screenshot.h"
+#include "tests/e2e/eventually.h"
 
 namespace e2e {
 
@@ -135,12 +135,7 @@ std::vector<Box> ViewableWindows(Display* d) {
 
 bool WaitForWindow(const std::string& display, std::chrono::milliseconds timeout) {
     DisplayPtr d = Open(display);
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (!ViewableWindows(d.get()).empty()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
+    return Eventually([&] { return !ViewableWindows(d.get()).empty(); }, timeout, 5ms);
 }
 
 std::vector<Box> TopLevelWindows(const std::string& display) {

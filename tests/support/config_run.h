@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/user/window_class.h"
+#include "platform/user/core/window_class.h"
 #include "resources/resource_ids.h"
 #include "tests/support/saver_run.h"
 

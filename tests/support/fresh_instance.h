@@ -10,9 +10,10 @@ namespace testing_support {
 
 class FreshInstanceTest : public ::testing::Test {
 protected:
-    // Starts the next case of a table of cases as a test of its own would
-    // start: the last case ends (TearDown), the folder is emptied, and the
-    // fixture's SetUp gives a fresh instance. Name the case with SCOPED_TRACE.
+    // Starts a second run within a test, to compare it with the first (the
+    // same run with a fault made on purpose): the first ends (TearDown), the
+    // folder is emptied, and the fixture's SetUp gives a fresh instance. The
+    // cases of a table are tests of their own (TEST_P), not runs of one test.
     void FreshInstance() {
         TearDown();
         dir_.clear();

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "platform/api/desktop.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/objects.h"
-#include "platform/host/headless_host.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/window_tree.h"
 #include "resources/module_resources.h"
 #include "tests/support/fresh_instance.h"
 

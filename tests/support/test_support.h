@@ -1,5 +1,8 @@
-// Helpers shared by the tests: temporary folders and picture files.
+// Helpers shared by the tests: temporary folders and picture files, the
+// names of the tests of a table.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -48,5 +51,18 @@ void GiveToOrdinaryUser(const std::filesystem::path& folder);
 // command's own, filled up); the command runs as the ordinary user when the
 // tests run as root. Empty when this system cannot give a command one.
 std::string OnFullDisk(const std::filesystem::path& folder);
+
+// A name for a test of a table from words: "a click on a switch stored
+// as 2" gives "AClickOnASwitchStoredAs2", "-14" gives "Minus14", "0x1F"
+// gives "0x1F", and none gives "None".
+std::string TestName(const std::string& words);
+
+// Names each test of a table after its case's `name`.
+struct ByName {
+    template <typename Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return TestName(info.param.name);
+    }
+};
 
 }  // namespace testing_support

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
-#include "platform/host/headless_host.h"
+#include "platform/api/desktop.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/kernel.h"
 #include "platform/kernel/handle_allocator.h"
 #include "platform/profile/profile_store.h"
 #include "platform/trace/trace_recorder.h"
 #include "platform/user.h"
-#include "platform/user/message_pump.h"
-#include "platform/user/window_system.h"
-#include "platform/user/window_table.h"
+#include "platform/user/core/window_core.h"
+#include "platform/user/core/window_tree.h"
+#include "platform/user/help/help_engine.h"
 #include "resources/module_resources.h"
 #include "tests/support/fresh_instance.h"
 
@@ -115,7 +115,7 @@ protected:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        platform::user::Present();
+        platform::TheDesktop().present();
     }
 
     // No window waits to be painted.
@@ -139,7 +139,8 @@ protected:
     }
 
     platform::HeadlessHost& host() { return *host_; }
-    platform::WindowSystem& system() { return platform::TheDesktop().windowSystem(); }
+    platform::WindowCore& system() { return platform::TheDesktop().windowCore(); }
+    platform::HelpEngine& helpEngine() { return platform::TheDesktop().help(); }
 
     platform::HeadlessHost* host_ = nullptr;
     HINSTANCE instance_ = 0;

@@ -23,6 +23,7 @@
 
 #include "platform/gdi/image_file.h"
 #include "tests/e2e/child_process.h"
+#include "tests/e2e/eventually.h"
 #include "tests/e2e/test_pictures.h"
 #include "tests/e2e/x11_probe.h"
 #include "tests/e2e/xvfb_server.h"
@@ -35,6 +36,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using e2e::Box;
 using e2e::ChildProcess;
+using e2e::Eventually;
 using e2e::Surface;
 
 constexpr int kWidth = 1024;
@@ -98,15 +100,8 @@ std::string WindowsPath(const fs::path& path) {
     return out;
 }
 
-template <typename Condition>
-bool Eventually(Condition holds, std::chrono::milliseconds timeout = 20s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        if (holds()) return true;
-        std::this_thread::sleep_for(100ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
+// A program under Wine takes longer to show itself than one on X alone.
+constexpr std::chrono::milliseconds kWinePatience = 20s;
 
 class WineTest : public ::testing::Test {
 protected:
@@ -263,7 +258,7 @@ TEST_F(WineTest, TheSaverCoversTheScreenWithTheDesktopItReadAndAKeyEndsIt) {
     // the picture it took from the screen before it covered it.
     auto run = saver({"--config-dir", config.string(), "--intro", "-3", "--speed", "65535", "/s"}, "velkaris.log");
     std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); })) << run->output();
+    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); }, kWinePatience)) << run->output();
     EXPECT_EQ(geometry(id), (Box{0, 0, kWidth, kHeight}));
     Surface now;
     EXPECT_TRUE(Eventually([&] {
@@ -274,7 +269,7 @@ TEST_F(WineTest, TheSaverCoversTheScreenWithTheDesktopItReadAndAKeyEndsIt) {
     xdotool({"windowfocus", "--sync", id});
     xdotool({"key", "a"});
     ExpectEnds(*run, 0);
-    EXPECT_TRUE(Eventually([&] { return windowNamed("^Velkaris$").empty(); }));
+    EXPECT_TRUE(Eventually([&] { return windowNamed("^Velkaris$").empty(); }, kWinePatience));
 }
 
 TEST_F(WineTest, TheSaverAnimatesAndAClickEndsIt) {
@@ -283,14 +278,14 @@ TEST_F(WineTest, TheSaverAnimatesAndAClickEndsIt) {
     e2e::SetRootPicture(TheDesktop->display(), desktop);
     auto run = saver({"--config-dir", (output_ / "config").string(), "--clock", "1", "/s"}, "velkaris.log");
     std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); })) << run->output();
+    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); }, kWinePatience)) << run->output();
     Surface first;
     ASSERT_TRUE(Eventually([&] {
         first = shot();
         long differing = 0;
         e2e::DifferenceBounds(first, desktop, &differing);
         return differing > kWidth * kHeight / 2;
-    })) << "the saver did not take the desktop away";
+    }, kWinePatience)) << "the saver did not take the desktop away";
     keep(first, "first.png");
     EXPECT_TRUE(Eventually([&] { return !e2e::DifferenceBounds(shot(), first).empty(); }, 10s))
         << "the figures do not move on";
@@ -323,7 +318,7 @@ TEST_F(WineTest, TheConfigurationDialogShowsItsHeadlessPictureAndOkWritesAppData
 
     auto run = saver({"/c"}, "velkaris.log");
     std::string id;
-    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed(kConfigure)).empty(); })) << run->output();
+    ASSERT_TRUE(Eventually([&] { return !(id = windowNamed(kConfigure)).empty(); }, kWinePatience)) << run->output();
     const Box dialog = geometry(id);
     EXPECT_EQ(dialog.width(), 284);
     const e2e::Area area(kWidth, kHeight, {dialog});
@@ -433,7 +428,7 @@ TEST_F(WineTest, TheInstallerPutsTheSaverWhereWindowsFindsItAndTheUninstallerTak
     // The uninstaller hands its work to a copy of itself and returns.
     auto uninstall = windows(programs / "Uninstall.exe", {"/S"}, "uninstall.log");
     ASSERT_EQ(uninstall->waitFor(60s), 0) << uninstall->output();
-    EXPECT_TRUE(Eventually([&] { return !fs::exists(system32 / "velkaris.scr") && !fs::exists(programs); }))
+    EXPECT_TRUE(Eventually([&] { return !fs::exists(system32 / "velkaris.scr") && !fs::exists(programs); }, kWinePatience))
         << "left behind: " << (fs::exists(system32 / "velkaris.scr") ? "velkaris.scr " : "")
         << (fs::exists(programs) ? programs.string() : "");
     EXPECT_FALSE(fs::exists(system32 / "velkaris"));

@@ -29,7 +29,7 @@ public:
     End ended() const { return end_; }
     // After a run that ended for a new size of the parent: takes that size
     // as the screen's for the next run. False after any other end.
-    bool takeNewSize();
+    bool takeNewSize() override;
 
     int screenWidth() const override { return width_; }
     int screenHeight() const override { return height_; }

@@ -1,0 +1,86 @@
+#include "platform/api/host_factory.h"
+
+#include "platform/gdi/image_file.h"
+#include "platform/host/headless/headless_host.h"
+#ifdef _WIN32
+#include "platform/host/win32/win32_hosts.h"
+#include "platform/host/win32/win32_preview_host.h"
+#else
+#include "platform/host/sdl/sdl_desktop_host.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_window_host.h"
+#endif
+
+namespace platform {
+
+namespace {
+
+MadeHost InMemory(const HostRequest& request, std::string& error) {
+    const auto [width, height] = request.size.value_or(std::make_pair(640, 480));
+    auto host = std::make_unique<HeadlessHost>(width, height);
+    if (request.calendarStart) host->setCalendarStart(*request.calendarStart);
+    if (!request.desktopImage.empty()) {
+        auto picture = gdi::ReadImage(request.desktopImage, error);
+        if (!picture) return {};
+        host->setDesktopPicture(*picture);
+    }
+    HeadlessHost* headless = host.get();
+    return MadeHost{std::move(host), headless};
+}
+
+#ifdef _WIN32
+
+Win32HostOptions Win32OptionsFor(const HostRequest& request) {
+    Win32HostOptions options;
+    options.windowedSize = request.size;
+    options.desktopImage = request.desktopImage;
+    options.calendarStart = request.calendarStart;
+    options.owner = request.owner;
+    return options;
+}
+
+MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
+    return MadeHost{Win32PreviewHost::Create(request.window, Win32OptionsFor(request), error), nullptr};
+}
+
+MadeHost OnDisplay(const HostRequest& request, std::string& error) {
+    if (request.screen == HostRequest::Screen::DesktopWindows)
+        return MadeHost{MakeWin32DesktopHost(Win32OptionsFor(request), error), nullptr};
+    return MadeHost{MakeWin32ScreenHost(Win32OptionsFor(request), error), nullptr};
+}
+
+#else
+
+MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
+    X11WindowHostOptions options;
+    options.window = request.window;
+    options.desktopImage = request.desktopImage;
+    options.calendarStart = request.calendarStart;
+    return MadeHost{X11WindowHost::Create(options, error), nullptr};
+}
+
+MadeHost OnDisplay(const HostRequest& request, std::string& error) {
+    SdlHostOptions options;
+    options.windowedSize = request.size;
+    options.desktopImage = request.desktopImage;
+    options.calendarStart = request.calendarStart;
+    if (request.screen == HostRequest::Screen::DesktopWindows)
+        return MadeHost{SdlDesktopHost::Create(options, error), nullptr};
+    return MadeHost{SdlHost::Create(options, error), nullptr};
+}
+
+#endif
+
+}  // namespace
+
+MadeHost MakeHost(const HostRequest& request, std::string& error) {
+    switch (request.screen) {
+        case HostRequest::Screen::Memory: return InMemory(request, error);
+        case HostRequest::Screen::ForeignWindow: return IntoForeignWindow(request, error);
+        case HostRequest::Screen::Display:
+        case HostRequest::Screen::DesktopWindows: return OnDisplay(request, error);
+    }
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,227 @@
+#include "platform/host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/host/builtin_picture.h"
+#include "platform/host/sdl/sdl_display.h"
+#include "platform/host/sdl/sdl_input.h"
+#include "platform/host/sdl/sdl_presenter.h"
+#include "platform/host/x11/x11_lost_connection.h"
+#include "platform/host/x11/x11_screenshot.h"
+
+namespace platform {
+
+// SDL's video subsystem, open for as long as the host lives.
+struct SdlHost::Video {
+    Video() = default;
+    ~Video() {
+        if (window) SDL_DestroyWindow(window);
+        if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    bool initialised = false;
+    SDL_Rect bounds{};  // the screen in desktop coordinates
+    SDL_Window* window = nullptr;
+};
+
+SdlHost::SdlHost()
+    : exitOnLostDisplay_(std::make_unique<x11::LostConnectionExit>()), video_(std::make_unique<Video>()) {}
+
+SdlHost::~SdlHost() {
+    presenter_.reset();
+    video_.reset();
+}
+
+bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver,
+                   const char* driver, std::string& reason) {
+    const bool chosen = chosenDriver && *chosenDriver;
+    const bool named = (x11Display && *x11Display) || (waylandDisplay && *waylandDisplay);
+    const bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (chosen || (named && !invisible)) return true;
+    reason = "there is no display to draw on (DISPLAY is not set); use --headless WxH to run without one";
+    return false;
+}
+
+std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::string& error) {
+    std::unique_ptr<SdlHost> host(new SdlHost());
+    Video& video = *host->video_;
+    host->fullScreen_ = !options.windowedSize;
+
+    // The saver must stay up when another window takes the focus, and a
+    // click that activates a normal window is a click like any other.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    auto display = sdl::OpenDisplay(error);
+    if (!display) return nullptr;
+    video.initialised = true;
+    // The screen is all displays together: the saver covers every monitor.
+    video.bounds = display->all;
+    const bool severalMonitors = display->several;
+    host->dialogScale_ = display->dialogScale;
+    if (options.windowedSize) {
+        host->width_ = options.windowedSize->first;
+        host->height_ = options.windowedSize->second;
+        if (host->width_ <= 0 || host->height_ <= 0 || host->width_ > 16384 || host->height_ > 16384) {
+            error = "a window must be from 1 to 16384 pixels wide and high";
+            return nullptr;
+        }
+    } else {
+        host->width_ = video.bounds.w;
+        host->height_ = video.bounds.h;
+    }
+
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    if (host->fullScreen_) {
+        // Full screen is one monitor's; over several, a window that the
+        // window manager leaves where it is put (override-redirect, as
+        // screen savers' windows are) covers them all.
+        flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP;
+        flags |= severalMonitors ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_FULLSCREEN_DESKTOP;
+        x = video.bounds.x;
+        y = video.bounds.y;
+    }
+    // Without this SDL would give the window's pixels to a renderer, which
+    // loads OpenGL for one texture drawn whole on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    video.window = SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags);
+    if (!video.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::string unshared;
+    host->presenter_ = sdl::MakeSharedImagePresenter(video.window, host->width_, host->height_, unshared);
+    if (!host->presenter_) host->presenter_ = sdl::MakeSurfacePresenter(video.window);
+
+    // The desktop picture, read while the window is still hidden.
+    if (!options.desktopImage.empty()) {
+        auto picture = ReadDesktopPicture(options.desktopImage, error);
+        if (!picture) return nullptr;
+        host->desktop_ = FitPicture(std::move(*picture), host->width_, host->height_);
+    } else {
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        const bool wayland = session && std::strcmp(session, "wayland") == 0;
+        const gdi::Box area{video.bounds.x, video.bounds.y, video.bounds.x + video.bounds.w,
+                            video.bounds.y + video.bounds.h};
+        std::string reason;
+        std::optional<gdi::Surface> shot;
+        if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+            if (host->presenter_->captureDesktop(area)) {
+                shot = host->presenter_->capturedDesktop();
+            } else {
+                shot = x11::CaptureRootWindow("", area, reason);
+            }
+        }
+        host->desktop_ = shot ? FitPicture(std::move(*shot), host->width_, host->height_)
+                              : BuiltInDesktopPicture(host->width_, host->height_);
+    }
+    host->calendar_ = HostCalendar(options.calendarStart, SDL_GetTicks());
+    return host;
+}
+
+const char* SdlHost::presentPath() const { return presenter_->name(); }
+
+gdi::Surface SdlHost::displaySurface() { return presenter_->lend(); }
+
+uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
+
+int64_t SdlHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
+
+void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window, x, y); }
+
+std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
+    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
+}
+
+void SdlHost::translate(const SDL_Event& event) {
+    if (sdl::TranslateKeyboard(event, pending_)) return;
+    if (auto mouse = sdl::TranslateMouse(event)) {
+        pending_.push_back(mouse->event);
+        return;
+    }
+    InputEvent in;
+    switch (event.type) {
+        case SDL_QUIT:
+            in.kind = InputEvent::Kind::Quit;
+            pending_.push_back(in);
+            return;
+        case SDL_WINDOWEVENT:
+            // What the window showed is lost, or it has new pixels: the
+            // platform presents everything again.
+            if (shown_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                in.kind = InputEvent::Kind::Exposed;
+                pending_.push_back(in);
+            }
+            if (shown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+                in.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Kind::FocusLost
+                                                                           : InputEvent::Kind::FocusGained;
+                pending_.push_back(in);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
+    const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
+    // The window maps before its first frame is sent, whole: what goes to a
+    // window before it is mapped is lost, and SDL makes the window's
+    // surface anew as it takes the full screen.
+    std::vector<gdi::Box> boxes;
+    if (!shown_) {
+        showWindow();
+        boxes.push_back(whole);
+    } else {
+        for (const auto& b : changed) {
+            const gdi::Box inside = gdi::Intersect(b, whole);
+            if (!inside.empty()) boxes.push_back(inside);
+        }
+    }
+    if (boxes.empty()) return;
+    presenter_->upload(screen, boxes);
+    presenter_->show(boxes);
+}
+
+void SdlHost::showWindow() {
+    SDL_Window* window = video_->window;
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    // The window over several monitors is one the window manager leaves
+    // alone, so that no one else gives it the keyboard.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) SDL_SetWindowInputFocus(window);
+    if (fullScreen_) SDL_SetWindowGrab(window, SDL_TRUE);
+    shown_ = true;
+    // Where the pointer is, as a first movement over the window: the
+    // platform learns the cursor position before the user moves it.
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    if (fullScreen_) {
+        wx = video_->bounds.x;
+        wy = video_->bounds.y;
+    }
+    InputEvent move;
+    move.kind = InputEvent::Kind::MouseMove;
+    move.x = gx - wx;
+    move.y = gy - wy;
+    if (move.x >= 0 && move.y >= 0 && move.x < width_ && move.y < height_) pending_.push_back(move);
+}
+
+}  // namespace platform
