@@ -19,6 +19,12 @@ if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
 endif()
 add_compile_options(-fstack-protector-strong)
 add_link_options(-fstack-protector-strong -Wl,--dynamicbase,--nxcompat,--high-entropy-va)
+# Release is optimised as the Linux build that the tests compare it with
+# (-O2; GCC 12's -O3 also warns of overlaps that std::string cannot have),
+# and its symbols are left out of velkaris.scr.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+add_link_options($<$<CONFIG:Release>:-s>)
 # Windows 10 and later: the screen saver contract and the calls of today.
 add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 

@@ -39,7 +39,7 @@ foreach(source ${test_sources} ${own_tests})
     VELKARIS_TEST_FONTS="${data_folder}"
     VELKARIS_BINARY="$<TARGET_FILE:velkaris>")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${test_folder})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
     PROPERTIES LABELS windows TIMEOUT 300)
 endforeach()
 

@@ -50,6 +50,23 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
+std::string TestName(const std::string& words) {
+    std::string name;
+    bool wordStarts = true;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const char c = words[i];
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStarts = false;
+        } else {
+            if (c == '-' && i + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[i + 1])))
+                name += "Minus";
+            wordStarts = true;
+        }
+    }
+    return name.empty() ? "None" : name;
+}
+
 }  // namespace testing_support
 
 // Running programs through sh, and ordinary users and file systems, are
@@ -74,7 +91,6 @@ ProcessResult RunShell(const std::string& command) {
     int status = pclose(pipe);
     return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
-
 }  // namespace testing_support
 
 namespace testing_support {
@@ -118,23 +134,6 @@ std::string OnFullDisk(const std::filesystem::path& folder) {
     const std::string prefix = std::string(root ? "unshare --mount" : "unshare --user --map-root-user --mount") +
                                " sh -c '" + mount + "exec \"$0\" \"$@\"' " + (root ? AsOrdinaryUser() : "");
     return RunShell(prefix + "true").exitCode == 0 ? prefix : "";
-}
-
-std::string TestName(const std::string& words) {
-    std::string name;
-    bool wordStarts = true;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const char c = words[i];
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStarts = false;
-        } else {
-            if (c == '-' && i + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[i + 1])))
-                name += "Minus";
-            wordStarts = true;
-        }
-    }
-    return name.empty() ? "None" : name;
 }
 
 }  // namespace testing_support
