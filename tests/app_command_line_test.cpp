@@ -16,6 +16,7 @@
 #include "app/input_script.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/user.h"
+#include "tests/support/ci.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -226,10 +227,7 @@ TEST(CommandLine, AWriteThatMeetsAFileSizeLimitOrAFullDiskSaysWhy) {
     std::filesystem::create_directories(settings);
     testing_support::GiveToOrdinaryUser(dir.path());
     const std::string fullDisk = testing_support::OnFullDisk(out);
-    if (fullDisk.empty()) {
-        if (std::getenv("CI")) FAIL() << "no file system of a command's own can be had here (unshare, mount)";
-        GTEST_SKIP() << "no file system of a command's own can be had here (unshare, mount)";
-    }
+    if (fullDisk.empty()) SKIP_UNLESS_ON_CI("no file system of a command's own can be had here (unshare, mount)");
     const std::pair<std::string, std::string> limits[] = {
         {"ulimit -f 20;" + testing_support::AsOrdinaryUser(), "File too large"},
         {fullDisk, "No space left on device"},

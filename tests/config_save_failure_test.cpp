@@ -21,6 +21,7 @@
 #include "platform/gdi/image_file.h"
 #include "platform/kernel/faults.h"
 #include "settings/config_dialog.h"
+#include "tests/support/ci.h"
 #include "tests/support/config_run.h"
 
 namespace {
@@ -154,10 +155,7 @@ TEST_F(SaveFailureRunTest, WhateverKeepsTheFileFromBeingWrittenTheBoxShowsAndThe
     const auto retyped = Picture(Run("retyped", "retyped.png"));
     ASSERT_FALSE(retyped.pixels() == typed.pixels());
     const std::string fullDisk = testing_support::OnFullDisk(settings_);
-    if (fullDisk.empty()) {
-        if (std::getenv("CI")) FAIL() << "no file system of a command's own can be had here (unshare, mount)";
-        GTEST_SKIP() << "no file system of a command's own can be had here (unshare, mount)";
-    }
+    if (fullDisk.empty()) SKIP_UNLESS_ON_CI("no file system of a command's own can be had here (unshare, mount)");
     const auto settings = settings_.string();
     const auto ini = (settings_ / "control.ini").string();
     struct Cause {
