@@ -48,3 +48,8 @@ endforeach()
 add_executable(velkaris-settings-window ${PROJECT_SOURCE_DIR}/tests/wine/settings_window.cpp)
 target_link_libraries(velkaris-settings-window PRIVATE version)
 set_target_properties(velkaris-settings-window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${test_folder})
+
+# The layers, checked as on Linux: here each part of the Windows build
+# (the Win32 host and the Win32 files among them) links with the parts
+# below it alone.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/layers ${CMAKE_BINARY_DIR}/tests/layers)
