@@ -186,12 +186,16 @@ struct PictureCase {
     std::vector<std::string> args;  // before --config-dir and --frame
     const char* frame;              // the picture file's extension
     const char* mode;
+    // The lines of an input script given with --input, and control.ini, when not empty.
+    std::vector<std::string> input = {};
+    const char* settings = "";
 };
 
 void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string kPictures = std::string(VELKARIS_SOURCE_DIR) + "/docs/pictures/";
 const std::string kDesktop = kPictures + "desktop.ppm";
+constexpr const char* kPasswordProtected = "[Screen Saver.Velkaris Varo1 Fac]\r\nPWProtected=1\r\n";
 
 const PictureCase kPictureCases[] = {
     {"Saver", {"--headless", "640x480", "--clock", "1", "--ticks", "200"}, ".ppm", "/s"},
@@ -204,6 +208,12 @@ const PictureCase kPictureCases[] = {
     {"ChangePassword", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "change-password.input"}, ".png", "/c"},
     {"Information", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "information.input"}, ".png", "/c"},
     {"Help", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "help.input"}, ".png", "/c"},
+    // Password protection without a password: the prompt over the saver's
+    // opening with what was typed, and the box for a wrong password.
+    {"PasswordPrompt", {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop}, ".png", "/s",
+     {"300 key shift", "700 type abc"}, kPasswordProtected},
+    {"WrongPasswordBox", {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop}, ".png", "/s",
+     {"300 key shift", "700 type abc", "1000 key Return"}, kPasswordProtected},
 };
 
 class HeadlessPicture : public WineTest, public ::testing::WithParamInterface<PictureCase> {};
@@ -214,8 +224,16 @@ TEST_P(HeadlessPicture, IsTheLinuxBuildsByteForByte) {
     const auto run = [&](const std::string& which, auto start) {
         const fs::path config = output_ / (which + "-config");
         fs::create_directories(config);
+        if (*c.settings) testing_support::WriteFile(config / "control.ini", c.settings);
         const fs::path frame = output_ / (which + c.frame);
         std::vector<std::string> args = c.args;
+        if (!c.input.empty()) {
+            const fs::path input = output_ / "run.input";
+            std::string lines;
+            for (const std::string& line : c.input) lines += line + "\n";
+            testing_support::WriteFile(input, lines);
+            args.insert(args.end(), {"--input", input.string()});
+        }
         args.insert(args.end(), {"--config-dir", config.string(), "--frame", frame.string(), c.mode});
         std::unique_ptr<ChildProcess> child = start(args, which + ".log");
         const auto code = child->waitFor(120s);
