@@ -30,7 +30,6 @@ add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 
 # The platform's parts, as on Linux, with the Win32 host and the Win32
 # files (platform/CMakeLists.txt).
-set(VELKARIS_FONT_LIBRARIES freetype)
 add_subdirectory(${PROJECT_SOURCE_DIR}/platform ${PROJECT_BINARY_DIR}/platform)
 
 # The system's own code, as on Linux.

@@ -9,10 +9,10 @@ include(GoogleTest)
 
 set(windows_tests
   app_trace_replay_test change_password_test config_dialog_test dialog_texts_test
-  face_finder_test figures_test file_system_test gdi_blit_test gdi_dirty_boxes_test gdi_lines_test
+  figures_test file_system_test gdi_blit_test gdi_dirty_boxes_test gdi_lines_test
   gdi_oracle_pictures_test gdi_shapes_test instance_test kernel_int_math_test kernel_text_test
   password_prompt_test resource_registration_test saver_arguments_test saver_wake_test saver_window_test
-  scramble_test spin_arrows_test startup_test text_draw_test text_icons_test text_layout_test transition_test
+  scramble_test spin_arrows_test startup_test text_default_face_test text_draw_test text_icons_test text_layout_test transition_test
   user_controls_test user_dialog_test user_help_test user_icons_test user_messages_test user_mouse_test
   user_screen_test)
 file(GLOB own_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/windows/*_test.cpp)
@@ -36,7 +36,6 @@ foreach(source ${test_sources} ${own_tests})
   target_link_libraries(${name} PRIVATE velkaris_app GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELKARIS_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
-    VELKARIS_TEST_FONTS="${data_folder}"
     VELKARIS_BINARY="$<TARGET_FILE:velkaris>")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${test_folder})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES

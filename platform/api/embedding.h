@@ -1,7 +1,8 @@
 // What a program that embeds the platform uses of it, besides the API
 // headers (platform/*.h) of the system's own code: the desktop, the host it
 // asks for, and the files, pictures and traces it reads and writes. The
-// program's entry (app/) includes this and no inner header of the platform.
+// program's entries (app/, and web/ for the page) include this and no inner
+// header of the platform.
 #pragma once
 
 // The desktop: the module's instances, the settings, the trace, what the
@@ -17,6 +18,12 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host.h"
 #include "platform/host/recording_host.h"
+#ifdef __EMSCRIPTEN__
+// In the browser: the page's host, and the files it keeps in the browser.
+#include "platform/host/web/browser_bridge.h"
+#include "platform/host/web/stored_file.h"
+#include "platform/host/web/web_host.h"
+#endif
 
 // Pictures, files and texts.
 #include "platform/gdi/image_file.h"

@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "platform/host/win32/win32_hosts.h"
 #include "platform/host/win32/win32_preview_host.h"
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include "platform/host/sdl/sdl_desktop_host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/host/x11/x11_window_host.h"
@@ -49,8 +49,19 @@ MadeHost OnDisplay(const HostRequest& request, std::string& error) {
     return MadeHost{MakeWin32ScreenHost(Win32OptionsFor(request), error), nullptr};
 }
 
-#else
+#elif defined(__EMSCRIPTEN__)
+// In the browser there is no display but the page's canvas, whose host the
+// page makes itself (platform/host/web).
+MadeHost IntoForeignWindow(const HostRequest&, std::string& error) {
+    error = "there is no X display in the browser";
+    return {};
+}
 
+MadeHost OnDisplay(const HostRequest&, std::string& error) {
+    error = "there is no display in the browser but the page's canvas";
+    return {};
+}
+#else
 MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
     X11WindowHostOptions options;
     options.window = request.window;
@@ -68,7 +79,6 @@ MadeHost OnDisplay(const HostRequest& request, std::string& error) {
         return MadeHost{SdlDesktopHost::Create(options, error), nullptr};
     return MadeHost{SdlHost::Create(options, error), nullptr};
 }
-
 #endif
 
 }  // namespace

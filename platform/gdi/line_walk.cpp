@@ -107,7 +107,7 @@ void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixe
     Surface& surface = canvas.surface();
     const int64_t firstMajor = m0 + step * first, firstMinor = n0 + q;
     const ptrdiff_t stride = surface.width();  // rows lie one after the other
-    const ptrdiff_t majorStep = xMajor ? step : step * stride;
+    const ptrdiff_t majorStep = static_cast<ptrdiff_t>(xMajor ? step : step * stride);
     const ptrdiff_t minorUnit = xMajor ? stride : 1;
     const ptrdiff_t minorStep = delta >= 0 ? minorUnit : -minorUnit;
     Pixel* p = xMajor ? surface.row(static_cast<int>(firstMinor)) + firstMajor

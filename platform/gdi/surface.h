@@ -29,7 +29,9 @@ class PixelRange : public std::span<P> {
 public:
     using std::span<P>::span;
     using const_iterator = typename std::span<P>::iterator;
-    friend bool operator==(PixelRange a, PixelRange b) { return std::ranges::equal(a, b); }
+    friend bool operator==(PixelRange a, PixelRange b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 };
 
 class Surface {

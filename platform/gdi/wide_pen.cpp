@@ -28,8 +28,10 @@ int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     const int64_t magnitude = std::llabs(c);
     const __int128 numerator = static_cast<__int128>(width) * width * magnitude * magnitude;  // |v|^2 * 4 * length2
     const __int128 denominator = 4 * length2;
-    auto k = static_cast<int64_t>(std::floor(static_cast<long double>(width) * magnitude /
-                                             (2.0L * std::sqrt(static_cast<long double>(length2)))));
+    // A first guess in double (the loops below make it exact; long double
+    // is no better a guess and is emulated in software where it is wider).
+    auto k = static_cast<int64_t>(std::floor(static_cast<double>(width) * static_cast<double>(magnitude) /
+                                             (2.0 * std::sqrt(static_cast<double>(length2)))));
     while (k > 0 && denominator * k * k > numerator) --k;
     while (denominator * (k + 1) * (k + 1) <= numerator) ++k;
     int64_t m;

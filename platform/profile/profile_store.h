@@ -64,6 +64,8 @@ public:
     // give it as if the file held it, and a write of that key changes only
     // the value held here, never the file.
     void setOverride(std::string fileName, std::string section, std::string key, std::string value);
+    // The file's own values again, for every key.
+    void clearOverrides() { overrides_.clear(); }
 
 private:
     struct Override {

@@ -12,12 +12,18 @@
 #include <tuple>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/text/face_lookup.h"
 #include "platform/kernel/int_math.h"
-#include "platform/text/face_finder.h"
 
 namespace platform::text {
 
 namespace {
+
+std::string Lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
 
 // One FreeType library, shared by the faces made from it so that it lives
 // as long as the last of them.
@@ -38,10 +44,10 @@ private:
 };
 
 // The families to try for a requested one, most wanted first; the last,
-// generic one accepts whatever the finder offers.
+// generic one accepts any sans face there is.
 std::vector<std::string> CandidateFamilies(const std::string& family) {
     static const std::vector<std::string> kSans = {"Liberation Sans", "Arimo"};
-    const std::string key = FamilyKey(family);
+    const std::string key = Lower(family);
     std::vector<std::string> out;
     if (key == "arial") {
         out = {"Arial"};
@@ -223,8 +229,8 @@ BaseUnits DialogBaseUnits(Font& font) {
 struct FontCatalog::Impl {
     WarningSink warn;
     std::shared_ptr<FreeTypeLibrary> library;
-    std::unique_ptr<FaceFinder> finder;
-    bool finderTried = false;
+    std::unique_ptr<FaceLookup> lookup;
+    bool libraryTried = false;
     bool warnedNoFont = false;
     std::map<std::tuple<std::string, int, bool, int, Rendering>, std::shared_ptr<Font>> fonts;
 
@@ -236,23 +242,19 @@ struct FontCatalog::Impl {
     }
 
     std::unique_ptr<FontFace> OpenFace(const FontRequest& request) {
-        if (!finderTried) {
-            finderTried = true;
-            finder = SystemFaceFinder();
+        if (!libraryTried) {
+            libraryTried = true;
             library = std::make_shared<FreeTypeLibrary>();
         }
-        if (!finder || !library->get()) return nullptr;
+        if (!library->get()) return nullptr;
         const int em = std::max(PixelSizeForPoints(request.points, request.scale), 1);
         const auto candidates = CandidateFamilies(request.family);
         for (size_t i = 0; i < candidates.size(); ++i) {
-            auto found = finder->find(candidates[i], i + 1 == candidates.size(), em, request.bold);
+            auto found = lookup->find(candidates[i], i + 1 == candidates.size(), em, request.bold);
             if (!found) continue;
             FT_Face face = nullptr;
-            const int opened =
-                found->bytes ? FT_New_Memory_Face(library->get(), reinterpret_cast<const FT_Byte*>(found->bytes->data()),
-                                                  static_cast<FT_Long>(found->bytes->size()), found->index, &face)
-                             : FT_New_Face(library->get(), found->file.c_str(), found->index, &face);
-            if (opened != 0) continue;
+            if (FT_New_Face(library->get(), found->file.c_str(), found->index, &face) != 0)
+                continue;
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) {
                 FT_Done_Face(face);
                 continue;
@@ -264,14 +266,16 @@ struct FontCatalog::Impl {
     }
 };
 
-FontCatalog::FontCatalog(WarningSink warn) : impl_(std::make_unique<Impl>()) {
+FontCatalog::FontCatalog(WarningSink warn, std::unique_ptr<FaceLookup> lookup)
+    : impl_(std::make_unique<Impl>()) {
     impl_->warn = std::move(warn);
+    impl_->lookup = lookup ? std::move(lookup) : DefaultFaceLookup();
 }
 
 FontCatalog::~FontCatalog() = default;
 
 std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
-    auto key = std::make_tuple(FamilyKey(request.family), request.points, request.bold,
+    auto key = std::make_tuple(Lower(request.family), request.points, request.bold,
                                std::max(request.scale, 1), request.rendering);
     auto it = impl_->fonts.find(key);
     if (it != impl_->fonts.end()) return it->second;
@@ -284,9 +288,15 @@ std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
     auto face = impl_->OpenFace(request);
     if (!face && !impl_->warnedNoFont) {
         impl_->warnedNoFont = true;
-        impl_->Warn("no usable font found for \"" + request.family + "\" " +
-                    (impl_->finder ? impl_->finder->whenNoneFound()
-                                   : std::string("(no catalog of fonts could be had); dialog texts are shown as boxes.")));
+#ifdef _WIN32
+        impl_->Warn("no usable font found for \"" + request.family +
+                    "\" (the folder velkaris beside the program holds no scalable sans-serif face); dialog "
+                    "texts are shown as boxes. The program's font files belong there.");
+#else
+        impl_->Warn("no usable font found for \"" + request.family +
+                    "\" (no scalable sans-serif face is installed); dialog texts "
+                    "are shown as boxes. Installing the package fonts-liberation fixes this.");
+#endif
     }
     auto font = std::make_shared<Font>(request, std::move(face), std::move(unscaled));
     impl_->fonts.emplace(std::move(key), font);

@@ -1,8 +1,8 @@
-// Fonts for the dialogs: a family name and a size in points, found in the
-// system's fonts (face_finder.h; a metric-compatible face stands in for the
-// named one) and rasterised by FreeType at the desktop's 96 DPI times a
-// whole scale factor. Text is code page 1252; glyph pictures are cached
-// per font and byte.
+// Fonts for the dialogs: a family name and a size in points, found through
+// fontconfig or by file name (a metric-compatible face stands in for the
+// named one) and
+// rasterised by FreeType at the desktop's 96 DPI times a whole scale factor.
+// Text is code page 1252; glyph pictures are cached per font and byte.
 #pragma once
 
 #include <array>
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text/face_lookup.h"
 
 namespace platform::text {
 
@@ -118,15 +120,16 @@ BaseUnits DialogBaseUnits(Font& font);
 // Finds and keeps fonts. "Arial" resolves to Arial or a metric-compatible
 // face (Liberation Sans, Arimo); "MS Sans Serif", "MS Shell Dlg", "Helv",
 // "Helvetica" and "System" to the same sans faces; any family that is not
-// installed to DejaVu Sans or another sans face. When the system's fonts
-// hold no usable face at all, the catalog says so once through its warning
-// sink and hands out placeholder fonts, so the dialogs still work.
+// installed to DejaVu Sans or another sans face. When the lookup finds no
+// usable face at all, the catalog says so once through its warning sink and
+// hands out placeholder fonts, so the dialogs still work.
 class FontCatalog {
 public:
     using WarningSink = std::function<void(const std::string& message)>;
 
-    // Warnings go to the sink, or to standard error without one.
-    explicit FontCatalog(WarningSink warn = {});
+    // Warnings go to the sink, or to standard error without one. The faces
+    // are found by the lookup given, or by the build's own.
+    explicit FontCatalog(WarningSink warn = {}, std::unique_ptr<FaceLookup> lookup = nullptr);
     ~FontCatalog();
     FontCatalog(const FontCatalog&) = delete;
     FontCatalog& operator=(const FontCatalog&) = delete;

@@ -10,9 +10,9 @@ cmake_minimum_required(VERSION 3.20)
 # those of the parts it links, directly or through them. The facade (api)
 # is the part on top.
 #
-# The program's entry (app/) includes the API headers, the platform's
-# embedding header, the system's own headers and its own; no SDL or X11,
-# which are the hosts'. The system's own folders include the C library, the
+# The program's entries (app/, and web/ for the page) include the API
+# headers, the platform's embedding header, the system's own headers and
+# their own; no SDL or X11, which are the hosts'. The system's own folders include the C library, the
 # API headers and each other only.
 
 include(${PARTS_FILE})
@@ -64,7 +64,8 @@ function(layer_of path out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# kind: part (with `allowed`), app or system.
+# kind: part (with the parts `allowed`), app (an entry, with the folders
+# `allowed`) or system.
 function(check_file file kind allowed)
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
   file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
@@ -99,7 +100,7 @@ function(check_file file kind allowed)
       if(kind STREQUAL "part")
         string(APPEND faults "${shown}: \"${path}\" (the platform includes nothing of the system)\n")
       endif()
-    elseif(NOT (kind STREQUAL "app" AND top STREQUAL "app"))
+    elseif(NOT (kind STREQUAL "app" AND top IN_LIST allowed))
       string(APPEND faults "${shown}: \"${path}\" (not a header of its layers)\n")
     endif()
   endforeach()
@@ -124,9 +125,15 @@ foreach(file IN LISTS platform_files)
   endif()
 endforeach()
 
+# The entries: app/ includes its own headers, the page's entry (web/) its
+# own and app/'s.
 file(GLOB app_files ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
 foreach(file IN LISTS app_files)
-  check_file(${file} app "")
+  check_file(${file} app "app")
+endforeach()
+file(GLOB web_files ${SOURCE_DIR}/web/*.h ${SOURCE_DIR}/web/*.cpp)
+foreach(file IN LISTS web_files)
+  check_file(${file} app "app;web")
 endforeach()
 
 foreach(folder IN LISTS system_folders)

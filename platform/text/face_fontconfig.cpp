@@ -1,28 +1,37 @@
-// Faces found through fontconfig, the desktop's catalog of fonts.
+#ifdef VELKARIS_FONTCONFIG
+
 #include <fontconfig/fontconfig.h>
 
-#include "platform/text/face_finder.h"
+#include "platform/text/face_lookup.h"
 
 namespace platform::text {
 
 namespace {
 
 bool HasFamily(FcPattern* pattern, const std::string& wanted) {
-    const std::string key = FamilyKey(wanted);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        if (FamilyKey(reinterpret_cast<const char*>(name)) == key) return true;
+        if (SameFamily(reinterpret_cast<const char*>(name), wanted)) return true;
     return false;
 }
 
-class FontconfigFinder final : public FaceFinder {
+// The desktop's fonts as fontconfig knows them, loaded at the first request.
+class FontconfigLookup final : public FaceLookup {
 public:
-    explicit FontconfigFinder(FcConfig* config) : config_(config) {}
-    ~FontconfigFinder() override { FcConfigDestroy(config_); }
-    FontconfigFinder(const FontconfigFinder&) = delete;
-    FontconfigFinder& operator=(const FontconfigFinder&) = delete;
+    FontconfigLookup() = default;
+    ~FontconfigLookup() override {
+        if (config_) FcConfigDestroy(config_);
+    }
+    FontconfigLookup(const FontconfigLookup&) = delete;
+    FontconfigLookup& operator=(const FontconfigLookup&) = delete;
 
-    std::optional<FoundFace> find(const std::string& family, bool anyFamily, int pixelSize, bool bold) override {
+    std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize,
+                                  bool bold) override {
+        if (!tried_) {
+            tried_ = true;
+            config_ = FcInitLoadConfigAndFonts();
+        }
+        if (!config_) return std::nullopt;
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
@@ -41,7 +50,7 @@ public:
         FcBool scalable = FcFalse;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
             FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
-            (anyFamily || HasFamily(match, family))) {
+            (generic || HasFamily(match, family))) {
             FoundFace face;
             face.file = reinterpret_cast<const char*>(file);
             FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
@@ -57,21 +66,15 @@ public:
         return found;
     }
 
-    std::string whenNoneFound() const override {
-        return "(fontconfig offers no scalable sans-serif face); dialog texts are shown as boxes. Installing the "
-               "package fonts-liberation fixes this.";
-    }
-
 private:
-    FcConfig* config_;
+    FcConfig* config_ = nullptr;
+    bool tried_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<FaceFinder> SystemFaceFinder() {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return nullptr;
-    return std::make_unique<FontconfigFinder>(config);
-}
+std::unique_ptr<FaceLookup> DefaultFaceLookup() { return std::make_unique<FontconfigLookup>(); }
 
 }  // namespace platform::text
+
+#endif
