@@ -89,6 +89,11 @@ public:
             canvas_.fillSpan(y, from, to, *pattern_);
         } else {
             Pixel* row = canvas_.surface().row(y);
+            // Shapes are painted row after row down the surface: the row a
+            // few below is asked for now, so that its memory is on its way
+            // while this one is stored (a cold row otherwise stalls the
+            // stores for as long as memory takes).
+            if (y + kAhead < clip_.bottom) __builtin_prefetch(canvas_.surface().row(y + kAhead) + from, 1);
             const Pixel color = color_;  // a local, so that the stores cannot alias it
             std::fill(row + from, row + to, color);
             canvas_.noteSpan(y, from, to);
@@ -98,6 +103,7 @@ public:
     void fillUnion(int y, Piece* pieces, int count);
 
 private:
+    static constexpr int kAhead = 8;
     Canvas& canvas_;
     const Box clip_;
     Pixel color_ = 0;

@@ -212,12 +212,25 @@ void SharedImage::take(const gdi::Surface& screen, const std::vector<gdi::Box>& 
 
 void SharedImage::showTaken() {
     if (taken_.empty()) return;
-    show(taken_);
+    request(taken_);
     taken_.clear();
-    if (lent()) awaitShown();
+    // The lent surface is drawn on without asking: wait until the server
+    // has taken its pixels. The wait sends the requests with it, so the
+    // server wakes once for both.
+    if (lent())
+        XSync(display_, False);
+    else
+        XFlush(display_);
+    showing_ = !lent();
 }
 
 void SharedImage::show(const std::vector<gdi::Box>& boxes) {
+    request(boxes);
+    XFlush(display_);
+    showing_ = true;
+}
+
+void SharedImage::request(const std::vector<gdi::Box>& boxes) {
     Parts& parts = *parts_;
     const gdi::Box whole{0, 0, width_, height_};
     if (parts.pixmap) {
@@ -246,8 +259,6 @@ void SharedImage::show(const std::vector<gdi::Box>& boxes) {
             XShmPutImage(display_, window_, parts.gc, parts.image, b.left, b.top, b.left, b.top,
                          static_cast<unsigned>(b.width()), static_cast<unsigned>(b.height()), False);
     }
-    XFlush(display_);
-    showing_ = true;
 }
 
 }  // namespace platform::x11

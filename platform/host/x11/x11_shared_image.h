@@ -74,6 +74,9 @@ public:
 
 private:
     SharedImage() = default;
+    // Queues the requests that show the boxes (all of the image when
+    // empty), without sending them.
+    void request(const std::vector<gdi::Box>& boxes);
 
     _XDisplay* display_ = nullptr;
     unsigned long window_ = 0;
