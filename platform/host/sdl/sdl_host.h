@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/dialog_scale.h"
 #include "platform/host/host_calendar.h"
 #include "platform/host/host.h"
 
@@ -33,12 +34,6 @@ struct SdlHostOptions {
     // when not given.
     std::optional<int64_t> calendarStart;
 };
-
-// The whole factor by which dialogs grow on a display of `dpi` dots per inch
-// (1 below 144, 2 from 144 up to 239, and so on), unless `override` (the
-// value of VELKARIS_SCALE, may be null) names one from 1 to 8. A bad
-// override is ignored with a line for the user in `warning`.
-int DialogScaleFor(float dpi, const char* override, std::string& warning);
 
 // Whether SDL may open a display: false, with a reason for the user, when
 // no display server is named (`x11Display`, `waylandDisplay`: the values of
