@@ -5,6 +5,18 @@
 
 HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaverWindow) {
     HackChoice choice;
+#ifdef _WIN32
+    // No X windows here: the window of another program is the preview's.
+    (void)xscreensaverWindow;
+    if (options.root || options.windowId) {
+        choice.error = "velkaris: --root and --window-id draw into an X window; on Windows the preview draws into "
+                       "the window of /p HWND";
+    } else if (options.previewWindow) {
+        choice.hack = true;
+        choice.window = *options.previewWindow;
+    }
+    return choice;
+#else
     if (options.windowId) {
         choice.hack = true;
         choice.window = *options.windowId;
@@ -19,6 +31,7 @@ HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaver
     if (auto id = ParseWindowId(xscreensaverWindow, why)) choice.window = *id;
     else choice.error = "velkaris: XSCREENSAVER_WINDOW: " + why;
     return choice;
+#endif
 }
 
 std::string HackCommandLine(const std::string& commandLine, std::string& error) {

@@ -15,7 +15,7 @@ struct HackChoice {
 // --window-id first; else the window XSCREENSAVER_WINDOW names (hex or
 // decimal; `xscreensaverWindow` is its value, null when not set), with
 // --root or alone when no other host is asked for; else with --root the
-// root window.
+// root window. On Windows, the window of the preview (/p HWND).
 HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaverWindow);
 
 // The module's command-line text in hack mode: the saver, whatever else

@@ -6,6 +6,7 @@
 
 #include "app/host_help.h"
 #include "app/option_values.h"
+#include "app/saver_arguments.h"
 
 const RunSetting kRunSettings[3] = {
     {"--speed", 0, 65535, false, "Speed", &HostOptions::speed, "MS",
@@ -15,17 +16,6 @@ const RunSetting kRunSettings[3] = {
     {"--intro", -3, 12, true, "introType", &HostOptions::intro, "N",
      "the opening transition for this run: -1 random, -2 instant black, -3 none, 0 to 12 one effect"},
 };
-
-namespace {
-
-// The old desktop's preview form, "/p HWND" (or "-p", "/p:HWND"): a
-// preview in a window of that desktop's settings.
-bool IsPreviewRequest(const std::string& word) {
-    return word.size() >= 2 && (word[0] == '/' || word[0] == '-') && std::tolower(word[1]) == 'p' &&
-           (word.size() == 2 || word[2] == ':');
-}
-
-}  // namespace
 
 ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     ParseOutcome outcome;
@@ -120,9 +110,20 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         return outcome;
     }
     if (!text.empty() && IsPreviewRequest(text[0]) && !help) {
+#ifdef _WIN32
+        // The preview in a window of the desktop's settings; the module runs the saver there.
+        std::string why;
+        o.previewWindow = PreviewWindowOf(text, why);
+        if (!o.previewWindow) {
+            outcome.message = why;
+            return outcome;
+        }
+        o.commandLine.clear();
+#else
         outcome.message = "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
                           "window: --window-id XID (or --root)";
         return outcome;
+#endif
     }
 
     std::vector<std::string> reversed(hostArgs.rbegin(), hostArgs.rend());
@@ -222,6 +223,11 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     }
     if (!o.input.empty() && !o.headless) {
         outcome.message = "velkaris: --input goes with --headless";
+        return outcome;
+    }
+    if (o.previewWindow && (o.headless || o.windowed)) {
+        outcome.message = "velkaris: /p HWND draws into a window of the desktop's settings; "
+                          "leave out --headless and --windowed";
         return outcome;
     }
     if ((o.root || o.windowId) && (o.headless || o.windowed)) {

@@ -2,6 +2,7 @@
 // left for the module.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct HostOptions {
     std::optional<Size> windowed;
     bool root = false;
     std::optional<unsigned long> windowId;
+    // Windows: the window of the desktop's settings that "/p HWND" names.
+    std::optional<uint32_t> previewWindow;
     std::string desktopImage;
     std::optional<Size> headless;
     std::optional<long> ticks;

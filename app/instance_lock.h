@@ -5,19 +5,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/api/embedding.h"
+
 class InstanceLock {
 public:
     // Takes the lock without waiting; nothing when another process holds it.
     static std::optional<InstanceLock> Acquire(const std::filesystem::path& folder);
-    ~InstanceLock();
-    InstanceLock(InstanceLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    InstanceLock& operator=(InstanceLock&&) = delete;
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
 
     static constexpr const char* kFileName = ".velkaris-saver.lock";
 
 private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
-    int fd_;
+    explicit InstanceLock(std::optional<platform::FileLock> lock) : lock_(std::move(lock)) {}
+    std::optional<platform::FileLock> lock_;  // none when there is no folder to lock in
 };

@@ -1,6 +1,10 @@
 // The entry: host options first, then the module with its command-line text.
+#ifdef _WIN32
+#include "platform/api/embedding.h"
+#else
 #include <malloc.h>
 #include <signal.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,12 +48,16 @@ constexpr bool kEndAtOnce = true;
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    platform::win32::PrepareProcess();
+#else
     // Pictures of a screen are large: each gets memory of its own from the
     // system and gives it back when freed, rather than staying in the heap.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // A write past the file-size limit fails ("File too large") and is told
     // like any other failed write, rather than ending the program.
     signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseOutcome parsed = ParseHostOptions(args);
     if (parsed.helpShown) {

@@ -1,5 +1,14 @@
 #include "app/memory_use.h"
 
+#ifdef _WIN32
+
+#include "platform/api/embedding.h"
+
+uint64_t ResidentBytes() { return platform::win32::ResidentBytes(); }
+uint64_t AvailableBytes() { return platform::win32::AvailableBytes(); }
+
+#else
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -50,3 +59,5 @@ uint64_t AvailableBytes() {
     }
     return available;
 }
+
+#endif

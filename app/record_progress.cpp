@@ -1,7 +1,9 @@
 #include "app/record_progress.h"
 
+#ifndef _WIN32
 #include <sys/ioctl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,8 +23,14 @@ std::string Bar(long done, long total, int width) {
 
 }  // namespace
 
+// The line is drawn again in place with a terminal's control sequences;
+// Windows' console is left out of that.
+#ifdef _WIN32
+RecordProgress::RecordProgress(long totalTicks, std::FILE* out) : total_(totalTicks), out_(out), terminal_(false) {}
+#else
 RecordProgress::RecordProgress(long totalTicks, std::FILE* out)
     : total_(totalTicks), out_(out), terminal_(::isatty(::fileno(out)) != 0) {}
+#endif
 
 std::string RecordProgress::Line(long ticks, long totalTicks, int frames, int columns) {
     const size_t room = static_cast<size_t>(std::max(1, columns - 1));
@@ -49,8 +57,10 @@ std::string RecordProgress::Line(long ticks, long totalTicks, int frames, int co
 }
 
 int RecordProgress::columns() const {
+#ifndef _WIN32
     winsize size{};
     if (::ioctl(::fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+#endif
     if (const char* env = std::getenv("COLUMNS")) {
         const int n = std::atoi(env);
         if (n > 0) return n;

@@ -18,6 +18,7 @@
 #include "app/memory_use.h"
 #include "app/record_progress.h"
 #include "app/run_settings.h"
+#include "app/saver_arguments.h"
 #include "app/saver_command.h"
 #include "app/stop_signals.h"
 #include "app/webp_recorder.h"
@@ -69,26 +70,28 @@ platform::HostRequest HostRequestFor(const HostOptions& options, const HackChoic
         request.window = hack.window;
     } else {
         // The dialogs of configuration mode are windows of the desktop, each
-        // of its own; the saver, a run in one window or one recorded, is one
-        // screen.
+        // of its own, and belong to the window of the settings that asked
+        // for them (/c:HWND); the saver, a run in one window or one
+        // recorded, is one screen.
         const bool apart = !IsSaverCommand(options.commandLine) && !options.windowed && options.record.empty();
         request.screen = apart ? Screen::DesktopWindows : Screen::Display;
+        if (apart) request.owner = DialogOwnerOf(options.commandLine);
         if (options.windowed) request.size = std::make_pair(options.windowed->width, options.windowed->height);
     }
     return request;
 }
 
 // The help file lies beside the program in the build, and once installed
-// in the data folder, found from the program's folder (bin/../share/velkaris):
-// the installation can be anywhere. The program is the file itself, not a
-// link to it (xscreensaver's folder holds one).
+// in the data folder, found from the program's folder (bin/../share/velkaris;
+// on Windows the folder velkaris beside the program): the installation can
+// be anywhere. The program is the file itself, not a link to it
+// (xscreensaver's folder holds one).
 std::vector<std::filesystem::path> HelpFolders() {
     std::vector<std::filesystem::path> folders;
-    std::error_code ec;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return folders;
-    folders.push_back(program.parent_path());
-    folders.push_back((program.parent_path() / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
+    const std::filesystem::path program = platform::ProgramFolder();
+    if (program.empty()) return folders;
+    folders.push_back(program);
+    folders.push_back((program / VELKARIS_DATA_FROM_PROGRAM).lexically_normal());
     return folders;
 }
 

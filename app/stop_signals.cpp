@@ -13,6 +13,11 @@ void Note(int signal) { caught = signal; }
 }  // namespace
 
 void CatchStopSignals() {
+#ifdef _WIN32
+    // The C library's signals: a handler is reset as the signal comes.
+    for (int s : {SIGTERM, SIGINT})
+        if (signal(s, Note) == SIG_IGN) signal(s, SIG_IGN);
+#else
     struct sigaction action {};
     action.sa_handler = Note;
     sigemptyset(&action.sa_mask);
@@ -24,6 +29,7 @@ void CatchStopSignals() {
         if (sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         sigaction(s, &action, nullptr);
     }
+#endif
 }
 
 int StopSignal() { return caught; }

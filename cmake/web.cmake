@@ -11,6 +11,7 @@ add_library(velkaris_app STATIC
   ${PROJECT_SOURCE_DIR}/app/host_options.cpp
   ${PROJECT_SOURCE_DIR}/app/host_help.cpp
   ${PROJECT_SOURCE_DIR}/app/run_settings.cpp
+  ${PROJECT_SOURCE_DIR}/app/saver_arguments.cpp
   ${PROJECT_SOURCE_DIR}/app/saver_command.cpp
   ${PROJECT_SOURCE_DIR}/app/trace_replay.cpp)
 target_include_directories(velkaris_app PUBLIC ${PROJECT_SOURCE_DIR})

@@ -20,7 +20,7 @@ std::vector<std::string> OracleTraces() {
     const std::filesystem::path root = std::filesystem::path(VELKARIS_TEST_DATA) / "oracle";
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
         if (entry.path().extension() == ".trace")
-            names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().string());
+            names.push_back(std::filesystem::relative(entry.path(), root).replace_extension().generic_string());
     std::sort(names.begin(), names.end());
     return names;
 }

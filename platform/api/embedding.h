@@ -29,9 +29,13 @@
 #include "platform/gdi/image_file.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/cp1252.h"
-#include "platform/kernel/folder.h"
+#include "platform/kernel/file_system.h"
 #include "platform/kernel/output_file.h"
-#include "platform/kernel/whole_file.h"
 
 // Drawing traces, for replaying them.
 #include "platform/trace/trace_ops.h"
+
+#ifdef _WIN32
+// The process on Windows: its start and its memory.
+#include "platform/host/win32/win32_process.h"
+#endif

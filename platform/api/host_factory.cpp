@@ -5,7 +5,10 @@
 
 #include "platform/gdi/image_file.h"
 #include "platform/host/headless/headless_host.h"
-#ifndef __EMSCRIPTEN__
+#ifdef _WIN32
+#include "platform/host/win32/win32_hosts.h"
+#include "platform/host/win32/win32_preview_host.h"
+#elif !defined(__EMSCRIPTEN__)
 #include "platform/host/sdl/sdl_desktop_host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/host/x11/x11_screen_host.h"
@@ -29,7 +32,28 @@ MadeHost InMemory(const HostRequest& request, std::string& error) {
     return MadeHost{std::move(host), headless};
 }
 
-#ifdef __EMSCRIPTEN__
+#ifdef _WIN32
+
+Win32HostOptions Win32OptionsFor(const HostRequest& request) {
+    Win32HostOptions options;
+    options.windowedSize = request.size;
+    options.desktopImage = request.desktopImage;
+    options.calendarStart = request.calendarStart;
+    options.owner = request.owner;
+    return options;
+}
+
+MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
+    return MadeHost{Win32PreviewHost::Create(request.window, Win32OptionsFor(request), error), nullptr};
+}
+
+MadeHost OnDisplay(const HostRequest& request, std::string& error) {
+    if (request.screen == HostRequest::Screen::DesktopWindows)
+        return MadeHost{MakeWin32DesktopHost(Win32OptionsFor(request), error), nullptr};
+    return MadeHost{MakeWin32ScreenHost(Win32OptionsFor(request), error), nullptr};
+}
+
+#elif defined(__EMSCRIPTEN__)
 // In the browser there is no display but the page's canvas, whose host the
 // page makes itself (platform/host/web).
 MadeHost IntoForeignWindow(const HostRequest&, std::string& error) {

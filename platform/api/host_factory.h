@@ -26,12 +26,16 @@ struct HostRequest {
         // its own (the dialogs of configuration mode).
         DesktopWindows,
         // Into an existing window of another program (an xscreensaver
-        // hack's): `window`, or the root window when 0.
+        // hack's, the preview of Windows' settings): `window`, or the root
+        // window when 0.
         ForeignWindow,
     };
     Screen screen = Screen::Display;
     std::optional<std::pair<int, int>> size;
     unsigned long window = 0;
+    // DesktopWindows: the window of another program that the dialogs belong
+    // to (on Windows, /c:HWND), 0 for none.
+    uintptr_t owner = 0;
     // The picture to start on (PNG or PPM); when empty, what the backend
     // finds (the desktop, or a built-in picture).
     std::string desktopImage;

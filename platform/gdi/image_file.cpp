@@ -3,11 +3,13 @@
 #include <png.h>
 
 #include <cctype>
+#include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/kernel/file_system.h"
 #include "platform/kernel/output_file.h"
-#include "platform/kernel/whole_file.h"
 
 namespace platform::gdi {
 
@@ -88,18 +90,52 @@ bool WritePpm(const Surface& s, OutputFile& out) {
     return true;
 }
 
+// libpng's output goes to the file's own buffered writes, which keep the
+// reason of the first that failed; libpng is not told of a failure and
+// writes on into nothing.
+void PngWrite(png_structp png, png_bytep bytes, size_t size) {
+    static_cast<OutputFile*>(png_get_io_ptr(png))->write(std::string_view(reinterpret_cast<const char*>(bytes), size));
+}
+void PngFlush(png_structp) {}
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+// An 8-bit RGBA file of the opaque picture, sRGB, written row by row: the
+// file libpng's simplified writer makes of it, without a copy of the
+// whole picture. Nothing of C++ lives between setjmp and libpng's errors
+// but the row, made before.
 bool WritePng(const Surface& s, OutputFile& out, std::string& error) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(s.width());
-    image.height = static_cast<png_uint_32>(s.height());
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<Pixel> opaque(s.pixels().begin(), s.pixels().end());
-    for (auto& p : opaque) p |= 0xFF000000u;
-    if (!png_image_write_to_stdio(&image, out.stream(), 0, opaque.data(), 0, nullptr)) {
-        error = image.message;
+    std::vector<png_byte> row(static_cast<size_t>(s.width()) * sizeof(Pixel));
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, PngWarning);
+    if (!png) {
+        error = "out of memory";
         return false;
     }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (error.empty()) error = "out of memory";
+        return false;
+    }
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(s.width()), static_cast<png_uint_32>(s.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    png_write_info(png, info);
+    png_set_bgr(png);  // little-endian 0xAARRGGBB words are B, G, R, A
+    for (int y = 0; y < s.height(); ++y) {
+        const Pixel* in = s.row(y);
+        for (int x = 0; x < s.width(); ++x) {
+            const Pixel opaque = in[x] | 0xFF000000u;
+            std::memcpy(row.data() + static_cast<size_t>(x) * sizeof(Pixel), &opaque, sizeof opaque);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/profile/profile_store.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/cp1252.h"
-#include "platform/kernel/folder.h"
-#include "platform/kernel/whole_file.h"
+#include "platform/kernel/file_system.h"
 #include "platform/profile/ini_document.h"
 #include "platform/profile/profile_files.h"
 
@@ -69,15 +66,7 @@ SHORT CopyNameList(const std::vector<std::string>& names, LPSTR buffer, SHORT si
 
 }  // namespace
 
-ProfileStore::ProfileStore() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        folder_ = std::filesystem::path(xdg) / "velkaris";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        folder_ = std::filesystem::path(home) / ".config" / "velkaris";
-    } else {
-        folder_ = std::filesystem::current_path() / ".velkaris";
-    }
-}
+ProfileStore::ProfileStore() : folder_(SettingsFolder()) {}
 
 std::optional<std::filesystem::path> ProfileStore::fileFor(LPCSTR fileName) const {
     if (!fileName) return std::nullopt;
@@ -176,13 +165,9 @@ bool ProfileStore::write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileNa
 
         // A settings file kept elsewhere through a link stays a link: the
         // file it points to is the one replaced.
-        std::filesystem::path target = *path;
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            std::error_code error;
-            target = std::filesystem::canonical(target, error);
-            if (error) return false;
-        }
+        const auto behind = FileBehindLink(*path);
+        if (!behind) return false;
+        const std::filesystem::path& target = *behind;
 
         RemoveLeftovers(target);
         FileText file = ReadWholeFile(target, kMaxFileSize);

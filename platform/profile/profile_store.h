@@ -17,7 +17,7 @@ namespace platform {
 class ProfileStore {
 public:
     ProfileStore();
-    // $XDG_CONFIG_HOME/velkaris, else ~/.config/velkaris, unless set.
+    // The file layer's SettingsFolder() unless set.
     const std::filesystem::path& folder() const { return folder_; }
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
     // How long a write waits for another writer to finish. The saver writes

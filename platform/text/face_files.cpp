@@ -60,7 +60,8 @@ std::optional<FoundFace> FontFileLookup::find(const std::string& family, bool ge
     return std::nullopt;
 }
 
-#ifndef VELKARIS_FONTCONFIG
+// Windows' is in face_files_win32.cpp.
+#if !defined(VELKARIS_FONTCONFIG) && !defined(_WIN32)
 std::unique_ptr<FaceLookup> DefaultFaceLookup() {
     return std::make_unique<FontFileLookup>(FontFileLookup::SystemFolders());
 }

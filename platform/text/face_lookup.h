@@ -1,6 +1,7 @@
 // Where the face of a font family is: a file and the face in it. The
 // desktop's fontconfig answers where it is built in; otherwise the faces
-// are looked for by their file names in the font folders.
+// are looked for by their file names in the font folders (on Windows, the
+// program's data folder).
 #pragma once
 
 #include <memory>

@@ -288,9 +288,15 @@ std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
     auto face = impl_->OpenFace(request);
     if (!face && !impl_->warnedNoFont) {
         impl_->warnedNoFont = true;
+#ifdef _WIN32
+        impl_->Warn("no usable font found for \"" + request.family +
+                    "\" (the folder velkaris beside the program holds no scalable sans-serif face); dialog "
+                    "texts are shown as boxes. The program's font files belong there.");
+#else
         impl_->Warn("no usable font found for \"" + request.family +
                     "\" (no scalable sans-serif face is installed); dialog texts "
                     "are shown as boxes. Installing the package fonts-liberation fixes this.");
+#endif
     }
     auto font = std::make_shared<Font>(request, std::move(face), std::move(unscaled));
     impl_->fonts.emplace(std::move(key), font);

@@ -2,7 +2,9 @@
 // the saver window or a dialog and then move the mouse or type.
 #pragma once
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <string>
@@ -17,10 +19,14 @@ protected:
     SHORT RunWinMain(const std::string& commandLine, HINSTANCE previous = 0) {
         std::string text = commandLine;
         // A run that a test fails to end would tick on for ever: the alarm
-        // ends the test program instead.
+        // ends the test program instead (on Windows, CTest's timeout).
+#ifndef _WIN32
         alarm(120);
+#endif
         SHORT result = WinMain(instance_, previous, text.data(), SW_SHOWNORMAL);
+#ifndef _WIN32
         alarm(0);
+#endif
         return result;
     }
 

@@ -1,8 +1,10 @@
 #include "tests/support/test_support.h"
 
+#ifndef _WIN32
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cctype>
@@ -48,6 +50,31 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     out << text;
 }
 
+std::string TestName(const std::string& words) {
+    std::string name;
+    bool wordStarts = true;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const char c = words[i];
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStarts = false;
+        } else {
+            if (c == '-' && i + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[i + 1])))
+                name += "Minus";
+            wordStarts = true;
+        }
+    }
+    return name.empty() ? "None" : name;
+}
+
+}  // namespace testing_support
+
+// Running programs through sh, and ordinary users and file systems, are
+// POSIX's; the Windows build's tests do without them.
+#ifndef _WIN32
+
+namespace testing_support {
+
 ProcessResult RunVelkaris(const std::string& args, const std::string& shell) {
     return RunShell(shell + " " + std::string(VELKARIS_BINARY) + " " + args);
 }
@@ -64,7 +91,6 @@ ProcessResult RunShell(const std::string& command) {
     int status = pclose(pipe);
     return ProcessResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
-
 }  // namespace testing_support
 
 namespace testing_support {
@@ -110,21 +136,6 @@ std::string OnFullDisk(const std::filesystem::path& folder) {
     return RunShell(prefix + "true").exitCode == 0 ? prefix : "";
 }
 
-std::string TestName(const std::string& words) {
-    std::string name;
-    bool wordStarts = true;
-    for (size_t i = 0; i < words.size(); ++i) {
-        const char c = words[i];
-        if (std::isalnum(static_cast<unsigned char>(c))) {
-            name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-            wordStarts = false;
-        } else {
-            if (c == '-' && i + 1 < words.size() && std::isdigit(static_cast<unsigned char>(words[i + 1])))
-                name += "Minus";
-            wordStarts = true;
-        }
-    }
-    return name.empty() ? "None" : name;
-}
-
 }  // namespace testing_support
+
+#endif

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "platform/kernel/faults.h"
-#include "platform/kernel/whole_file.h"
+#include "platform/kernel/file_system.h"
 #include "platform/user.h"
 #include "platform/user/core/window_calls.h"
 #include "platform/user/core/window_core.h"
@@ -34,7 +34,7 @@ std::optional<user::HelpFile> HelpEngine::load(const std::string& name) const {
     // A file that is there but cannot be shown says why on standard error,
     // for whoever looks after it; the user sees the box of the failed request.
     auto unusable = [&](const std::string& why) {
-        std::fprintf(stderr, "velkaris: %s: %s\n", path->c_str(), why.c_str());
+        std::fprintf(stderr, "velkaris: %s: %s\n", path->string().c_str(), why.c_str());
         return std::nullopt;
     };
     // Read through one descriptor: a file that changed since it was found is
