@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,6 +17,35 @@
 #include "app/replay_command.h"
 #include "app/run_module.h"
 #include "app/stop_signals.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKARIS_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define VELKARIS_LEAK_CHECKED 1
+#endif
+#endif
+
+namespace {
+
+// A run on a display ends as soon as it is over and its outputs are written:
+// what it showed is off the display already, and the process does not wait
+// for the display server to take back its windows and memory, which the
+// server does by itself as the connection closes. A build with the leak
+// checker ends the ordinary way: the libraries' memory is given back by the
+// teardown that this skips.
+#ifdef VELKARIS_LEAK_CHECKED
+constexpr bool kEndAtOnce = false;
+#else
+constexpr bool kEndAtOnce = true;
+#endif
+
+[[noreturn]] void EndAtOnce(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -44,6 +74,7 @@ int main(int argc, char** argv) {
         if (!options.replay.empty()) return RunReplay(options);
         const int code = RunModule(options);
         EndByStopSignal();
+        if (kEndAtOnce && !options.headless) EndAtOnce(code);
         return code;
     } catch (const std::bad_alloc&) {
         // A screen or surface larger than the memory there is to be had.

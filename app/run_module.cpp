@@ -321,6 +321,8 @@ int RunModule(const HostOptions& options) {
             recording.emplace(RecordingPartPath(options.record, ++recordingPart), tickLimit, false);
         }
     } while (newSize);
+    // What the run showed goes at once, before the outputs are written.
+    desktop.host().leave();
 
     // What the run was to write is written whole or not at all.
     if (!traceWritten) {

@@ -1,5 +1,8 @@
 #include "platform/api/host_factory.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/gdi/image_file.h"
 #include "platform/host/headless/headless_host.h"
 #ifdef _WIN32
@@ -8,6 +11,7 @@
 #elif !defined(__EMSCRIPTEN__)
 #include "platform/host/sdl/sdl_desktop_host.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_screen_host.h"
 #include "platform/host/x11/x11_window_host.h"
 #endif
 
@@ -70,7 +74,26 @@ MadeHost IntoForeignWindow(const HostRequest& request, std::string& error) {
     return MadeHost{X11WindowHost::Create(options, error), nullptr};
 }
 
+// Whether the display is an X server that the saver's window can go to
+// directly: DISPLAY names one, no Wayland desktop is there (whose X server
+// is one client of many), and SDL is not asked for another driver.
+bool OnX11() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return set("DISPLAY") && !set("WAYLAND_DISPLAY") && (!set("SDL_VIDEODRIVER") || std::strcmp(driver, "x11") == 0);
+}
+
 MadeHost OnDisplay(const HostRequest& request, std::string& error) {
+    // The full screen on X11 goes without SDL: it shows and goes at once.
+    if (request.screen == HostRequest::Screen::Display && !request.size && OnX11()) {
+        X11ScreenHostOptions options;
+        options.desktopImage = request.desktopImage;
+        options.calendarStart = request.calendarStart;
+        return MadeHost{X11ScreenHost::Create(options, error), nullptr};
+    }
     SdlHostOptions options;
     options.windowedSize = request.size;
     options.desktopImage = request.desktopImage;

@@ -103,6 +103,11 @@ public:
     virtual void setPointerVisible(bool visible) = 0;
     virtual void warpPointer(int x, int y) = 0;
 
+    // The run is over and nothing more is presented: what the host shows
+    // goes off the display at once, without waiting on the display. The
+    // rest is put away when the host is destroyed.
+    virtual void leave() {}
+
     // After a run that ended because the screen took a new size (the window
     // it is drawn into was resized): takes that size as the screen's for the
     // next run, which starts afresh. False after any other end.

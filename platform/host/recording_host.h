@@ -30,6 +30,7 @@ public:
     void setPointerVisible(bool visible) override { inner_->setPointerVisible(visible); }
     void warpPointer(int x, int y) override { inner_->warpPointer(x, y); }
     bool takeNewSize() override { return inner_->takeNewSize(); }
+    void leave() override { inner_->leave(); }
 
     // A run that ended is recorded again from its next present on (a new
     // run on the same host).

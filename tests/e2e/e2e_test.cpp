@@ -39,12 +39,30 @@ using e2e::Surface;
 using e2e::Throughout;
 using e2e::WaitForLine;
 
-// ---- The SDL host alone ---------------------------------------------------
+// ---- A host on the display alone --------------------------------------------
 
-using SdlHostTest = DisplayTest;
+struct DisplayHostCase {
+    const char* name;
+    std::vector<std::string> options;  // the demo's, before the others
+    bool fullScreenOnly;               // the keyboard test runs full screen
+};
 
-TEST_F(SdlHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
-    auto demo = start({SDL_HOST_DEMO}, "demo.log");
+class DisplayHostTest : public DisplayTest, public ::testing::WithParamInterface<DisplayHostCase> {
+protected:
+    std::vector<std::string> demo(std::vector<std::string> more) const {
+        std::vector<std::string> command{HOST_DEMO};
+        command.insert(command.end(), GetParam().options.begin(), GetParam().options.end());
+        command.insert(command.end(), more.begin(), more.end());
+        return command;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Hosts, DisplayHostTest,
+                         ::testing::Values(DisplayHostCase{"Sdl", {}, false}, DisplayHostCase{"Xlib", {"--xlib"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(DisplayHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
+    auto demo = start(this->demo({}), "demo.log");
     ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
     EXPECT_NE(demo->output().find("screen 1280 1024 scale 1"), std::string::npos) << demo->output();
 
@@ -66,7 +84,7 @@ TEST_F(SdlHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
     EXPECT_NE(demo->output().find("\nquit\n"), std::string::npos);
 }
 
-TEST_F(SdlHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
+TEST_P(DisplayHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
     const Surface desktop = e2e::TestPattern(kWidth, kHeight);
     Surface flipped(kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y)
@@ -74,7 +92,7 @@ TEST_F(SdlHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
     e2e::SetRootPicture(display(), flipped);
 
     const auto picture = output_ / "desktop-read.png";
-    auto demo = start({SDL_HOST_DEMO, "--write-desktop", picture.string()}, "demo.log");
+    auto demo = start(this->demo({"--write-desktop", picture.string()}), "demo.log");
     ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
     std::string error;
     auto read = platform::gdi::ReadImage(picture.string(), error);
@@ -84,15 +102,17 @@ TEST_F(SdlHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
     EXPECT_EQ(demo->stop(), 0);
 }
 
-TEST_F(SdlHostTest, KeyboardAndMouseBecomeInputEvents) {
+TEST_P(DisplayHostTest, KeyboardAndMouseBecomeInputEvents) {
     xdotool({"mousemove", "10", "20"});
     e2e::AddKeys(display(), {"adiaeresis", "EuroSign", "Lstroke"});
-    auto demo = start({SDL_HOST_DEMO, "--windowed", "640x480"}, "demo.log");
+    const bool full = GetParam().fullScreenOnly;
+    auto demo = start(this->demo(full ? std::vector<std::string>{} : std::vector<std::string>{"--windowed", "640x480"}),
+                      "demo.log");
     ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
     ASSERT_TRUE(e2e::WaitForWindow(display(), 5s));
     // A normal window is centred; its client area is the host's screen.
-    const int left = (kWidth - 640) / 2;
-    const int top = (kHeight - 480) / 2;
+    const int left = full ? 0 : (kWidth - 640) / 2;
+    const int top = full ? 0 : (kHeight - 480) / 2;
     xdotool({"mousemove", std::to_string(left + 5), std::to_string(top + 5)});
     ASSERT_TRUE(WaitForLine(*demo, "move 5 5", 5s)) << demo->output();
 

@@ -13,6 +13,7 @@
 
 #include "platform/host/sdl/sdl_desktop_host.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_screen_host.h"
 #include "platform/host/x11/x11_window_host.h"
 #include "tests/e2e/display_test.h"
 #include "tests/e2e/test_pictures.h"
@@ -59,7 +60,7 @@ bool Pump(Host& host, std::chrono::milliseconds time) {
 
 // ---- A host that shows one screen ------------------------------------------
 
-enum class Way { FullScreen, Windowed, Hack };
+enum class Way { FullScreen, Windowed, Hack, XlibFullScreen };
 
 struct ScreenCase {
     const char* name;
@@ -86,6 +87,13 @@ protected:
             options.window = std::stoul(id, nullptr, 16);
             options.desktopImage = picture.string();
             host_ = platform::X11WindowHost::Create(options, error);
+        } else if (GetParam().way == Way::XlibFullScreen) {
+            auto xlib = platform::X11ScreenHost::Create({}, error);
+            if (xlib) {
+                EXPECT_STREQ(xlib->presentPath(), GetParam().sharedMemory ? "shared pixmap" : "connection");
+            }
+            host_ = std::move(xlib);
+            where_ = Box{0, 0, e2e::kWidth, e2e::kHeight};
         } else {
             platform::SdlHostOptions options;
             if (GetParam().way == Way::Windowed) options.windowedSize = std::pair{640, 480};
@@ -239,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ScreenHostTest,
                                            ScreenCase{"WindowedShared", Way::Windowed, true},
                                            ScreenCase{"WindowedUnshared", Way::Windowed, false},
                                            ScreenCase{"HackShared", Way::Hack, true},
-                                           ScreenCase{"HackUnshared", Way::Hack, false}),
+                                           ScreenCase{"HackUnshared", Way::Hack, false},
+                                           ScreenCase{"XlibFullScreenShared", Way::XlibFullScreen, true},
+                                           ScreenCase{"XlibFullScreenUnshared", Way::XlibFullScreen, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Configuration mode's windows --------------------------------------------

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/host/key_characters.h"
 #include "platform/kernel/cp1252.h"
 #include "platform/virtual_keys.h"
 
@@ -112,34 +113,8 @@ std::string Cp1252FromUtf8(const char* utf8) {
 }
 
 char CharacterWithoutText(SDL_Keycode key, uint16_t mod) {
-    const bool ctrl = mod & KMOD_CTRL;
-    const bool alt = mod & KMOD_ALT;
-    const bool shift = mod & KMOD_SHIFT;
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return ctrl ? '\n' : '\r';
-        case SDLK_BACKSPACE:
-            return ctrl ? 0x7F : 0x08;
-        case SDLK_TAB:
-            return ctrl ? 0 : '\t';
-        case SDLK_ESCAPE:
-            return 0x1B;
-        default:
-            break;
-    }
-    if (ctrl && !alt) {
-        if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>(key - SDLK_a + 1);
-        if (key == SDLK_LEFTBRACKET) return 0x1B;
-        if (key == SDLK_BACKSLASH) return 0x1C;
-        if (key == SDLK_RIGHTBRACKET) return 0x1D;
-        return 0;
-    }
-    if (alt && !ctrl && key >= 0x20 && key < 0x7F) {
-        if (shift && key >= SDLK_a && key <= SDLK_z) return static_cast<char>(key - 0x20);
-        return static_cast<char>(key);
-    }
-    return 0;
+    const unsigned long typed = key == SDLK_KP_ENTER ? '\r' : static_cast<unsigned long>(key);
+    return platform::CharacterWithoutText(typed, mod & KMOD_SHIFT, mod & KMOD_CTRL, mod & KMOD_ALT);
 }
 
 bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 
 #include "platform/host/sdl/sdl_presenter.h"
+#include "platform/host/x11/x11_image_picture.h"
 #include "platform/host/x11/x11_shared_image.h"
 
 namespace platform::sdl {
@@ -24,16 +25,7 @@ public:
         return area.width() == image_->width() && area.height() == image_->height() &&
                image_->readRoot(area.left, area.top);
     }
-    gdi::Surface capturedDesktop() override {
-        // Depth 24 leaves the top byte as the server had it; ours is 0.
-        gdi::Surface picture(image_->width(), image_->height());
-        for (int y = 0; y < picture.height(); ++y) {
-            const uint32_t* in = image_->row(y);
-            gdi::Pixel* out = picture.row(y);
-            for (int x = 0; x < picture.width(); ++x) out[x] = in[x] & 0x00FFFFFF;
-        }
-        return picture;
-    }
+    gdi::Surface capturedDesktop() override { return x11::PictureOf(*image_); }
 
 private:
     std::unique_ptr<x11::SharedImage> image_;

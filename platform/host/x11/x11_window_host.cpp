@@ -3,21 +3,16 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
-#include "platform/host/x11/x11_error_trap.h"
 #include "platform/host/x11/x11_getimage.h"
 #include "platform/host/x11/x11_lost_connection.h"
+#include "platform/host/x11/x11_session.h"
 #include "platform/host/x11/x11_shared_image.h"
 #include "platform/host/x11/x11_window_presenter.h"
 
@@ -60,87 +55,24 @@ Window VirtualRoot(Display* d) {
 
 }  // namespace
 
-// The connection to the X server. When it breaks, the process ends at once
-// (whoever sees it first, the host or Xlib), for nothing is left to draw on.
-class X11WindowHost::Connection {
-public:
-    explicit Connection(Display* d) : display(d) {}
-    ~Connection() { XCloseDisplay(display); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    int fd() const { return ConnectionNumber(display); }
-    // Whether the server has closed the connection, seen without reading.
-    bool closedByServer() const {
-        char byte;
-        const ssize_t n = ::recv(fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-    }
-
-    Display* display;
-
-private:
-    x11::LostConnectionExit exitOnLoss_;
-};
-
-// The signals that ask the process to end, read from a descriptor instead
-// of interrupting whatever runs.
-class X11WindowHost::EndRequests {
-public:
-    EndRequests() {
-        sigset_t set;
-        sigemptyset(&set);
-        for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, s);
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-        fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-    }
-    ~EndRequests() {
-        if (fd_ >= 0) ::close(fd_);
-        sigprocmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    EndRequests(const EndRequests&) = delete;
-    EndRequests& operator=(const EndRequests&) = delete;
-    int fd() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-    sigset_t previous_{};
-};
-
 X11WindowHost::X11WindowHost() : start_(std::chrono::steady_clock::now()) {}
 
 X11WindowHost::~X11WindowHost() {
     shared_.reset();
     presenter_.reset();
-    trap_.reset();
-    endRequests_.reset();
-    connection_.reset();
+    x_.reset();
 }
 
 std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions& options, std::string& error) {
     std::unique_ptr<X11WindowHost> host(new X11WindowHost());
-    // End requests are taken from here on, so none is lost while the
-    // window is being prepared.
-    host->endRequests_ = std::make_unique<EndRequests>();
-    if (!host->endRequests_->ok()) {
-        error = "cannot watch for end requests";
-        return nullptr;
-    }
-    const char* name = std::getenv("DISPLAY");
-    Display* d = name && *name ? XOpenDisplay(name) : nullptr;
-    if (!d) {
-        error = name && *name ? std::string("cannot open the X display ") + name
-                              : "there is no X display to draw on (DISPLAY is not set)";
-        return nullptr;
-    }
-    host->connection_ = std::make_unique<Connection>(d);
-    host->trap_ = std::make_unique<x11::ErrorTrap>();
+    host->x_ = x11::Session::Open(error);
+    if (!host->x_) return nullptr;
+    Display* d = host->x_->display();
     const Window window = options.window ? static_cast<Window>(options.window) : VirtualRoot(d);
     XWindowAttributes attributes{};
     char id[32];
     std::snprintf(id, sizeof id, "0x%lx", static_cast<unsigned long>(window));
-    if (!XGetWindowAttributes(d, window, &attributes) || host->trap_->failed(d)) {
+    if (!XGetWindowAttributes(d, window, &attributes) || host->x_->trap().failed(d)) {
         error = std::string("there is no X window ") + id + " to draw into";
         return nullptr;
     }
@@ -155,7 +87,7 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     // Its size and its end, and when it needs drawing again. Nothing else:
     // its owner has the input.
     XSelectInput(d, window, StructureNotifyMask | ExposureMask);
-    if (host->trap_->failed(d)) {
+    if (host->x_->trap().failed(d)) {
         error = "cannot watch the X window";
         return nullptr;
     }
@@ -172,9 +104,9 @@ std::unique_ptr<X11WindowHost> X11WindowHost::Create(const X11WindowHostOptions&
     } else {
         bool cancelled = false;
         auto picture = x11::GrabImageForWindow(d, window, host->width_, host->height_, x11::FindImageHelper(),
-                                               options.imageHelperTimeout, host->endRequests_->fd(), cancelled);
+                                               options.imageHelperTimeout, host->x_->endRequests().fd(), cancelled);
         if (picture) host->picture_ = std::move(*picture);
-        host->trap_->clear();
+        host->x_->trap().clear();
         // An end request that came meanwhile is still there to be read.
     }
     return host;
@@ -193,10 +125,10 @@ gdi::Surface X11WindowHost::desktopPicture() {
 }
 
 void X11WindowHost::makePresenter() {
-    Display* d = connection_->display;
+    Display* d = x_->display();
     std::string unshared;
     shared_ = x11::SharedImage::Create(d, window_, width_, height_, false, unshared);
-    trap_->clear();  // what the server could not share
+    x_->trap().clear();  // what the server could not share
     if (shared_) {
         presenter_.reset();
         return;
@@ -204,7 +136,7 @@ void X11WindowHost::makePresenter() {
     XWindowAttributes attributes{};
     if (!presenter_ && XGetWindowAttributes(d, window_, &attributes))
         presenter_ = std::make_unique<x11::WindowPresenter>(d, window_, *attributes.visual, attributes.depth);
-    trap_->clear();
+    x_->trap().clear();
 }
 
 gdi::Surface X11WindowHost::displaySurface() { return shared_ ? shared_->lend() : gdi::Surface(); }
@@ -220,16 +152,16 @@ bool X11WindowHost::takeNewSize() {
 }
 
 void X11WindowHost::checkWindow() {
-    if (!trap_->failedSoFar() || end_ != End::Running) return;
-    trap_->clear();
+    if (!x_->trap().failedSoFar() || end_ != End::Running) return;
+    x_->trap().clear();
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(connection_->display, window_, &attributes) || trap_->failed(connection_->display))
+    if (!XGetWindowAttributes(x_->display(), window_, &attributes) || x_->trap().failed(x_->display()))
         end_ = End::WindowGone;
-    trap_->clear();
+    x_->trap().clear();
 }
 
 void X11WindowHost::handleEvents() {
-    Display* d = connection_->display;
+    Display* d = x_->display();
     while (end_ == End::Running && XEventsQueued(d, QueuedAfterReading) > 0) {
         XEvent event;
         XNextEvent(d, &event);
@@ -270,7 +202,7 @@ void X11WindowHost::handleEvents() {
 
 std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
     for (;;) {
-        if (end_ == End::Running && connection_->closedByServer()) x11::EndForLostConnection();
+        if (end_ == End::Running && x_->connection().closedByServer()) x11::EndForLostConnection();
         if (end_ == End::Running) handleEvents();
         const uint32_t now = milliseconds();
         if (end_ == End::Running && newSize_ && Reached(now, newSizeAt_ + kResizeSettleMs)) end_ = End::Resized;
@@ -293,20 +225,24 @@ std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
             const int settle = std::max(0, static_cast<int>(newSizeAt_ + kResizeSettleMs - now));
             timeout = timeout < 0 ? settle : std::min(timeout, settle);
         }
-        XFlush(connection_->display);
-        pollfd fds[2] = {{connection_->fd(), POLLIN, 0}, {endRequests_->fd(), POLLIN, 0}};
+        XFlush(x_->display());
+        pollfd fds[2] = {{x_->connection().fd(), POLLIN, 0}, {x_->endRequests().fd(), POLLIN, 0}};
         if (::poll(fds, 2, timeout) <= 0) continue;
         if (fds[1].revents & POLLIN) {
-            signalfd_siginfo info;
-            if (::read(endRequests_->fd(), &info, sizeof info) > 0) end_ = End::Requested;
+            if (x_->endRequests().take()) end_ = End::Requested;
         }
         if (fds[0].revents & (POLLHUP | POLLERR)) x11::EndForLostConnection();
     }
 }
 
+void X11WindowHost::leave() {
+    if (x_->connection().closedByServer()) x11::EndForLostConnection();
+    XFlush(x_->display());
+}
+
 void X11WindowHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     if (end_ != End::Running) return;
-    if (connection_->closedByServer()) x11::EndForLostConnection();
+    if (x_->connection().closedByServer()) x11::EndForLostConnection();
     // Until a new size is taken, the picture is cut to the window as it is.
     const int w = newSize_ ? newSize_->first : width_;
     const int h = newSize_ ? newSize_->second : height_;

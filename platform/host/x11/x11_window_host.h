@@ -19,7 +19,7 @@ namespace platform {
 
 namespace x11 {
 class WindowPresenter;
-class ErrorTrap;
+class Session;
 class SharedImage;
 }  // namespace x11
 
@@ -61,9 +61,9 @@ public:
     // The pointer belongs to the window's owner.
     void setPointerVisible(bool) override {}
     void warpPointer(int, int) override {}
-
-    class Connection;
-    class EndRequests;
+    // Sends what is left to the server; a server that has gone ends the
+    // process as it would any other call.
+    void leave() override;
 
 private:
     X11WindowHost();
@@ -72,9 +72,7 @@ private:
     void handleEvents();
     void checkWindow();
 
-    std::unique_ptr<Connection> connection_;
-    std::unique_ptr<EndRequests> endRequests_;
-    std::unique_ptr<x11::ErrorTrap> trap_;
+    std::unique_ptr<x11::Session> x_;
     // The window's pixels from an image shared with the server, lent to the
     // platform as its screen; or, when the server cannot share, sent box by
     // box through the connection.

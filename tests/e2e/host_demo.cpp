@@ -1,27 +1,31 @@
-// Drives the SDL host alone, for the end-to-end tests: shows a test picture,
+// Drives a host on the display alone, for the end-to-end tests: the SDL
+// host, or with --xlib the full-screen one of plain Xlib. Shows a test picture,
 // prints every input as one line, and answers a few keys.
 //   P    changes two boxes of the screen but presents only the first
 //   D    writes the desktop picture the host read (--write-desktop FILE)
 // It ends on the window system's quit request (SIGTERM included), exit 0.
 // With --animate MS it paints a few random boxes every MS milliseconds and
 // presents just those, a load like the saver's, for measuring the host.
-//   sdl_host_demo [--windowed WxH] [--desktop IMAGE] [--write-desktop FILE] [--animate MS]
+//   host_demo [--xlib] [--windowed WxH] [--desktop IMAGE] [--write-desktop FILE] [--animate MS]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/image_file.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/host/x11/x11_screen_host.h"
 #include "tests/e2e/test_pictures.h"
 
 int main(int argc, char** argv) {
     platform::SdlHostOptions options;
     std::string desktopOut;
     int animate = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    const bool xlib = argc > 1 && std::strcmp(argv[1], "--xlib") == 0;
+    for (int i = xlib ? 2 : 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--windowed") {
             int w = 0, h = 0;
@@ -35,7 +39,19 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
-    auto host = platform::SdlHost::Create(options, error);
+    std::unique_ptr<platform::Host> host;
+    const char* path = "";
+    if (xlib) {
+        platform::X11ScreenHostOptions xlibOptions;
+        xlibOptions.desktopImage = options.desktopImage;
+        auto made = platform::X11ScreenHost::Create(xlibOptions, error);
+        if (made) path = made->presentPath();
+        host = std::move(made);
+    } else {
+        auto made = platform::SdlHost::Create(options, error);
+        if (made) path = made->presentPath();
+        host = std::move(made);
+    }
     if (!host) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -46,7 +62,7 @@ int main(int argc, char** argv) {
     }
     const int w = host->screenWidth();
     const int h = host->screenHeight();
-    std::printf("screen %d %d scale %d path %s\n", w, h, host->dialogScale(), host->presentPath());
+    std::printf("screen %d %d scale %d path %s\n", w, h, host->dialogScale(), path);
     platform::gdi::Surface screen = e2e::TestPattern(w, h);
     host->setPointerVisible(false);
     host->present(screen, {platform::gdi::Box{0, 0, w, h}});
