@@ -9,8 +9,9 @@ HackChoice ChooseHackWindow(const HostOptions& options, const char* xscreensaver
     // No X windows here: the window of another program is the preview's.
     (void)xscreensaverWindow;
     if (options.root || options.windowId) {
-        choice.error = "velkaris: --root and --window-id draw into an X window; on Windows the preview draws into "
-                       "the window of /p HWND";
+        choice.error =
+            "velkaris: --root and --window-id draw into an X window; on Windows the preview draws into "
+            "the window of /p HWND";
     } else if (options.previewWindow) {
         choice.hack = true;
         choice.window = *options.previewWindow;

@@ -41,11 +41,9 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
             hostArgs.push_back(a);
             names.push_back(a.substr(0, a.find('=')));
             static const char* flags[] = {"--root", "--module-info", "--help", "--version"};
-            bool isFlag = std::find_if(std::begin(flags), std::end(flags), [&](const char* f) {
-                              return a == f;
-                          }) != std::end(flags);
-            if (!isFlag && a.find('=') == std::string::npos && i + 1 < args.size())
-                hostArgs.push_back(args[++i]);
+            bool isFlag = std::find_if(std::begin(flags), std::end(flags), [&](const char* f) { return a == f; }) !=
+                          std::end(flags);
+            if (!isFlag && a.find('=') == std::string::npos && i + 1 < args.size()) hostArgs.push_back(args[++i]);
         } else {
             text.push_back(a);
         }
@@ -61,10 +59,8 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
     // A check whose description stays out of the help: the value's name says it.
     auto quiet = [](CLI::Validator check) { return check.description(""); };
     app.add_option("--config-dir", o.configDir, "the folder of control.ini")->type_name("DIR");
-    app.add_option("--windowed", windowed, "a normal window of that size instead of full screen")
-        ->type_name("WxH");
-    app.add_flag("--root", o.root,
-                 "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
+    app.add_option("--windowed", windowed, "a normal window of that size instead of full screen")->type_name("WxH");
+    app.add_flag("--root", o.root, "draw into the window xscreensaver gives (XSCREENSAVER_WINDOW), or the root window");
     app.add_option("--window-id", windowId, "draw into this X window, hexadecimal (0x...) or decimal")
         ->type_name("XID");
     app.add_option("--desktop", o.desktopImage, "the picture the saver starts on (PNG or PPM)")
@@ -120,8 +116,9 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         }
         o.commandLine.clear();
 #else
-        outcome.message = "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
-                          "window: --window-id XID (or --root)";
+        outcome.message =
+            "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
+            "window: --window-id XID (or --root)";
         return outcome;
 #endif
     }
@@ -226,13 +223,15 @@ ParseOutcome ParseHostOptions(const std::vector<std::string>& args) {
         return outcome;
     }
     if (o.previewWindow && (o.headless || o.windowed)) {
-        outcome.message = "velkaris: /p HWND draws into a window of the desktop's settings; "
-                          "leave out --headless and --windowed";
+        outcome.message =
+            "velkaris: /p HWND draws into a window of the desktop's settings; "
+            "leave out --headless and --windowed";
         return outcome;
     }
     if ((o.root || o.windowId) && (o.headless || o.windowed)) {
-        outcome.message = "velkaris: --root and --window-id draw into an existing X window; "
-                          "leave out --headless and --windowed";
+        outcome.message =
+            "velkaris: --root and --window-id draw into an existing X window; "
+            "leave out --headless and --windowed";
         return outcome;
     }
     if (o.headless && o.windowed) {

@@ -9,7 +9,6 @@
 
 #include "app/option_values.h"
 
-
 struct HostOptions {
     std::string configDir;
     std::optional<Size> windowed;

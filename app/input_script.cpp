@@ -30,12 +30,11 @@ struct NamedKey {
 
 // Key names as xdotool spells them, and a few more; compared without case.
 constexpr NamedKey kNamedKeys[] = {
-    {"Tab", VK_TAB},         {"Return", VK_RETURN},  {"Enter", VK_RETURN},   {"Escape", VK_ESCAPE},
-    {"Esc", VK_ESCAPE},      {"space", VK_SPACE},    {"BackSpace", VK_BACK}, {"Delete", VK_DELETE},
-    {"Insert", VK_INSERT},   {"Home", VK_HOME},      {"End", VK_END},        {"Left", VK_LEFT},
-    {"Right", VK_RIGHT},     {"Up", VK_UP},          {"Down", VK_DOWN},      {"Prior", VK_PRIOR},
-    {"Page_Up", VK_PRIOR},   {"Next", VK_NEXT},      {"Page_Down", VK_NEXT}, {"shift", VK_SHIFT},
-    {"ctrl", VK_CONTROL},    {"alt", VK_MENU},
+    {"Tab", VK_TAB},      {"Return", VK_RETURN},  {"Enter", VK_RETURN},  {"Escape", VK_ESCAPE},  {"Esc", VK_ESCAPE},
+    {"space", VK_SPACE},  {"BackSpace", VK_BACK}, {"Delete", VK_DELETE}, {"Insert", VK_INSERT},  {"Home", VK_HOME},
+    {"End", VK_END},      {"Left", VK_LEFT},      {"Right", VK_RIGHT},   {"Up", VK_UP},          {"Down", VK_DOWN},
+    {"Prior", VK_PRIOR},  {"Page_Up", VK_PRIOR},  {"Next", VK_NEXT},     {"Page_Down", VK_NEXT}, {"shift", VK_SHIFT},
+    {"ctrl", VK_CONTROL}, {"alt", VK_MENU},
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -70,12 +69,9 @@ std::optional<std::vector<InputEvent>> KeyCombination(std::string_view combo, st
         const size_t plus = combo.find('+');
         if (plus == std::string_view::npos || plus + 1 == combo.size()) break;
         const std::string_view modifier = combo.substr(0, plus);
-        if (SameName(modifier, "shift"))
-            mods.shift = true;
-        else if (SameName(modifier, "ctrl") || SameName(modifier, "control"))
-            mods.control = true;
-        else if (SameName(modifier, "alt"))
-            mods.alt = true;
+        if (SameName(modifier, "shift")) mods.shift = true;
+        else if (SameName(modifier, "ctrl") || SameName(modifier, "control")) mods.control = true;
+        else if (SameName(modifier, "alt")) mods.alt = true;
         else {
             why = "unknown modifier \"" + std::string(modifier) + "\" (shift, ctrl or alt)";
             return std::nullopt;
@@ -199,10 +195,8 @@ std::optional<std::vector<InputEvent>> EventsOf(std::string_view line, std::stri
         }
         int button = 0;
         if (words.size() == 4) {
-            if (words[3] == "right")
-                button = 1;
-            else if (words[3] == "middle")
-                button = 2;
+            if (words[3] == "right") button = 1;
+            else if (words[3] == "middle") button = 2;
             else if (words[3] != "left") {
                 why = "unknown button \"" + std::string(words[3]) + "\" (left, right or middle)";
                 return std::nullopt;
@@ -244,15 +238,19 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
         const std::string_view time = line.substr(0, timeEnd);
         const bool relative = time[0] == '+';
         const auto ms = Number(relative ? time.substr(1) : time);
-        if (!ms || *ms < 0) return fail("a line starts with its time in milliseconds (500, or +100 after the line before)");
+        if (!ms || *ms < 0)
+            return fail("a line starts with its time in milliseconds (500, or +100 after the line before)");
         if (*ms > kLatestTime || (relative && clock + *ms > kLatestTime))
-            return fail("the time " + std::string(time) + (relative ? " after " + std::to_string(clock) : std::string()) +
+            return fail("the time " + std::string(time) +
+                        (relative ? " after " + std::to_string(clock) : std::string()) +
                         " is past the latest a script can have, " + std::to_string(kLatestTime) + " ms");
         const int64_t at = relative ? clock + *ms : *ms;
-        if (at < clock) return fail("the time " + std::to_string(at) + " comes before the line before's " + std::to_string(clock));
+        if (at < clock)
+            return fail("the time " + std::to_string(at) + " comes before the line before's " + std::to_string(clock));
         clock = at;
         std::string why;
-        const auto events = EventsOf(timeEnd == std::string_view::npos ? std::string_view{} : line.substr(timeEnd + 1), why);
+        const auto events =
+            EventsOf(timeEnd == std::string_view::npos ? std::string_view{} : line.substr(timeEnd + 1), why);
         if (!events) return fail(why);
         for (const InputEvent& e : *events) script.push_back(ScriptedInput{static_cast<uint32_t>(at), e});
     }
@@ -262,17 +260,19 @@ std::optional<std::vector<ScriptedInput>> ParseInputScript(std::string_view text
 std::optional<std::vector<ScriptedInput>> ReadInputScript(const std::string& path, std::string& error) {
     const platform::FileText read = platform::ReadWholeFile(path, kLargestScript);
     switch (read.status) {
-        case platform::FileText::Status::Read: return ParseInputScript(read.text, path, error);
-        case platform::FileText::Status::Missing:
-            error = Printable("cannot read the input script " + path + ": there is no such file");
-            return std::nullopt;
-        case platform::FileText::Status::NotAFile:
-            error = Printable("cannot read the input script " + path + ": it is not a file");
-            return std::nullopt;
-        case platform::FileText::Status::TooLarge:
-            error = Printable("the input script " + path + " is larger than 1 MB");
-            return std::nullopt;
-        case platform::FileText::Status::Unreadable: break;
+    case platform::FileText::Status::Read:
+        return ParseInputScript(read.text, path, error);
+    case platform::FileText::Status::Missing:
+        error = Printable("cannot read the input script " + path + ": there is no such file");
+        return std::nullopt;
+    case platform::FileText::Status::NotAFile:
+        error = Printable("cannot read the input script " + path + ": it is not a file");
+        return std::nullopt;
+    case platform::FileText::Status::TooLarge:
+        error = Printable("the input script " + path + " is larger than 1 MB");
+        return std::nullopt;
+    case platform::FileText::Status::Unreadable:
+        break;
     }
     error = Printable("cannot read the input script " + path);
     return std::nullopt;

@@ -79,10 +79,8 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // A screen or surface larger than the memory there is to be had.
         const std::optional<Size>& size = !options.replay.empty() ? options.size : options.headless;
-        if (size)
-            std::fprintf(stderr, "velkaris: not enough memory for a %dx%d screen\n", size->width, size->height);
-        else
-            std::fprintf(stderr, "velkaris: not enough memory\n");
+        if (size) std::fprintf(stderr, "velkaris: not enough memory for a %dx%d screen\n", size->width, size->height);
+        else std::fprintf(stderr, "velkaris: not enough memory\n");
         return 1;
     }
 }

@@ -51,7 +51,7 @@ uint64_t ResidentBytes() {
 
 uint64_t AvailableBytes() {
     uint64_t available = MemAvailable();
-    rlimit limit {};
+    rlimit limit{};
     uint64_t size = 0, resident = 0;
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && ReadPages(size, resident)) {
         const uint64_t room = limit.rlim_cur > size ? limit.rlim_cur - size : 0;

@@ -38,21 +38,20 @@ bool IsHex(const std::string& text, size_t most) {
 
 }  // namespace
 
-std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, int64_t max,
-                                        std::string& error) {
+std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, int64_t max, std::string& error) {
     const bool negative = !text.empty() && text[0] == '-';
     const size_t from = negative ? 1 : 0;
     // The size of the number is bounded on its own side of zero.
-    const uint64_t limit = negative ? (min < 0 ? 0 - static_cast<uint64_t>(min) : 0)
-                                    : (max > 0 ? static_cast<uint64_t>(max) : 0);
+    const uint64_t limit =
+        negative ? (min < 0 ? 0 - static_cast<uint64_t>(min) : 0) : (max > 0 ? static_cast<uint64_t>(max) : 0);
     std::optional<uint64_t> magnitude;
     if (AllDigits(text, from, text.size())) magnitude = DigitsValue(text, from, text.size(), limit);
     const int64_t value = !magnitude ? 0
                           : negative ? static_cast<int64_t>(0 - *magnitude)
                                      : static_cast<int64_t>(*magnitude);
     if (!magnitude || value < min || value > max) {
-        error = "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                ", got " + Shown(text);
+        error = "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " +
+                Shown(text);
         return std::nullopt;
     }
     return value;
@@ -60,8 +59,7 @@ std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, in
 
 std::optional<Size> ParseSize(const std::string& text, std::string& error) {
     const size_t x = text.find_first_of("xX");
-    const std::string bounds = "from 1x1 to " + std::to_string(kMaxScreenSide) + "x" +
-                               std::to_string(kMaxScreenSide);
+    const std::string bounds = "from 1x1 to " + std::to_string(kMaxScreenSide) + "x" + std::to_string(kMaxScreenSide);
     if (x == std::string::npos || !AllDigits(text, 0, x) || !AllDigits(text, x + 1, text.size())) {
         error = "expected a size like 640x480, got " + Shown(text);
         return std::nullopt;

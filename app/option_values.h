@@ -18,8 +18,7 @@ constexpr int kMaxScreenSide = 8192;
 
 // A whole decimal number from `min` to `max`: digits, with a minus sign in
 // front for a negative one; no blanks, plus sign, fraction or exponent.
-std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, int64_t max,
-                                        std::string& error);
+std::optional<int64_t> ParseWholeNumber(const std::string& text, int64_t min, int64_t max, std::string& error);
 
 // "WxH" (or "WXH"), each side a whole number from 1 to kMaxScreenSide.
 std::optional<Size> ParseSize(const std::string& text, std::string& error);

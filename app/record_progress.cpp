@@ -40,12 +40,13 @@ std::string RecordProgress::Line(long ticks, long totalTicks, int frames, int co
     if (totalTicks > 0) {
         const long done = std::clamp(ticks, 0L, totalTicks);
         const std::string percent = std::to_string(done * 100 / totalTicks) + "%, ";
-        const std::string withTicks = percent + "tick " + std::to_string(done) + "/" + std::to_string(totalTicks) +
-                                      ", " + count;
+        const std::string withTicks =
+            percent + "tick " + std::to_string(done) + "/" + std::to_string(totalTicks) + ", " + count;
         const std::string withoutTicks = percent + count;
         // The bar and the space after it, where there is room for one.
         auto withBar = [&](const std::string& tail) -> std::string {
-            const int bar = std::min<int>(kWidestBar, static_cast<int>(room) - static_cast<int>(head.size() + tail.size()) - 3);
+            const int bar =
+                std::min<int>(kWidestBar, static_cast<int>(room) - static_cast<int>(head.size() + tail.size()) - 3);
             return bar < kNarrowestBar ? "" : head + Bar(done, totalTicks, bar) + " " + tail;
         };
         line = withBar(withTicks);

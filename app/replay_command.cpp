@@ -37,8 +37,8 @@ int RunReplay(const HostOptions& options) {
             return 2;
         }
         if (picture->width() != w || picture->height() != h) {
-            std::fprintf(stderr, "velkaris: the picture %s is %dx%d, the surface %dx%d\n",
-                         options.init.c_str(), picture->width(), picture->height(), w, h);
+            std::fprintf(stderr, "velkaris: the picture %s is %dx%d, the surface %dx%d\n", options.init.c_str(),
+                         picture->width(), picture->height(), w, h);
             return 2;
         }
         start = std::move(*picture);
@@ -63,7 +63,7 @@ int RunReplay(const HostOptions& options) {
         std::fprintf(stderr, "velkaris: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "velkaris: %ld calls replayed, %ld lines not understood, best replay %.6f s\n",
-                 result.calls, result.unknown, best);
+    std::fprintf(stderr, "velkaris: %ld calls replayed, %ld lines not understood, best replay %.6f s\n", result.calls,
+                 result.unknown, best);
     return 0;
 }

@@ -133,8 +133,10 @@ public:
         recorder_.add(screen, milliseconds);
         if (recorder_.full()) {
             progress_.clear();
-            std::fprintf(stderr, "velkaris: recording stopped at %s of the run: more would not fit in memory; "
-                         "%s will hold the run up to there\n", RunTime(*last_).c_str(), path_.c_str());
+            std::fprintf(stderr,
+                         "velkaris: recording stopped at %s of the run: more would not fit in memory; "
+                         "%s will hold the run up to there\n",
+                         RunTime(*last_).c_str(), path_.c_str());
         }
         progress_.update(ticks_, recorder_.frames());
     }
@@ -193,8 +195,10 @@ int RunModule(const HostOptions& options) {
     // The configuration dialog would show them and then save nothing on OK.
     for (const RunSetting& setting : kRunSettings) {
         if (!(options.*setting.value) || IsSaverCommand(commandLine)) continue;
-        std::fprintf(stderr, "velkaris: %s is for a run of the saver (/s); the configuration dialog changes "
-                     "control.ini itself\n", setting.option);
+        std::fprintf(stderr,
+                     "velkaris: %s is for a run of the saver (/s); the configuration dialog changes "
+                     "control.ini itself\n",
+                     setting.option);
         return 2;
     }
     if (!options.frame.empty() && !options.headless) {

@@ -18,7 +18,6 @@ void ApplyRunSettings(const HostOptions& options) {
         const auto& value = options.*setting.value;
         if (!value) continue;
         platform::TheDesktop().profiles().setOverride(
-            file, setting.collectionSection ? COLLECTION_SECTION : saverSection, setting.key,
-            std::to_string(*value));
+            file, setting.collectionSection ? COLLECTION_SECTION : saverSection, setting.key, std::to_string(*value));
     }
 }

@@ -78,8 +78,7 @@ private:
     bool pointList(size_t& i) {
         long n;
         if (!number(i++, n)) return false;
-        if (n < 0 || n > kMaxPoints || tokens_.size() < i + 2 * static_cast<size_t>(n))
-            return fail("bad point list");
+        if (n < 0 || n > kMaxPoints || tokens_.size() < i + 2 * static_cast<size_t>(n)) return fail("bad point list");
         points_.assign(static_cast<size_t>(n), POINT{});
         for (POINT& p : points_) {
             long x, y;
@@ -97,24 +96,24 @@ private:
         for (char layout : info.args) {
             long value = 0;
             switch (layout) {
-                case trace_arg::kNumber:
-                case trace_arg::kHex:
-                    if (!number(i++, value)) return false;
-                    args_.push_back(value);
-                    break;
-                case trace_arg::kHandle:
-                    if (!handle(i++, value)) return false;
-                    args_.push_back(value);
-                    break;
-                case trace_arg::kPoints:
-                    if (!pointList(i)) return false;
-                    break;
-                case trace_arg::kPath:
-                    if (i >= tokens_.size()) return fail("missing argument");
-                    path_ = tokens_[i++];
-                    break;
-                default:
-                    return fail("cannot read the arguments of " + std::string(info.name));
+            case trace_arg::kNumber:
+            case trace_arg::kHex:
+                if (!number(i++, value)) return false;
+                args_.push_back(value);
+                break;
+            case trace_arg::kHandle:
+                if (!handle(i++, value)) return false;
+                args_.push_back(value);
+                break;
+            case trace_arg::kPoints:
+                if (!pointList(i)) return false;
+                break;
+            case trace_arg::kPath:
+                if (i >= tokens_.size()) return fail("missing argument");
+                path_ = tokens_[i++];
+                break;
+            default:
+                return fail("cannot read the arguments of " + std::string(info.name));
             }
         }
         return true;
@@ -163,57 +162,90 @@ private:
 
     bool call(TraceOp op) {
         switch (op) {
-            case TraceOp::GetDC:
-            case TraceOp::ReleaseDC:
-                TheDesktop().closeDc(dc_);
-                openDc();
-                break;
-            case TraceOp::GetStockObject: bind(GetStockObject(s(0))); break;
-            case TraceOp::CreatePen: bindCreated(CreatePen(s(0), s(1), color(2))); break;
-            case TraceOp::CreateSolidBrush: bindCreated(CreateSolidBrush(color(0))); break;
-            case TraceOp::CreateBrushIndirect: {
-                const LOGBRUSH brush{static_cast<UINT>(args_[0]), color(1), s(2)};
-                bindCreated(CreateBrushIndirect(&brush));
-                break;
-            }
-            case TraceOp::SelectObject: bind(SelectObject(dc_, object(0))); break;
-            case TraceOp::DeleteObject: DeleteObject(object(0)); break;
-            case TraceOp::Rectangle: Rectangle(dc_, s(0), s(1), s(2), s(3)); break;
-            case TraceOp::Ellipse: Ellipse(dc_, s(0), s(1), s(2), s(3)); break;
-            case TraceOp::Polyline: Polyline(dc_, points_.data(), pointCount()); break;
-            case TraceOp::Polygon: Polygon(dc_, points_.data(), pointCount()); break;
-            case TraceOp::MoveTo: MoveTo(dc_, s(0), s(1)); break;
-            case TraceOp::LineTo: LineTo(dc_, s(0), s(1)); break;
-            case TraceOp::FillRect: {
-                const RECT r = rect();
-                FillRect(dc_, &r, object(4));
-                break;
-            }
-            case TraceOp::InvertRect: {
-                const RECT r = rect();
-                InvertRect(dc_, &r);
-                break;
-            }
-            case TraceOp::BitBlt:
-                BitBlt(dc_, s(0), s(1), s(2), s(3), dc_, s(4), s(5), static_cast<DWORD>(args_[6]));
-                break;
-            case TraceOp::StretchBlt:
-                StretchBlt(dc_, s(0), s(1), s(2), s(3), dc_, s(4), s(5), s(6), s(7),
-                           static_cast<DWORD>(args_[8]));
-                break;
-            case TraceOp::SetStretchBltMode: SetStretchBltMode(dc_, s(0)); break;
-            case TraceOp::SetMapMode: SetMapMode(dc_, s(0)); break;
-            case TraceOp::SetViewportOrg: SetViewportOrg(dc_, s(0), s(1)); break;
-            case TraceOp::SetViewportExt: SetViewportExt(dc_, s(0), s(1)); break;
-            case TraceOp::SetWindowOrg: SetWindowOrg(dc_, s(0), s(1)); break;
-            case TraceOp::SetWindowExt: SetWindowExt(dc_, s(0), s(1)); break;
-            case TraceOp::Dump:
-                return dump();
-            case TraceOp::SetTimer:
-            case TraceOp::KillTimer:
-            case TraceOp::ShowCursor:
-            case TraceOp::WritePrivateProfileString:
-                break;  // not replayed (see replayLine)
+        case TraceOp::GetDC:
+        case TraceOp::ReleaseDC:
+            TheDesktop().closeDc(dc_);
+            openDc();
+            break;
+        case TraceOp::GetStockObject:
+            bind(GetStockObject(s(0)));
+            break;
+        case TraceOp::CreatePen:
+            bindCreated(CreatePen(s(0), s(1), color(2)));
+            break;
+        case TraceOp::CreateSolidBrush:
+            bindCreated(CreateSolidBrush(color(0)));
+            break;
+        case TraceOp::CreateBrushIndirect: {
+            const LOGBRUSH brush{static_cast<UINT>(args_[0]), color(1), s(2)};
+            bindCreated(CreateBrushIndirect(&brush));
+            break;
+        }
+        case TraceOp::SelectObject:
+            bind(SelectObject(dc_, object(0)));
+            break;
+        case TraceOp::DeleteObject:
+            DeleteObject(object(0));
+            break;
+        case TraceOp::Rectangle:
+            Rectangle(dc_, s(0), s(1), s(2), s(3));
+            break;
+        case TraceOp::Ellipse:
+            Ellipse(dc_, s(0), s(1), s(2), s(3));
+            break;
+        case TraceOp::Polyline:
+            Polyline(dc_, points_.data(), pointCount());
+            break;
+        case TraceOp::Polygon:
+            Polygon(dc_, points_.data(), pointCount());
+            break;
+        case TraceOp::MoveTo:
+            MoveTo(dc_, s(0), s(1));
+            break;
+        case TraceOp::LineTo:
+            LineTo(dc_, s(0), s(1));
+            break;
+        case TraceOp::FillRect: {
+            const RECT r = rect();
+            FillRect(dc_, &r, object(4));
+            break;
+        }
+        case TraceOp::InvertRect: {
+            const RECT r = rect();
+            InvertRect(dc_, &r);
+            break;
+        }
+        case TraceOp::BitBlt:
+            BitBlt(dc_, s(0), s(1), s(2), s(3), dc_, s(4), s(5), static_cast<DWORD>(args_[6]));
+            break;
+        case TraceOp::StretchBlt:
+            StretchBlt(dc_, s(0), s(1), s(2), s(3), dc_, s(4), s(5), s(6), s(7), static_cast<DWORD>(args_[8]));
+            break;
+        case TraceOp::SetStretchBltMode:
+            SetStretchBltMode(dc_, s(0));
+            break;
+        case TraceOp::SetMapMode:
+            SetMapMode(dc_, s(0));
+            break;
+        case TraceOp::SetViewportOrg:
+            SetViewportOrg(dc_, s(0), s(1));
+            break;
+        case TraceOp::SetViewportExt:
+            SetViewportExt(dc_, s(0), s(1));
+            break;
+        case TraceOp::SetWindowOrg:
+            SetWindowOrg(dc_, s(0), s(1));
+            break;
+        case TraceOp::SetWindowExt:
+            SetWindowExt(dc_, s(0), s(1));
+            break;
+        case TraceOp::Dump:
+            return dump();
+        case TraceOp::SetTimer:
+        case TraceOp::KillTimer:
+        case TraceOp::ShowCursor:
+        case TraceOp::WritePrivateProfileString:
+            break;  // not replayed (see replayLine)
         }
         return true;
     }

@@ -9,9 +9,9 @@
 
 struct ReplayResult {
     bool ok = true;
-    std::string error;  // "line N: ..." when not ok
-    long calls = 0;     // lines replayed
-    long unknown = 0;   // lines of calls the replayer does not paint
+    std::string error;         // "line N: ..." when not ok
+    long calls = 0;            // lines replayed
+    long unknown = 0;          // lines of calls the replayer does not paint
     bool writeFailed = false;  // not ok because a picture could not be written
 };
 

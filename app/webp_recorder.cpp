@@ -9,8 +9,7 @@
 
 #include "app/memory_use.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "the frames are handed to the encoder as B, G, R, X bytes");
+static_assert(std::endian::native == std::endian::little, "the frames are handed to the encoder as B, G, R, X bytes");
 
 struct WebpRecorder::Encoder {
     Encoder(int width, int height, int effort) : width(width), height(height) {
@@ -85,9 +84,9 @@ bool WebpRecorder::encodePending(std::string& error) {
     picture.width = pending_.width();
     picture.height = pending_.height();
     const auto* bytes = reinterpret_cast<const uint8_t*>(pending_.pixels().data());
-    bool ok = WebPPictureImportBGRX(&picture, bytes, pending_.width() * 4) &&
-              WebPAnimEncoderAdd(encoder_->encoder, &picture, static_cast<int>(*pendingAt_ - firstAt_),
-                                 &encoder_->config);
+    bool ok =
+        WebPPictureImportBGRX(&picture, bytes, pending_.width() * 4) &&
+        WebPAnimEncoderAdd(encoder_->encoder, &picture, static_cast<int>(*pendingAt_ - firstAt_), &encoder_->config);
     WebPPictureFree(&picture);
     if (!ok) {
         error = std::string("the WebP encoder failed: ") + WebPAnimEncoderGetError(encoder_->encoder);

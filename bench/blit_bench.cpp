@@ -16,9 +16,9 @@
 namespace {
 
 using platform::gdi::Box;
-using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
 using platform::gdi::Pixel;
+using platform::gdi::RasterBrush;
 using platform::gdi::Surface;
 
 constexpr DWORD kSrcCopy = 0x00CC0020;
@@ -54,7 +54,9 @@ void BM_SquareCopy(benchmark::State& state) {
     const DWORD rop = kRops[state.range(2)];
     Surface s = Picture(w, h);
     std::mt19937 rng(7);
-    struct Square { int sx, sy, dx, dy; };
+    struct Square {
+        int sx, sy, dx, dy;
+    };
     std::vector<Square> squares(64);
     for (auto& q : squares)
         q = {static_cast<int>(rng() % (w - 127)), static_cast<int>(rng() % (h - 127)),

@@ -13,8 +13,8 @@ namespace {
 
 using platform::gdi::Box;
 using platform::gdi::Canvas;
-using platform::gdi::RasterPen;
 using platform::gdi::Point32;
+using platform::gdi::RasterPen;
 using platform::gdi::Surface;
 
 constexpr int kWidth = 1920;

@@ -14,8 +14,8 @@
 namespace {
 
 using platform::gdi::Box;
-using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
+using platform::gdi::RasterBrush;
 using platform::gdi::RasterPen;
 using platform::gdi::Surface;
 

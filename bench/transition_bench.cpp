@@ -24,9 +24,9 @@ void BM_TransitionStep(benchmark::State& state) {
     SeedRandom(1);
     TransitionType = type;
     // A drawing step from the middle of each effect, taken again and again.
-    const SHORT middle = type == 0 ? static_cast<SHORT>(std::min(width, height) / 4)
-                         : type == 1 ? 16
-                         : type == 11 ? 64
+    const SHORT middle = type == 0     ? static_cast<SHORT>(std::min(width, height) / 4)
+                         : type == 1   ? 16
+                         : type == 11  ? 64
                          : (type == 4) ? static_cast<SHORT>(height / 2)
                          : (type == 6) ? static_cast<SHORT>(width / 2)
                          : (type == 3) ? static_cast<SHORT>(height / 2 & ~3)
@@ -39,9 +39,9 @@ void BM_TransitionStep(benchmark::State& state) {
         RunTransitionEffect(dc, &client);
     }
     ReleaseDC(window, dc);
-    static const char* names[] = {"closing frame", "frame grid", "black squares", "slide down",
-                                  "slide up", "slide right", "slide left", "square copy",
-                                  "square AND", "square XOR", "square merge", "shrink", "melt"};
+    static const char* names[] = {"closing frame", "frame grid", "black squares", "slide down", "slide up",
+                                  "slide right",   "slide left", "square copy",   "square AND", "square XOR",
+                                  "square merge",  "shrink",     "melt"};
     state.SetLabel(names[type]);
 }
 

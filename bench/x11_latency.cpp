@@ -164,36 +164,36 @@ private:
             return;
         }
         switch (e.type) {
-            case CreateNotify:
-                if (e.xcreatewindow.parent != root_) return;
-                // Its own structure events, for its map and its frame, and
-                // its drawing; before it is mapped, nothing is lost.
-                XSelectInput(d, e.xcreatewindow.window, StructureNotifyMask);
-                damages_[e.xcreatewindow.window] = XDamageCreate(d, e.xcreatewindow.window, XDamageReportNonEmpty);
-                return;
-            case ReparentNotify:
-                if (e.xreparent.event != e.xreparent.window) return;
-                if (e.xreparent.parent != root_) frames_[e.xreparent.window] = e.xreparent.parent;
-                else frames_.erase(e.xreparent.window);
-                return;
-            case MapNotify: {
-                const Window w = e.xmap.window;
-                mapped_.insert(w);
-                if (!client_ && damages_.count(w) && !isFrame(w) && fullScreen(w)) client_ = w;
-                if (client_ && !viewable_ && mapped_.count(*client_) && mapped_.count(topLevel(*client_)))
-                    viewable_ = at;
-                return;
-            }
-            case UnmapNotify:
-            case DestroyNotify: {
-                const Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
-                mapped_.erase(w);
-                if (!client_) return;
-                if (w == *client_ && !clientGone_) clientGone_ = at;
-                if (w == top_.value_or(topLevel(*client_)) && !topGone_) topGone_ = at;
-                return;
-            }
-            default: return;
+        case CreateNotify:
+            if (e.xcreatewindow.parent != root_) return;
+            // Its own structure events, for its map and its frame, and
+            // its drawing; before it is mapped, nothing is lost.
+            XSelectInput(d, e.xcreatewindow.window, StructureNotifyMask);
+            damages_[e.xcreatewindow.window] = XDamageCreate(d, e.xcreatewindow.window, XDamageReportNonEmpty);
+            return;
+        case ReparentNotify:
+            if (e.xreparent.event != e.xreparent.window) return;
+            if (e.xreparent.parent != root_) frames_[e.xreparent.window] = e.xreparent.parent;
+            else frames_.erase(e.xreparent.window);
+            return;
+        case MapNotify: {
+            const Window w = e.xmap.window;
+            mapped_.insert(w);
+            if (!client_ && damages_.count(w) && !isFrame(w) && fullScreen(w)) client_ = w;
+            if (client_ && !viewable_ && mapped_.count(*client_) && mapped_.count(topLevel(*client_))) viewable_ = at;
+            return;
+        }
+        case UnmapNotify:
+        case DestroyNotify: {
+            const Window w = e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window;
+            mapped_.erase(w);
+            if (!client_) return;
+            if (w == *client_ && !clientGone_) clientGone_ = at;
+            if (w == top_.value_or(topLevel(*client_)) && !topGone_) topGone_ = at;
+            return;
+        }
+        default:
+            return;
         }
     }
 
@@ -277,7 +277,7 @@ constexpr auto kEndTimeout = std::chrono::seconds(5);
 
 // Starts the command and waits for its full-screen window.
 std::unique_ptr<e2e::ChildProcess> StartAndWaitForWindow(WindowWatch& watch, const Options& options,
-                                                       Clock::time_point& started) {
+                                                         Clock::time_point& started) {
     started = Clock::now();
     auto child = std::make_unique<e2e::ChildProcess>(options.command, std::vector<std::string>{}, options.log);
     const ProcessEnd end(child->pid());
@@ -295,8 +295,7 @@ int MeasureEnd(const Options& options) {
     Display* d = watch.display();
     const std::set<std::string> events{"key", "click", "move", "return"};
     if (!events.count(options.event)) throw std::runtime_error("unknown event " + options.event);
-    if (options.event == "return" && options.password.empty())
-        throw std::runtime_error("return needs --password");
+    if (options.event == "return" && options.password.empty()) throw std::runtime_error("return needs --password");
     // Where the saver first sees the pointer: inside the first of several
     // monitors side by side, away from where one meets the next.
     const int pointerX = watch.width() / 4, pointerY = watch.height() / 2;
@@ -357,9 +356,7 @@ int MeasureEnd(const Options& options) {
                      exited ? " (its window stayed)" : "");
         return 1;
     }
-    const auto ms = [&](const std::optional<Clock::time_point>& t) {
-        return t ? MillisecondsBetween(sent, *t) : -1.0;
-    };
+    const auto ms = [&](const std::optional<Clock::time_point>& t) { return t ? MillisecondsBetween(sent, *t) : -1.0; };
     const auto gone = std::max(*exited, *watch.topLevelGone());
     std::printf("unmapped %.1f off-screen %.1f exited %.1f gone %.1f exit-code %d\n", ms(watch.clientUnmapped()),
                 ms(watch.topLevelGone()), ms(exited), ms(gone), code.value_or(-1));

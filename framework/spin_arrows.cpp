@@ -47,15 +47,12 @@ UINT RegisterSpinArrows(HINSTANCE instance) {
 
 // Tells the parent of the last press: the code, the control's id and handle.
 static void NotifyArrowCode(HWND control, SHORT code) {
-    SendMessage(NotifyWindow, WM_VSCROLL, (WPARAM)code,
-                MAKELONG(GetWindowWord(control, GWW_ID), control));
+    SendMessage(NotifyWindow, WM_VSCROLL, (WPARAM)code, MAKELONG(GetWindowWord(control, GWW_ID), control));
 }
 
 // The code of a press and of each repeat: a line for the left button, a
 // page for the right one, up or down by the arrow.
-static SHORT RepeatCode(UINT button, SHORT hit) {
-    return hit + (button == WM_RBUTTONDOWN ? SB_PAGEUP : SB_LINEUP);
-}
+static SHORT RepeatCode(UINT button, SHORT hit) { return hit + (button == WM_RBUTTONDOWN ? SB_PAGEUP : SB_LINEUP); }
 
 // Converts both corners of a rectangle with ScreenToClient or ClientToScreen.
 static void ConvertRect(HWND window, LPRECT rect, void (*convert)(HWND, LPPOINT)) {
@@ -212,17 +209,28 @@ static void DoubleClickArrow(HWND control, SHORT base) {
 
 LRESULT ARROWCONTROLPROC(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: PaintArrows(control); return 0;
-        case WM_MOUSEMOVE:
-            if (TrackingButton) FollowPointer(control);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN: PressArrow(control, message, wParam); return 0;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP: ReleaseArrow(control, message); return 0;
-        case WM_LBUTTONDBLCLK: DoubleClickArrow(control, SB_TOP); return 0;
-        case WM_RBUTTONDBLCLK: DoubleClickArrow(control, SB_THUMBPOSITION); return 0;
-        default: return DefWindowProc(control, message, wParam, lParam);
+    case WM_PAINT:
+        PaintArrows(control);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (TrackingButton) FollowPointer(control);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        PressArrow(control, message, wParam);
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        ReleaseArrow(control, message);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        DoubleClickArrow(control, SB_TOP);
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        DoubleClickArrow(control, SB_THUMBPOSITION);
+        return 0;
+    default:
+        return DefWindowProc(control, message, wParam, lParam);
     }
 }
 
@@ -240,15 +248,33 @@ SHORT MakeArrowWidthOdd(HWND control) {
 SHORT StepSpinValue(UINT code, SHORT value, SpinStepRecord* record) {
     SHORT candidate;
     switch (code) {
-        case SB_LINEUP: candidate = (SHORT)(value + record->lineUpStep); break;
-        case SB_LINEDOWN: candidate = (SHORT)(value + record->lineDownStep); break;
-        case SB_PAGEUP: candidate = (SHORT)(value + record->pageUpStep); break;
-        case SB_PAGEDOWN: candidate = (SHORT)(value + record->pageDownStep); break;
-        case SB_THUMBPOSITION: candidate = record->upperPreset; break;
-        case SB_THUMBTRACK: candidate = record->lowerPreset; break;
-        case SB_TOP: candidate = record->maxValue; break;
-        case SB_BOTTOM: candidate = record->minValue; break;
-        default: candidate = value; break;
+    case SB_LINEUP:
+        candidate = (SHORT)(value + record->lineUpStep);
+        break;
+    case SB_LINEDOWN:
+        candidate = (SHORT)(value + record->lineDownStep);
+        break;
+    case SB_PAGEUP:
+        candidate = (SHORT)(value + record->pageUpStep);
+        break;
+    case SB_PAGEDOWN:
+        candidate = (SHORT)(value + record->pageDownStep);
+        break;
+    case SB_THUMBPOSITION:
+        candidate = record->upperPreset;
+        break;
+    case SB_THUMBTRACK:
+        candidate = record->lowerPreset;
+        break;
+    case SB_TOP:
+        candidate = record->maxValue;
+        break;
+    case SB_BOTTOM:
+        candidate = record->minValue;
+        break;
+    default:
+        candidate = value;
+        break;
     }
     if (candidate > record->maxValue) {
         record->status = SPIN_CUT_TO_MAX;

@@ -47,8 +47,7 @@ SHORT WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, SHORT s
         HookHandle = SetWindowsHook(WH_MSGFILTER, HookProcInstance);
     }
 
-    if (lstrcmpi(commandLine, "/s") == 0 || lstrcmpi(commandLine, "-s") == 0 ||
-        lstrcmpi(commandLine, "s") == 0) {
+    if (lstrcmpi(commandLine, "/s") == 0 || lstrcmpi(commandLine, "-s") == 0 || lstrcmpi(commandLine, "s") == 0) {
         exitCode = 0;
         if (CreateSaverWindow(instance, previous)) {
             while (GetMessage(&msg, 0, 0, 0)) {
@@ -87,8 +86,7 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
     wc.lpszClassName = SAVER_CLASS_NAME;
     if (!RegisterClass(&wc)) return 0;
     SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SAVER_CLASS_NAME, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                                 instance, 0);
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, 0);
     return SaverWindow ? 1 : 0;
 }
 

@@ -23,8 +23,10 @@ char StoredPassword[PASSWORD_BUFFER];
 WORD HelpOpened;
 char HelpFileName[] = "velkaris.help";
 char HelpFailureText[] = "Die Hilfe zum Bildschirmschoner kann nicht angezeigt werden.";
-char PasswordSaveFailureText[] = "Das Kennwort kann nicht in control.ini gespeichert werden.\n\n"
-                                 "Pr\xFC" "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
+char PasswordSaveFailureText[] =
+    "Das Kennwort kann nicht in control.ini gespeichert werden.\n\n"
+    "Pr\xFC"
+    "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
 
 static HWND OldPasswordField;
 static HWND NewPasswordField;
@@ -58,8 +60,8 @@ static void InitChangePassword(HWND dialog) {
     PostMessage(OldPasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
     PostMessage(NewPasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
     PostMessage(ConfirmPasswordField, EM_LIMITTEXT, PASSWORD_LIMIT, 0);
-    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", StoredPassword,
-                            sizeof StoredPassword, IniFileName);
+    GetPrivateProfileString(PasswordSectionName, PasswordKeyName, "", StoredPassword, sizeof StoredPassword,
+                            IniFileName);
     if (StoredPassword[0]) {
         EnableWindow(NewPasswordField, FALSE);
         EnableWindow(NewPasswordLabel, FALSE);

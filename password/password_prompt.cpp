@@ -38,8 +38,7 @@ BOOL CheckPasswordOnWake(HWND owner) {
 
 static void InitPasswordDialog(HWND dialog) {
     RECT r;
-    SendDlgItemMessage(dialog, IDC_PASSWORD_ICON, STM_SETICON,
-                       (WPARAM)LoadIcon(0, IDI_EXCLAMATION), 0);
+    SendDlgItemMessage(dialog, IDC_PASSWORD_ICON, STM_SETICON, (WPARAM)LoadIcon(0, IDI_EXCLAMATION), 0);
     SetWindowText(dialog, SaverTitle);
     GetWindowRect(dialog, &r);
     SHORT x = (SHORT)(GetSystemMetrics(SM_CXSCREEN) / 2) + (SHORT)((r.left - r.right) / 2);
@@ -94,8 +93,7 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_SYSCOMMAND:
-        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW)
-            return WrongPasswordBoxUp ? 0 : (BOOL)dialog;
+        if (wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW) return WrongPasswordBoxUp ? 0 : (BOOL)dialog;
         if (wParam == SC_CLOSE || wParam == SC_TASKLIST || wParam == SC_HOTKEY) return 1;
         return 0;
     }
@@ -109,8 +107,7 @@ BOOL DLGINVALIDPASSWORD(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         return (wParam == 0 && !WrongPasswordBoxEnded) ? 1 : 0;
     case WM_INITDIALOG:
         WrongPasswordBoxEnded = 0;
-        SendDlgItemMessage(box, IDC_PASSWORD_ICON, STM_SETICON,
-                           (WPARAM)LoadIcon(0, IDI_HAND), 0);
+        SendDlgItemMessage(box, IDC_PASSWORD_ICON, STM_SETICON, (WPARAM)LoadIcon(0, IDI_HAND), 0);
         ShowWindow(box, SW_SHOWNORMAL);
         SetWindowText(box, SaverTitle);
         return 1;

@@ -89,10 +89,9 @@ BOOL LineTo(HDC dc, SHORT x, SHORT y);
 SHORT FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 void InvertRect(HDC dc, const RECT* rect);
 
-BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx,
-            SHORT sy, DWORD rop);
-BOOL StretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx,
-                SHORT sy, SHORT swidth, SHORT sheight, DWORD rop);
+BOOL BitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy, DWORD rop);
+BOOL StretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy, SHORT swidth,
+                SHORT sheight, DWORD rop);
 SHORT SetStretchBltMode(HDC dc, SHORT mode);
 SHORT GetStretchBltMode(HDC dc);
 

@@ -14,8 +14,7 @@ struct InstanceDataRegistration {
 
 // Gives the globals of one source file of the system their initial values
 // at every fresh instance of the module.
-#define INSTANCE_DATA(init) \
-    static ::platform::InstanceDataRegistration instance_data_registration_##init(init)
+#define INSTANCE_DATA(init) static ::platform::InstanceDataRegistration instance_data_registration_##init(init)
 
 SHORT LoadString(HINSTANCE instance, UINT id, LPSTR buffer, SHORT capacity);
 

@@ -15,8 +15,8 @@ SHORT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCST
 // value is read without surrounding blanks and one pair of enclosing quotes.
 // A null key lists the section's key names, a null section the section
 // names, as NUL-separated names closed by a second NUL.
-SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                              SHORT size, LPCSTR fileName);
+SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size,
+                              LPCSTR fileName);
 
 // Sets the key to the value, adding the key, the section or the file as
 // needed and keeping the rest of the file as it was. A null value removes

@@ -59,12 +59,9 @@ void RegisterDialogResource(UINT id, const DIALOGRESOURCE* dialog);
 // style names of platform/user.h. Every control is a visible child window.
 #define CONTROL(text, id, className, style, x, y, cx, cy) \
     { (text), (id), (className), WS_CHILD | WS_VISIBLE | (style), (x), (y), (cx), (cy) }
-#define LTEXT(text, id, x, y, cx, cy, style) \
-    CONTROL(text, id, "STATIC", SS_LEFT | WS_GROUP | (style), x, y, cx, cy)
-#define CTEXT(text, id, x, y, cx, cy, style) \
-    CONTROL(text, id, "STATIC", SS_CENTER | WS_GROUP | (style), x, y, cx, cy)
-#define RTEXT(text, id, x, y, cx, cy, style) \
-    CONTROL(text, id, "STATIC", SS_RIGHT | WS_GROUP | (style), x, y, cx, cy)
+#define LTEXT(text, id, x, y, cx, cy, style) CONTROL(text, id, "STATIC", SS_LEFT | WS_GROUP | (style), x, y, cx, cy)
+#define CTEXT(text, id, x, y, cx, cy, style) CONTROL(text, id, "STATIC", SS_CENTER | WS_GROUP | (style), x, y, cx, cy)
+#define RTEXT(text, id, x, y, cx, cy, style) CONTROL(text, id, "STATIC", SS_RIGHT | WS_GROUP | (style), x, y, cx, cy)
 // A static control that shows an icon, which the dialog sets with STM_SETICON.
 #define ICON(id, x, y, cx, cy, style) CONTROL("", id, "STATIC", SS_ICON | (style), x, y, cx, cy)
 #define EDITTEXT(id, x, y, cx, cy, style) \
@@ -81,8 +78,7 @@ void RegisterDialogResource(UINT id, const DIALOGRESOURCE* dialog);
     CONTROL(text, id, "BUTTON", BS_RADIOBUTTON | WS_TABSTOP | (style), x, y, cx, cy)
 #define AUTORADIOBUTTON(text, id, x, y, cx, cy, style) \
     CONTROL(text, id, "BUTTON", BS_AUTORADIOBUTTON | WS_TABSTOP | (style), x, y, cx, cy)
-#define GROUPBOX(text, id, x, y, cx, cy, style) \
-    CONTROL(text, id, "BUTTON", BS_GROUPBOX | (style), x, y, cx, cy)
+#define GROUPBOX(text, id, x, y, cx, cy, style) CONTROL(text, id, "BUTTON", BS_GROUPBOX | (style), x, y, cx, cy)
 // The black and grey frames and rectangles are CONTROL statements of the
 // class "STATIC" with SS_BLACKFRAME, SS_GRAYFRAME and so on.
 

@@ -8,7 +8,7 @@
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
-typedef int16_t SHORT;      // the old "int"
+typedef int16_t SHORT;  // the old "int"
 typedef uint16_t UINT;
 typedef int16_t BOOL;
 typedef int32_t LONG;
@@ -62,8 +62,7 @@ struct LOGBRUSH {
 };
 
 inline constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-           (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
 inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c); }
 inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>(c >> 8); }

@@ -477,12 +477,10 @@ ATOM RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* windowClass);
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x,
-                    SHORT y, SHORT width, SHORT height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param);
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y,
-                  SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance,
-                  void* param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y, SHORT width,
+                    SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y, SHORT width, SHORT height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
@@ -589,8 +587,7 @@ BOOL CallMsgFilter(LPMSG message, SHORT code);
 // the procedure instance `dialogProc`; the value given to EndDialog, or -1
 // when the dialog could not be made.
 SHORT DialogBox(HINSTANCE instance, UINT templateId, HWND owner, FARPROC dialogProc);
-SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC dialogProc,
-                     LPARAM initParam);
+SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC dialogProc, LPARAM initParam);
 void EndDialog(HWND dialog, SHORT result);
 BOOL IsDialogMessage(HWND dialog, LPMSG message);
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -22,8 +22,7 @@ static const DLGITEMRESOURCE ConfigureItems[] = {
 };
 
 static const DIALOGRESOURCE ConfigureDialog = {
-    8, 16, 184, 94, CONFIG_DIALOG_STYLE, "Velkaris: Varo 1 Facettra", 8, "Arial",
-    DIALOG_ITEMS(ConfigureItems),
+    8, 16, 184, 94, CONFIG_DIALOG_STYLE, "Velkaris: Varo 1 Facettra", 8, "Arial", DIALOG_ITEMS(ConfigureItems),
 };
 
 static const DLGITEMRESOURCE AboutItems[] = {
@@ -35,7 +34,8 @@ static const DLGITEMRESOURCE AboutItems[] = {
     CTEXT("Version " VELKARIS_VERSION, IDC_STATIC, 8, 35, 232, 8, 0),
     CONTROL("", IDC_STATIC, "STATIC", SS_GRAYFRAME, 6, 44, 236, 118),
     LTEXT("Der Bildschirmschoner nimmt das Bild des Desktops mit einem von dreizehn "
-          "\xDC" "berg\xE4ngen fort und zeichnet dann Linien, Dreiecke, Rechtecke und "
+          "\xDC"
+          "berg\xE4ngen fort und zeichnet dann Linien, Dreiecke, Rechtecke und "
           "Ellipsen, jede viermal gespiegelt.",
           IDC_STATIC, 8, 46, 232, 26, 0),
     LTEXT("Zeitintervall: die Zeit in Millisekunden zwischen zwei Gruppen von Figuren. "
@@ -47,8 +47,7 @@ static const DLGITEMRESOURCE AboutItems[] = {
     LTEXT("Kennwortschutz: der Bildschirmschoner endet erst nach Eingabe des Kennworts, "
           "das f\xFCr alle Bildschirmschoner des Desktops gilt.",
           IDC_STATIC, 8, 108, 232, 18, 0),
-    LTEXT("\x84Setze Kennwort...\x93 speichert das Kennwort sofort, auch bei Abbruch.",
-          IDC_STATIC, 8, 126, 232, 10, 0),
+    LTEXT("\x84Setze Kennwort...\x93 speichert das Kennwort sofort, auch bei Abbruch.", IDC_STATIC, 8, 126, 232, 10, 0),
     LTEXT("Eine Taste, ein Mausklick oder eine Mausbewegung beendet den Bildschirmschoner; "
           "bei Kennwortschutz erst die Eingabe des Kennworts und die Eingabetaste.",
           IDC_STATIC, 8, 136, 232, 24, 0),
@@ -56,8 +55,7 @@ static const DLGITEMRESOURCE AboutItems[] = {
 };
 
 static const DIALOGRESOURCE AboutDialog = {
-    8, 16, 248, 188, CONFIG_DIALOG_STYLE, "VELKARIS - Information", 8, "Arial",
-    DIALOG_ITEMS(AboutItems),
+    8, 16, 248, 188, CONFIG_DIALOG_STYLE, "VELKARIS - Information", 8, "Arial", DIALOG_ITEMS(AboutItems),
 };
 
 void InstallConfigurationDialogs() {

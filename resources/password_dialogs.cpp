@@ -10,7 +10,9 @@
 
 static const DLGITEMRESOURCE PromptItems[] = {
     ICON(IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
-    LTEXT("Der Bildschirmschoner, den Sie verwenden, verf\xFC" "gt \xFC" "ber einen Kennwortschutz."
+    LTEXT("Der Bildschirmschoner, den Sie verwenden, verf\xFC"
+          "gt \xFC"
+          "ber einen Kennwortschutz."
           "\n\nGeben Sie bitte das Kennwort ein.",
           IDC_STATIC, 38, 4, 140, 40, 0),
     LTEXT("&Kennwort:", IDC_PASSWORD_LABEL, 14, 50, 50, 8, 0),
@@ -20,20 +22,19 @@ static const DLGITEMRESOURCE PromptItems[] = {
 };
 
 static const DIALOGRESOURCE PromptDialog = {
-    8, 16, 182, 84, SAVER_DIALOG_STYLE, "VELKARIS-Bildschirmschoner", 8, "Arial",
-    DIALOG_ITEMS(PromptItems),
+    8, 16, 182, 84, SAVER_DIALOG_STYLE, "VELKARIS-Bildschirmschoner", 8, "Arial", DIALOG_ITEMS(PromptItems),
 };
 
 static const DLGITEMRESOURCE WrongPasswordItems[] = {
     ICON(IDC_PASSWORD_ICON, 4, 4, 32, 32, 0),
-    LTEXT("Falsches Kennwort!\n\nPr\xFC" "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
+    LTEXT("Falsches Kennwort!\n\nPr\xFC"
+          "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
           IDC_STATIC, 38, 4, 140, 40, 0),
     DEFPUSHBUTTON("&OK", IDOK, 67, 52, 40, 14, 0),
 };
 
 static const DIALOGRESOURCE WrongPasswordDialog = {
-    8, 16, 174, 70, SAVER_DIALOG_STYLE, "VELKARIS-Bildschirmschoner", 8, "Arial",
-    DIALOG_ITEMS(WrongPasswordItems),
+    8, 16, 174, 70, SAVER_DIALOG_STYLE, "VELKARIS-Bildschirmschoner", 8, "Arial", DIALOG_ITEMS(WrongPasswordItems),
 };
 
 static const DLGITEMRESOURCE ChangePasswordItems[] = {
@@ -48,7 +49,15 @@ static const DLGITEMRESOURCE ChangePasswordItems[] = {
 };
 
 static const DIALOGRESOURCE ChangePasswordDialog = {
-    8, 16, 174, 78, SAVER_DIALOG_STYLE, "\xC4" "ndere Kennwort...", 8, "Arial",
+    8,
+    16,
+    174,
+    78,
+    SAVER_DIALOG_STYLE,
+    "\xC4"
+    "ndere Kennwort...",
+    8,
+    "Arial",
     DIALOG_ITEMS(ChangePasswordItems),
 };
 

@@ -9,14 +9,18 @@ static const STRINGRESOURCE StringTable[] = {
     {IDS_INI_FILE, "control.ini"},
     {IDS_PASSWORD_SECTION, "ScreenSaver"},
     {IDS_PASSWORD_KEY, "Password"},
-    {IDS_MISMATCH, "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\n"
-           "Versuchen Sie es erneut."},
-    {IDS_CHANGE_PASSWORD_CAPTION, "\xC4" "ndere Kennwort..."},
-    {IDS_WRONG_OLD_PASSWORD, "Das alte Kennwort stimmt nicht.\n\n"
-           "Pr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut."},
+    {IDS_MISMATCH,
+     "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC"
+     "berein.\n\n"
+     "Versuchen Sie es erneut."},
+    {IDS_CHANGE_PASSWORD_CAPTION,
+     "\xC4"
+     "ndere Kennwort..."},
+    {IDS_WRONG_OLD_PASSWORD,
+     "Das alte Kennwort stimmt nicht.\n\n"
+     "Pr\xFC"
+     "fen Sie die Eingabe und versuchen Sie es erneut."},
     {IDS_SAVER_SECTION, "Screen Saver.Velkaris Varo1 Fac"},
 };
 
-void InstallStringTable() {
-    RegisterStringTable(StringTable, sizeof StringTable / sizeof StringTable[0]);
-}
+void InstallStringTable() { RegisterStringTable(StringTable, sizeof StringTable / sizeof StringTable[0]); }

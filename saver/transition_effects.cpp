@@ -164,8 +164,7 @@ void ShrinkPicture(const RECT* client, HDC dc) {
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HBRUSH brush = CreateBrushIndirect(&HollowBrush);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
-    StretchBlt(dc, n, n, w - 2 * n - 1, h - 2 * n - 1, dc, n - 32, n - 32, w - 2 * n + 63,
-               h - 2 * n + 63, SRCCOPY);
+    StretchBlt(dc, n, n, w - 2 * n - 1, h - 2 * n - 1, dc, n - 32, n - 32, w - 2 * n + 63, h - 2 * n + 63, SRCCOPY);
     for (SHORT i = n - 32; i <= n - 1; i++) Rectangle(dc, i, i, w - i, h - i);
     SelectObject(dc, oldBrush);
     DeleteObject(brush);

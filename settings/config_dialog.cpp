@@ -15,8 +15,10 @@
 
 HWND SetPasswordButton;
 HWND ConfigOkButton;
-char SaveFailureText[] = "Die Einstellungen k\xF6nnen nicht in control.ini gespeichert werden.\n\n"
-                         "Pr\xFC" "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
+char SaveFailureText[] =
+    "Die Einstellungen k\xF6nnen nicht in control.ini gespeichert werden.\n\n"
+    "Pr\xFC"
+    "fen Sie, ob die Datei beschrieben werden kann, und versuchen Sie es erneut.";
 
 static void InitConfigDialogData(void) {
     SetPasswordButton = 0;

@@ -45,10 +45,8 @@ void LoadSaverTexts(void) {
     LoadString(AppInstance, IDS_PASSWORD_SECTION, PasswordSectionName, sizeof PasswordSectionName);
     LoadString(AppInstance, IDS_PASSWORD_KEY, PasswordKeyName, sizeof PasswordKeyName);
     LoadString(AppInstance, IDS_MISMATCH, MismatchText, sizeof MismatchText);
-    LoadString(AppInstance, IDS_CHANGE_PASSWORD_CAPTION, ChangePasswordCaption,
-               sizeof ChangePasswordCaption);
-    LoadString(AppInstance, IDS_WRONG_OLD_PASSWORD, WrongOldPasswordText,
-               sizeof WrongOldPasswordText);
+    LoadString(AppInstance, IDS_CHANGE_PASSWORD_CAPTION, ChangePasswordCaption, sizeof ChangePasswordCaption);
+    LoadString(AppInstance, IDS_WRONG_OLD_PASSWORD, WrongOldPasswordText, sizeof WrongOldPasswordText);
 }
 
 void ReadSaverSettings(void) {

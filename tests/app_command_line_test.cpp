@@ -41,7 +41,7 @@ TEST(HeadlessRun, FirstTickChoosesAndFillsBlackFiguresFollow) {
     auto trace = dir.path() / "run.trace";
     auto frame = dir.path() / "frame.png";
     ProcessResult r = RunVelkaris("--headless 640x480 --clock 1 --ticks 300 --config-dir " + dir.path().string() +
-                        " --trace " + trace.string() + " --frame " + frame.string() + " /s");
+                                  " --trace " + trace.string() + " --frame " + frame.string() + " /s");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto lines = Lines(testing_support::ReadFile(trace));
     ASSERT_GT(lines.size(), 10u);
@@ -56,13 +56,14 @@ TEST(HeadlessRun, FirstTickChoosesAndFillsBlackFiguresFollow) {
     EXPECT_EQ(first[0], "WritePrivateProfileString \"Screen Saver.Velkaris\" \"introType\" \"-1\" \"control.ini\"");
     EXPECT_TRUE(std::any_of(first.begin(), first.end(),
                             [](const std::string& l) { return l.rfind("FillRect 0 0 640 480 ", 0) == 0; }));
-    EXPECT_FALSE(std::any_of(first.begin(), first.end(),
-                             [](const std::string& l) { return l.rfind("CreatePen", 0) == 0; }));
+    EXPECT_FALSE(
+        std::any_of(first.begin(), first.end(), [](const std::string& l) { return l.rfind("CreatePen", 0) == 0; }));
     // The second tick draws figures: its first pen is the figure after the draw of 41.
     auto pen = std::find_if(tick2, lines.end(), [](const std::string& l) { return l.rfind("CreatePen", 0) == 0; });
     ASSERT_NE(pen, lines.end());
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("# tick ", 0) == 0; }),
-              300);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("# tick ", 0) == 0; }),
+        300);
     EXPECT_NE(testing_support::ReadFile(dir.path() / "control.ini").find("introType=-1"), std::string::npos);
     EXPECT_EQ(testing_support::ReadFile(frame).substr(1, 3), "PNG");
 
@@ -79,12 +80,13 @@ TEST(HeadlessRun, ReplayPaintsTheTraceOfARun) {
     auto desk = dir.path() / "black.ppm";
     testing_support::WriteFile(desk, "P6\n64 48\n255\n" + std::string(64 * 48 * 3, '\0'));
     testing_support::WriteFile(dir.path() / "control.ini", "[Screen Saver.Velkaris]\nintroType=-3\n");
-    ProcessResult r = RunVelkaris("--headless 64x48 --clock 7 --ticks 20 --desktop " + desk.string() + " --config-dir " +
-                        dir.path().string() + " --trace " + trace.string() + " --frame " +
-                        (dir.path() / "run.ppm").string() + " /s");
+    ProcessResult r = RunVelkaris("--headless 64x48 --clock 7 --ticks 20 --desktop " + desk.string() +
+                                  " --config-dir " + dir.path().string() + " --trace " + trace.string() + " --frame " +
+                                  (dir.path() / "run.ppm").string() + " /s");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    ProcessResult replay = RunVelkaris("--replay " + trace.string() + " --size 64x48 --fill 0x000000 --repeat 3 --frame " +
-                             (dir.path() / "replay.ppm").string());
+    ProcessResult replay =
+        RunVelkaris("--replay " + trace.string() + " --size 64x48 --fill 0x000000 --repeat 3 --frame " +
+                    (dir.path() / "replay.ppm").string());
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
     EXPECT_NE(replay.output.find("best replay"), std::string::npos);
     EXPECT_EQ(testing_support::ReadFile(dir.path() / "replay.ppm"), testing_support::ReadFile(dir.path() / "run.ppm"));
@@ -190,15 +192,16 @@ TEST(CommandLine, OutputsAreWrittenWholeOrNotAtAll) {
 
     // A disk that fills up: the file size limit makes every write past 4 KB fail.
     const std::string fullDisk = "trap \"\" XFSZ; ulimit -f 4;";
-    for (const std::string& outputs : {" --frame " + keep.string(), " --trace " + trace.string(),
-                                       " --frame " + (dir.path() / "new.ppm").string()}) {
+    for (const std::string& outputs :
+         {" --frame " + keep.string(), " --trace " + trace.string(), " --frame " + (dir.path() / "new.ppm").string()}) {
         SCOPED_TRACE(outputs);
         ProcessResult r = RunVelkaris("--headless 640x480 --ticks 50" + config + outputs + " /s", fullDisk);
         EXPECT_EQ(r.exitCode, 1) << r.output;
         ASSERT_EQ(Lines(r.output).size(), 1u) << r.output;
         EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
     }
-    ProcessResult replay = RunVelkaris("--replay " + empty.string() + " --size 640x480 --frame " + keep.string(), fullDisk);
+    ProcessResult replay =
+        RunVelkaris("--replay " + empty.string() + " --size 640x480 --frame " + keep.string(), fullDisk);
     EXPECT_EQ(replay.exitCode, 1) << replay.output;
     EXPECT_EQ(testing_support::ReadFile(keep), "the old picture");
     std::set<std::string> left;
@@ -239,8 +242,8 @@ TEST(CommandLine, AWriteThatMeetsAFileSizeLimitOrAFullDiskSaysWhy) {
             SCOPED_TRACE(std::string(reason) + ", " + option + " " + name);
             const std::string target = (out / name).string();
             // Every output of this run is larger than the limit's 10 KB.
-            ProcessResult r = RunVelkaris("--headless 640x480 --ticks 60 --clock 1 --config-dir " +
-                                              settings.string() + " " + option + " " + target + " /s",
+            ProcessResult r = RunVelkaris("--headless 640x480 --ticks 60 --clock 1 --config-dir " + settings.string() +
+                                              " " + option + " " + target + " /s",
                                           limit);
             EXPECT_EQ(r.exitCode, 1) << r.output;
             EXPECT_EQ(r.output, "velkaris: cannot write " + target + ": " + reason + "\n");
@@ -251,8 +254,8 @@ TEST(CommandLine, AWriteThatMeetsAFileSizeLimitOrAFullDiskSaysWhy) {
     std::string large;
     while (large.size() < 60000) large += "; kept as it is\n";
     testing_support::WriteFile(settings / "control.ini", large);
-    ProcessResult saver = RunVelkaris("--headless 64x48 --ticks 5 --config-dir " + settings.string() + " /s",
-                                      "ulimit -f 20;");
+    ProcessResult saver =
+        RunVelkaris("--headless 64x48 --ticks 5 --config-dir " + settings.string() + " /s", "ulimit -f 20;");
     EXPECT_EQ(saver.exitCode, 0) << saver.output;
     EXPECT_EQ(testing_support::ReadFile(settings / "control.ini"), large);
     std::set<std::string> left;
@@ -277,7 +280,8 @@ TEST(CommandLine, ReplayDumpsOnlyIntoTheDumpFolder) {
     EXPECT_EQ(testing_support::ReadFile(dumps / "one.ppm"), testing_support::ReadFile(dir.path() / "end.ppm"));
 
     const std::string outside = (dir.path() / "outside.ppm").string();
-    for (const std::string& line : {"Dump " + outside, std::string("Dump ../outside.ppm"), std::string("Dump .hidden.ppm")}) {
+    for (const std::string& line :
+         {"Dump " + outside, std::string("Dump ../outside.ppm"), std::string("Dump .hidden.ppm")}) {
         ProcessResult r = replay(line, " --dump-dir " + dumps.string());
         EXPECT_EQ(r.exitCode, 2) << line << "\n" << r.output;
         EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
@@ -295,8 +299,8 @@ TEST(CommandLine, AScreenLargerThanTheMemoryIsAClearError) {
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #else
     testing_support::TempDir dir;
-    ProcessResult r = RunVelkaris("--headless 8192x8192 --ticks 2 --config-dir " + dir.path().string() + " /s",
-                                  "ulimit -v 400000;");
+    ProcessResult r =
+        RunVelkaris("--headless 8192x8192 --ticks 2 --config-dir " + dir.path().string() + " /s", "ulimit -v 400000;");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_EQ(Lines(r.output), std::vector<std::string>{"velkaris: not enough memory for a 8192x8192 screen"});
 #endif
@@ -372,8 +376,9 @@ TEST(CommandLine, HelpTellsTheModesTheValuesAndTheEnvironment) {
 // A mistyped option is named, with the one meant when one is near; the old
 // desktop's preview form is told what stands for it here.
 TEST(CommandLine, MistypedOptionsAndThePreviewFormGetOneLine) {
-    const std::string preview = "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
-                                "window: --window-id XID (or --root)\n";
+    const std::string preview =
+        "velkaris: /p HWND is another desktop's preview; here a preview draws into an X "
+        "window: --window-id XID (or --root)\n";
     const std::pair<const char*, std::string> cases[] = {
         {"--headles 64x48 /s", "velkaris: unknown option --headles (did you mean --headless?)\n"},
         {"--recrod run.webp /s", "velkaris: unknown option --recrod (did you mean --record?)\n"},
@@ -413,9 +418,11 @@ TEST(CommandLine, AHeadlessConfigurationRunPlaysItsInputScript) {
 TEST(InputScript, TimesAndEvents) {
     using Kind = platform::InputEvent::Kind;
     std::string error;
-    auto script = ParseInputScript("  # comment\r\n\n200 key shift+Tab\n+100 click 10 20 right\n300 move 5 6\n"
-                                   "+0 type \xC3\xA4" "B\n+5 down 1 2 middle\n+5 up 1 2\n",
-                                   "s", error);
+    auto script = ParseInputScript(
+        "  # comment\r\n\n200 key shift+Tab\n+100 click 10 20 right\n300 move 5 6\n"
+        "+0 type \xC3\xA4"
+        "B\n+5 down 1 2 middle\n+5 up 1 2\n",
+        "s", error);
     ASSERT_TRUE(script) << error;
     struct Expected {
         uint32_t at;
@@ -424,12 +431,12 @@ TEST(InputScript, TimesAndEvents) {
         char character;
         int button;
     } expected[] = {
-        {200, Kind::KeyDown, VK_TAB, '\t', 0},   {200, Kind::KeyUp, VK_TAB, 0, 0},
-        {300, Kind::ButtonDown, 0, 0, 1},         {300, Kind::ButtonUp, 0, 0, 1},
-        {300, Kind::MouseMove, 0, 0, 0},          {300, Kind::KeyDown, 0xBA, '\xE4', 0},
-        {300, Kind::KeyUp, 0xBA, 0, 0},           {300, Kind::KeyDown, VK_SHIFT, 0, 0},
-        {300, Kind::KeyDown, 'B', 'B', 0},        {300, Kind::KeyUp, 'B', 0, 0},
-        {300, Kind::KeyUp, VK_SHIFT, 0, 0},       {305, Kind::ButtonDown, 0, 0, 2},
+        {200, Kind::KeyDown, VK_TAB, '\t', 0}, {200, Kind::KeyUp, VK_TAB, 0, 0},
+        {300, Kind::ButtonDown, 0, 0, 1},      {300, Kind::ButtonUp, 0, 0, 1},
+        {300, Kind::MouseMove, 0, 0, 0},       {300, Kind::KeyDown, 0xBA, '\xE4', 0},
+        {300, Kind::KeyUp, 0xBA, 0, 0},        {300, Kind::KeyDown, VK_SHIFT, 0, 0},
+        {300, Kind::KeyDown, 'B', 'B', 0},     {300, Kind::KeyUp, 'B', 0, 0},
+        {300, Kind::KeyUp, VK_SHIFT, 0, 0},    {305, Kind::ButtonDown, 0, 0, 2},
         {310, Kind::ButtonUp, 0, 0, 0},
     };
     ASSERT_EQ(script->size(), std::size(expected));
@@ -452,9 +459,11 @@ TEST(InputScript, TimesAndEvents) {
 TEST(InputScript, CommentsAfterEventsAndAByteOrderMark) {
     using Kind = platform::InputEvent::Kind;
     std::string error;
-    auto script = ParseInputScript("\xEF\xBB\xBF" "100 key Tab # to the count\n+5 type C#\t# a note\n"
-                                   "+5 click 1 2 right # right\n",
-                                   "s", error);
+    auto script = ParseInputScript(
+        "\xEF\xBB\xBF"
+        "100 key Tab # to the count\n+5 type C#\t# a note\n"
+        "+5 click 1 2 right # right\n",
+        "s", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(script->size(), 2u + 6u + 2u);
     EXPECT_EQ((*script)[0].event.virtualKey, VK_TAB);
@@ -524,15 +533,21 @@ TEST(CommandLine, BadInputScriptsAreToldWithTheirLine) {
          ":1: the time +99999999999999999999999 after 0 is past the latest a script can have, 2147483647 ms"},
         {"0 move 10 -2147483648\n", ":1: move: X and Y are from -32768 to 32767"},
         {"0 click 32768 0\n", ":1: click: X and Y are from -32768 to 32767"},
-        {"0 move 1 2 # at the corner\n+1 key Tab # and on\n+1 key \x1b[2J\n",
-         ":3: unknown key \"\\x1B[2J\""},
-        {"\xEF\xBB\xBF" "0 pr\x01" "ess\n", ":1: unknown event \"pr\\x01" "ess\""},
-        {"0 key \xC2\x9B" "1m\n", ":1: unknown key \"\\u009B" "1m\""},
+        {"0 move 1 2 # at the corner\n+1 key Tab # and on\n+1 key \x1b[2J\n", ":3: unknown key \"\\x1B[2J\""},
+        {"\xEF\xBB\xBF"
+         "0 pr\x01"
+         "ess\n",
+         ":1: unknown event \"pr\\x01"
+         "ess\""},
+        {"0 key \xC2\x9B"
+         "1m\n",
+         ":1: unknown key \"\\u009B"
+         "1m\""},
     };
     for (const auto& [text, expected] : cases) {
         testing_support::WriteFile(script, text);
-        ProcessResult r = RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " --input " +
-                                      script.string() + " /c");
+        ProcessResult r =
+            RunVelkaris("--headless 64x48 --config-dir " + dir.path().string() + " --input " + script.string() + " /c");
         EXPECT_EQ(r.exitCode, 2) << text;
         EXPECT_EQ(Lines(r.output).size(), 1u) << r.output;
         EXPECT_NE(r.output.find(script.string() + expected), std::string::npos) << r.output;

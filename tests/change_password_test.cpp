@@ -132,7 +132,9 @@ TEST_P(WrongOldPasswordTest, IsRefusedWithTheBoxAndNothingChanges) {
     ThenCancelAll();
     EXPECT_EQ(RunWinMain("/c"), 1);
     EXPECT_EQ(caption, "\xC4ndere Kennwort...");
-    EXPECT_EQ(text, "Das alte Kennwort stimmt nicht.\n\nPr\xFC" "fen Sie die Eingabe und versuchen Sie es erneut.");
+    EXPECT_EQ(text,
+              "Das alte Kennwort stimmt nicht.\n\nPr\xFC"
+              "fen Sie die Eingabe und versuchen Sie es erneut.");
     EXPECT_EQ(Ini(), before);
 }
 
@@ -166,7 +168,9 @@ TEST_F(ChangePasswordTest, APasswordIsChangedAndAMismatchKeepsTheOldField) {
     host().when(Up(IDD_CONFIGURE), [&] { host().pressKey(VK_RETURN); });
     EXPECT_EQ(RunWinMain("/c"), 1);
     EXPECT_EQ(caption, "\xC4ndere Kennwort...");
-    EXPECT_EQ(text, "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\nVersuchen Sie es erneut.");
+    EXPECT_EQ(text,
+              "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC"
+              "berein.\n\nVersuchen Sie es erneut.");
     EXPECT_EQ(StoredNow(), Stored("NEU"));
 }
 
@@ -270,8 +274,8 @@ TEST_P(FailedHelpTest, ShowsTheBox) {
     const auto broken = dir_.path() / "help";
     std::filesystem::create_directories(broken);
     testing_support::WriteFile(broken / "velkaris.help", "@topic 9000 Kennwort\nText\n@see 0\n");
-    const std::string told =
-        "velkaris: " + (broken / "velkaris.help").string() + ": line 3: @see needs context numbers from 1 up, not \"0\"\n";
+    const std::string told = "velkaris: " + (broken / "velkaris.help").string() +
+                             ": line 3: @see needs context numbers from 1 up, not \"0\"\n";
     if (!parses) helpEngine().setFolders({broken});
     std::string caption, text, said;
     OpenChangePassword(true);

@@ -43,14 +43,16 @@ TEST_P(TypedValuesTest, AreStoredAsBounded) {
     host().when(Up(IDD_CONFIGURE), [&] {
         // The interval field has the focus with its text selected.
         EXPECT_TRUE(Focused(IDD_CONFIGURE, IDC_SPEED_EDIT));
-        if (*c.speed) host().typeText(c.speed); else host().pressKey(VK_DELETE);
+        if (*c.speed) host().typeText(c.speed);
+        else host().pressKey(VK_DELETE);
         host().pressKey(VK_TAB);
-        if (*c.figures) host().typeText(c.figures); else host().pressKey(VK_DELETE);
+        if (*c.figures) host().typeText(c.figures);
+        else host().pressKey(VK_DELETE);
         host().pressKey(VK_RETURN);
     });
     EXPECT_EQ(RunWinMain("/c"), 1);
-    EXPECT_EQ(Ini(), other + "[" + kSection + "]\r\nSpeed=" + c.storedSpeed + "\r\nusedObjects=" +
-                         c.storedFigures + "\r\nPWProtected=0\r\n");
+    EXPECT_EQ(Ini(), other + "[" + kSection + "]\r\nSpeed=" + c.storedSpeed + "\r\nusedObjects=" + c.storedFigures +
+                         "\r\nPWProtected=0\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(ConfigDialog, TypedValuesTest, testing::ValuesIn(kTypedCases), testing_support::ByName());
@@ -252,8 +254,11 @@ struct FormCase {
 
 // The owned forms belong to the active window; the others to none.
 const FormCase kFormCases[] = {
-    {"slash c", "/c", true}, {"dash capital C", "-C", true},  {"c", "c", true},
-    {"none", "", false},     {"with a window handle", "/c:1234", false},
+    {"slash c", "/c", true},
+    {"dash capital C", "-C", true},
+    {"c", "c", true},
+    {"none", "", false},
+    {"with a window handle", "/c:1234", false},
 };
 
 class FormTest : public ConfigDialogTest, public testing::WithParamInterface<FormCase> {};

@@ -108,7 +108,8 @@ protected:
         const std::string typed = "0 type 120\n+50 key Tab\n+50 type 8\n";
         const std::string retyped = "+50 key shift+Tab\n+50 type 7\n";
         testing_support::WriteFile(dir_.path() / "ok", typed + "+50 key Return\n");
-        testing_support::WriteFile(dir_.path() / "ok-box-closed-retyped", typed + "+50 key Return\n+50 key Return\n" + retyped);
+        testing_support::WriteFile(dir_.path() / "ok-box-closed-retyped",
+                                   typed + "+50 key Return\n+50 key Return\n" + retyped);
         testing_support::WriteFile(dir_.path() / "typed", typed);
         testing_support::WriteFile(dir_.path() / "retyped", typed + retyped);
         testing_support::GiveToOrdinaryUser(dir_.path());
@@ -119,8 +120,7 @@ protected:
     std::string Run(const std::string& script, const std::string& frame, const std::string& before = "") {
         const std::string command = before + testing_support::AsOrdinaryUser() + VELKARIS_BINARY +
                                     " --headless 640x480 --config-dir " + settings_.string() + " --input " +
-                                    (dir_.path() / script).string() + " --frame " + (out_ / frame).string() +
-                                    " /c";
+                                    (dir_.path() / script).string() + " --frame " + (out_ / frame).string() + " /c";
         const ProcessResult r = testing_support::RunShell(command);
         EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.output;
         EXPECT_EQ(r.output, "") << command;
@@ -173,8 +173,8 @@ TEST_F(SaveFailureRunTest, WhateverKeepsTheFileFromBeingWrittenTheBoxShowsAndThe
     std::optional<platform::gdi::Surface> box;
     for (const Cause& c : causes) {
         SCOPED_TRACE(c.what);
-        const std::string prepare = c.prepare.empty() ? "" : testing_support::AsOrdinaryUser() + "sh -c '" +
-                                                              c.prepare + "';";
+        const std::string prepare =
+            c.prepare.empty() ? "" : testing_support::AsOrdinaryUser() + "sh -c '" + c.prepare + "';";
         const std::string before = prepare + c.before;
         // The full disk is a mount of the program's own, for its run only.
         const int lock = c.locked ? HoldTheLock() : -1;

@@ -102,9 +102,8 @@ TEST_F(FiguresTest, SecondBatchHoldsTheEllipseOfTheExample) {
     EXPECT_EQ(ellipses[3], "Ellipse 369 200 512 206");
     // red 18, green 77, blue 200, width 3
     auto pens = Calls("CreatePen");
-    EXPECT_TRUE(std::any_of(pens.begin(), pens.end(), [](const std::string& p) {
-        return p.rfind("CreatePen 0 3 0x00C84D12 ->", 0) == 0;
-    }));
+    EXPECT_TRUE(std::any_of(pens.begin(), pens.end(),
+                            [](const std::string& p) { return p.rfind("CreatePen 0 3 0x00C84D12 ->", 0) == 0; }));
     // Each rectangle or ellipse is drawn with a hollow brush, deleted after use.
     EXPECT_EQ(Calls("CreateBrushIndirect").size(), Calls("CreateBrushIndirect 1 0x00000000 4").size());
 }
@@ -137,15 +136,13 @@ TEST_P(ClearTest, ComesAtTheStartOfTheBatchAfterTheLimit) {
         // The clear comes right after the batch's GetDC, its own figures
         // follow it, and the count is the number of figures since then.
         const auto& lines = TraceLines();
-        auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
-            return l.rfind("FillRect", 0) == 0;
-        });
+        auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                 [](const std::string& l) { return l.rfind("FillRect", 0) == 0; });
         ASSERT_NE(last, lines.rend());
         EXPECT_EQ((last + 1)->rfind("GetStockObject 4 ->", 0), 0u);
         EXPECT_EQ(*(last + 2), "GetDC");
-        int figuresAfter = static_cast<int>(std::count_if(lines.rbegin(), last, [](const std::string& l) {
-            return l.rfind("CreatePen", 0) == 0;
-        }));
+        int figuresAfter = static_cast<int>(
+            std::count_if(lines.rbegin(), last, [](const std::string& l) { return l.rfind("CreatePen", 0) == 0; }));
         EXPECT_EQ(FigureCount, figuresAfter);
         EXPECT_GE(FigureCount, 1);
         EXPECT_LE(FigureCount, 5);

@@ -177,9 +177,9 @@ TEST(FileSystem, OnlyTheNewFilesOfAKilledWriterAreCleared) {
         WriteFile(dir.path() / name, "x");
     fs::create_directory(dir.path() / ".control.ini.zz99ZZ");
     platform::RemoveLeftovers(dir.path() / "control.ini");
-    EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"control.ini", ".control.ini.lock", ".control.ini.ab12C",
-                                                        ".other.ini.ab12CD", "control.ini.ab12CD",
-                                                        ".control.ini.zz99ZZ"}));
+    EXPECT_EQ(Names(dir.path()),
+              (std::set<std::string>{"control.ini", ".control.ini.lock", ".control.ini.ab12C", ".other.ini.ab12CD",
+                                     "control.ini.ab12CD", ".control.ini.zz99ZZ"}));
 }
 
 TEST(FileSystem, TheSettingsStoreMakesItsFolderAndKeepsItsLock) {

@@ -20,10 +20,10 @@ namespace {
 using platform::gdi::ApplyRop3;
 using platform::gdi::BlitWithin;
 using platform::gdi::Box;
-using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
 using platform::gdi::HalftoneTaps;
 using platform::gdi::Pixel;
+using platform::gdi::RasterBrush;
 using platform::gdi::StretchBlitWithin;
 using platform::gdi::StretchTaps;
 using platform::gdi::Surface;
@@ -132,10 +132,10 @@ TEST(BitBlt, HollowBrushDropsThePatternSteps) {
     Surface s(4, 2, 0xAAAAAA);
     for (int x = 0; x < 4; ++x) s.set(x, 1, 0xCCCCCC);
     Canvas c(s, Box{0, 0, 4, 2});
-    BlitWithin(c, 0, 0, 1, 1, 0, 1, kPatCopy, kHollowBrush);      // pattern only: nothing
-    BlitWithin(c, 1, 0, 1, 1, 1, 1, kMergeCopy, kHollowBrush);    // S & P: a plain copy
-    BlitWithin(c, 2, 0, 1, 1, 2, 1, 0x00020C89, kHollowBrush);    // D & ~(P | S): S & D
-    BlitWithin(c, 3, 0, 1, 1, 3, 1, 0x00550009, kHollowBrush);    // no pattern: as ever
+    BlitWithin(c, 0, 0, 1, 1, 0, 1, kPatCopy, kHollowBrush);    // pattern only: nothing
+    BlitWithin(c, 1, 0, 1, 1, 1, 1, kMergeCopy, kHollowBrush);  // S & P: a plain copy
+    BlitWithin(c, 2, 0, 1, 1, 2, 1, 0x00020C89, kHollowBrush);  // D & ~(P | S): S & D
+    BlitWithin(c, 3, 0, 1, 1, 3, 1, 0x00550009, kHollowBrush);  // no pattern: as ever
     EXPECT_EQ(s.at(0, 0), 0xAAAAAAu);
     EXPECT_EQ(s.at(1, 0), 0xCCCCCCu);
     EXPECT_EQ(s.at(2, 0), 0x888888u);
@@ -174,7 +174,7 @@ TEST(BitBlt, OperationsInPassesMatchTheReference) {
         Surface s = Ramp(16, 12);
         Canvas c(s, Box{0, 0, 16, 12});
         const RasterBrush brush = k.hatch < 0 ? RasterBrush{BS_SOLID, 0, 0x5A5A5A, 0xFFFFFF}
-                                            : RasterBrush{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF};
+                                              : RasterBrush{BS_HATCHED, k.hatch, 0x5A5A5A, 0xFFFFFF};
         BlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.rop, brush);
         for (const Probe& p : k.probes)
             EXPECT_EQ(s.at(p.x, p.y), p.want) << std::hex << "rop " << k.rop << std::dec << " at " << p.x << "," << p.y;
@@ -239,10 +239,10 @@ std::vector<std::pair<int, int>> Runs(int x, int w, int sx, int sw, int limit = 
 TEST(StretchAxis, ShrinkingSplitsTheSourceAtRoundedBounds) {
     using R = std::vector<std::pair<int, int>>;
     EXPECT_EQ(Runs(0, 3, 10, 7), (R{{10, 11}, {12, 14}, {15, 16}}));
-    EXPECT_EQ(Runs(0, 2, 10, 3), (R{{10, 11}, {12, 12}}));               // 1.5 rounds up
-    EXPECT_EQ(Runs(0, 1, 10, 5), (R{{10, 13}}));                         // one pixel: the last is left out
-    EXPECT_EQ(Runs(0, -1, 10, 5), (R{{10, 14}}));                        // but not when mirrored
-    EXPECT_EQ(Runs(20, -3, 10, 7), (R{{15, 16}, {12, 14}, {10, 11}}));   // dest 18, 19, 20
+    EXPECT_EQ(Runs(0, 2, 10, 3), (R{{10, 11}, {12, 12}}));              // 1.5 rounds up
+    EXPECT_EQ(Runs(0, 1, 10, 5), (R{{10, 13}}));                        // one pixel: the last is left out
+    EXPECT_EQ(Runs(0, -1, 10, 5), (R{{10, 14}}));                       // but not when mirrored
+    EXPECT_EQ(Runs(20, -3, 10, 7), (R{{15, 16}, {12, 14}, {10, 11}}));  // dest 18, 19, 20
     EXPECT_EQ(Runs(0, 3, 16, -7), (R{{16, 15}, {14, 12}, {11, 10}}));
 }
 

@@ -36,9 +36,11 @@ TEST(DirtyBoxes, HandsOutTheChangedTilesAsFewBoxes) {
         {"two in a tile make one", {{1, 1, 2, 2}, {10, 12, 12, 14}}, {{0, 0, 16, 16}}},
         {"a box across tiles is one box", {{5, 5, 60, 40}}, {{0, 0, 64, 48}}},
         {"tiles apart stay apart", {{0, 0, 4, 4}, {40, 0, 44, 4}}, {{0, 0, 16, 16}, {32, 0, 48, 16}}},
-        {"a tile below of other columns starts a box", {{0, 0, 4, 4}, {0, 16, 20, 20}},
+        {"a tile below of other columns starts a box",
+         {{0, 0, 4, 4}, {0, 16, 20, 20}},
          {{0, 0, 16, 16}, {0, 16, 32, 32}}},
-        {"rows of the same columns make one box, a gap ends it", {{16, 0, 20, 40}, {16, 70, 20, 71}},
+        {"rows of the same columns make one box, a gap ends it",
+         {{16, 0, 20, 40}, {16, 70, 20, 71}},
          {{16, 0, 32, 48}, {16, 64, 32, 80}}},
         {"a run across a word of marks", {{1000, 0, 1100, 1}}, {{992, 0, 1104, 16}}, {0, 0, 2000, 100}},
         {"a part left of or above the corner is dropped", {{-5, -5, 3, 3}}, {{0, 0, 16, 16}}},
@@ -59,8 +61,7 @@ TEST(DirtyBoxes, SpansMarkTheirTilesAndAMovedCopyLandsInTheTilesItCovers) {
     gdi::DirtyBoxes d;
     for (int y = 0; y < 40; ++y) d.addSpan(y, 30, 34);  // tiles 1 and 2 of rows 0 to 2
     d.addSpan(5, 100, 101);
-    EXPECT_EQ(d.boxes(gdi::Box{0, 0, 200, 200}),
-              (std::vector<gdi::Box>{{16, 0, 48, 48}, {96, 0, 112, 16}}));
+    EXPECT_EQ(d.boxes(gdi::Box{0, 0, 200, 200}), (std::vector<gdi::Box>{{16, 0, 48, 48}, {96, 0, 112, 16}}));
     d.clear();
     d.addSpan(5, 30, 34);  // again after a clear
     EXPECT_EQ(d.boxes(gdi::Box{0, 0, 200, 200}), (std::vector<gdi::Box>{{16, 0, 48, 16}}));

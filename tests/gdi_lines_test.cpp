@@ -22,9 +22,9 @@ namespace {
 using platform::gdi::Box;
 using platform::gdi::Canvas;
 using platform::gdi::DrawPolyline;
-using platform::gdi::RasterPen;
 using platform::gdi::Pixel;
 using platform::gdi::Point32;
+using platform::gdi::RasterPen;
 using platform::gdi::RoundPen;
 using platform::gdi::Surface;
 
@@ -149,15 +149,13 @@ std::vector<std::string> Picture(const PixelSet& set, int x0, int y0, int x1, in
 
 TEST(WidePen, ZeroLengthDrawsTheDotOfItsWidth) {
     using Rows = std::vector<std::string>;
-    EXPECT_EQ(Picture(Draw(2, {{10, 10}, {10, 10}}), 8, 8, 11, 11),
-              (Rows{"....", ".##.", ".##.", "...."}));
+    EXPECT_EQ(Picture(Draw(2, {{10, 10}, {10, 10}}), 8, 8, 11, 11), (Rows{"....", ".##.", ".##.", "...."}));
     EXPECT_EQ(Picture(Draw(3, {{10, 10}, {10, 10}}), 8, 8, 12, 12),
               (Rows{".....", "..#..", ".###.", "..#..", "....."}));
-    EXPECT_EQ(Picture(Draw(4, {{10, 10}, {10, 10}}), 8, 8, 11, 11),
-              (Rows{".##.", "####", "####", ".##."}));
+    EXPECT_EQ(Picture(Draw(4, {{10, 10}, {10, 10}}), 8, 8, 11, 11), (Rows{".##.", "####", "####", ".##."}));
     EXPECT_EQ(Picture(Draw(9, {{10, 10}, {10, 10}}), 6, 6, 14, 14),
-              (Rows{"...###...", ".#######.", ".#######.", "#########", "#########", "#########",
-                    ".#######.", ".#######.", "...###..."}));
+              (Rows{"...###...", ".#######.", ".#######.", "#########", "#########", "#########", ".#######.",
+                    ".#######.", "...###..."}));
 }
 
 TEST(WidePen, SegmentIsADotAtEachEndJoinedByTheBody) {
@@ -165,8 +163,7 @@ TEST(WidePen, SegmentIsADotAtEachEndJoinedByTheBody) {
     EXPECT_EQ(Picture(Draw(3, {{10, 10}, {16, 10}}), 8, 8, 18, 12),
               (Rows{"...........", "..#######..", ".#########.", "..#######..", "..........."}));
     EXPECT_EQ(Picture(Draw(2, {{4, 4}, {8, 8}}), 2, 2, 9, 9),
-              (Rows{"........", ".##.....", ".###....", ".####...", "..####..", "...####.", "....###.",
-                    "........"}));
+              (Rows{"........", ".##.....", ".###....", ".####...", "..####..", "...####.", "....###.", "........"}));
 }
 
 TEST(WidePen, BodyCornersRoundOutwardOnThePositiveXSide) {
@@ -175,13 +172,13 @@ TEST(WidePen, BodyCornersRoundOutwardOnThePositiveXSide) {
         int dx, dy;
         RoundPen::Offsets expected;
     } cases[] = {
-        {2, 69, 140, {1, -1, -1, 0}},      // perpendicular (0.90, -0.44)
-        {2, -32, 276, {1, 1, -1, 0}},      // (0.99, 0.12)
-        {3, 17, 159, {2, -1, -1, 0}},      // (1.49, -0.16)
-        {5, 150, 200, {3, -2, -2, 2}},     // exactly (2, -1.5): one more, and halves away from zero
-        {10, 150, 200, {5, -4, -4, 3}},    // exactly (4, -3)
-        {5, 200, 150, {2, -3, -2, 2}},     // exactly (1.5, -2)
-        {25, -56, -192, {13, -4, -12, 4}}, // exactly (12, -3.5)
+        {2, 69, 140, {1, -1, -1, 0}},       // perpendicular (0.90, -0.44)
+        {2, -32, 276, {1, 1, -1, 0}},       // (0.99, 0.12)
+        {3, 17, 159, {2, -1, -1, 0}},       // (1.49, -0.16)
+        {5, 150, 200, {3, -2, -2, 2}},      // exactly (2, -1.5): one more, and halves away from zero
+        {10, 150, 200, {5, -4, -4, 3}},     // exactly (4, -3)
+        {5, 200, 150, {2, -3, -2, 2}},      // exactly (1.5, -2)
+        {25, -56, -192, {13, -4, -12, 4}},  // exactly (12, -3.5)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " " << c.dx << "," << c.dy);
@@ -194,14 +191,13 @@ TEST(WidePen, BodyCornersRoundOutwardOnThePositiveXSide) {
 }
 
 TEST(WidePen, ClosedTriangleAndReversedSegmentCoverTheSamePixels) {
-    EXPECT_EQ(Draw(5, {{3, 4}, {27, 9}, {12, 28}, {3, 4}}),
-              [] {
-                  PixelSet all;
-                  for (auto p : Draw(5, {{3, 4}, {27, 9}})) all.insert(p);
-                  for (auto p : Draw(5, {{27, 9}, {12, 28}})) all.insert(p);
-                  for (auto p : Draw(5, {{12, 28}, {3, 4}})) all.insert(p);
-                  return all;
-              }());
+    EXPECT_EQ(Draw(5, {{3, 4}, {27, 9}, {12, 28}, {3, 4}}), [] {
+        PixelSet all;
+        for (auto p : Draw(5, {{3, 4}, {27, 9}})) all.insert(p);
+        for (auto p : Draw(5, {{27, 9}, {12, 28}})) all.insert(p);
+        for (auto p : Draw(5, {{12, 28}, {3, 4}})) all.insert(p);
+        return all;
+    }());
     EXPECT_EQ(Draw(4, {{3, 5}, {28, 17}}), Draw(4, {{28, 17}, {3, 5}}));
 }
 
@@ -240,9 +236,9 @@ TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
         const auto top = Draw(width, {{lo, 0}, {hi, 0}});
         EXPECT_EQ(top.count({0, 0}) + top.count({31, 0}), 2u);
         // With the clip inside the surface, nothing around it changes.
-        for (const std::vector<Point32>& points : {std::vector<Point32>{{lo, lo}, {hi, hi}},
-                                                  std::vector<Point32>{{hi, 32 - hi}, {32 - hi, hi}},
-                                                  std::vector<Point32>{{lo, 16}, {hi, 16}}}) {
+        for (const std::vector<Point32>& points :
+             {std::vector<Point32>{{lo, lo}, {hi, hi}}, std::vector<Point32>{{hi, 32 - hi}, {32 - hi, hi}},
+              std::vector<Point32>{{lo, 16}, {hi, 16}}}) {
             Surface s(32, 32, kWhite);
             const Box clip{4, 4, 28, 28};
             Canvas canvas(s, clip);
@@ -254,8 +250,6 @@ TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
     }
 }
 
-TEST(WidePen, NegativeWidthsDrawAsTheirSize) {
-    EXPECT_EQ(Draw(-3, {{4, 4}, {20, 9}}), Draw(3, {{4, 4}, {20, 9}}));
-}
+TEST(WidePen, NegativeWidthsDrawAsTheirSize) { EXPECT_EQ(Draw(-3, {{4, 4}, {20, 9}}), Draw(3, {{4, 4}, {20, 9}})); }
 
 }  // namespace

@@ -51,9 +51,9 @@ TEST_P(OraclePicture, EveryPixelMatches) {
 TEST(OraclePictures, EveryAreaHasPictures) {
     auto names = OracleTraces();
     for (const char* area : {"lines/", "shapes/", "blit/", "mapping/", "spin_arrows/"})
-        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                                [&](const std::string& n) { return n.rfind(area, 0) == 0; }))
-            << area;
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+            return n.rfind(area, 0) == 0;
+        })) << area;
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, OraclePicture, testing::ValuesIn(OracleTraces()),

@@ -16,11 +16,11 @@
 namespace {
 
 using platform::gdi::Box;
-using platform::gdi::RasterBrush;
 using platform::gdi::Canvas;
-using platform::gdi::RasterPen;
 using platform::gdi::Pixel;
 using platform::gdi::Point32;
+using platform::gdi::RasterBrush;
+using platform::gdi::RasterPen;
 using platform::gdi::Surface;
 
 constexpr Pixel kWhite = 0xFFFFFF;
@@ -57,10 +57,8 @@ Drawn DrawShape(Shape shape, Box box, RasterPen pen, const RasterBrush& brush = 
     Surface s(size, size, kWhite);
     Canvas canvas(s, Box{0, 0, size, size});
     pen.color = kInk;
-    if (shape == Shape::Rectangle)
-        platform::gdi::DrawRectangle(canvas, pen, brush, box);
-    else
-        platform::gdi::DrawEllipse(canvas, pen, brush, box);
+    if (shape == Shape::Rectangle) platform::gdi::DrawRectangle(canvas, pen, brush, box);
+    else platform::gdi::DrawEllipse(canvas, pen, brush, box);
     return Drawn{Painted(s, kInk), Painted(s, kFill)};
 }
 
@@ -114,8 +112,8 @@ TEST(HatchedBrush, FillsAndPatternCopiesLayTheReferenceTilesFromTheDeviceOrigin)
         Surface filled(24, 24, kUntouched), copied(24, 24, kUntouched);
         Canvas fillCanvas(filled, Box{0, 0, 24, 24}), copyCanvas(copied, Box{0, 0, 24, 24});
         platform::gdi::FillBox(fillCanvas, brush, area);
-        platform::gdi::BlitWithin(copyCanvas, area.left, area.top, area.width(), area.height(), 0, 0,
-                                  0x00F00021, brush);  // PATCOPY
+        platform::gdi::BlitWithin(copyCanvas, area.left, area.top, area.width(), area.height(), 0, 0, 0x00F00021,
+                                  brush);  // PATCOPY
         for (int y = 0; y < 24; ++y)
             for (int x = 0; x < 24; ++x) {
                 const bool line = hatch > HS_DIAGCROSS || kHatchTiles[hatch][y & 7][x & 7] == '#';
@@ -153,8 +151,7 @@ TEST(Rectangle, WidePenCentresOnTheOutlineWithRoundCorners) {
     const Drawn d = DrawShape(Shape::Rectangle, Box{10, 10, 30, 25}, RasterPen{PS_SOLID, 5}, kHollow);
     PixelSet expected = BoxPixels(8, 8, 32, 27);
     for (const auto& p : BoxPixels(13, 13, 27, 22)) expected.erase(p);
-    for (auto corner : {std::pair{8, 8}, std::pair{31, 8}, std::pair{8, 26}, std::pair{31, 26}})
-        expected.erase(corner);
+    for (auto corner : {std::pair{8, 8}, std::pair{31, 8}, std::pair{8, 26}, std::pair{31, 26}}) expected.erase(corner);
     EXPECT_EQ(d.pen, expected);
 }
 
@@ -188,15 +185,15 @@ TEST(Ellipse, SmallEllipsesAsTheReferenceDrawsThem) {
     // 3 x 3 is a plus; 5 x 5 a square without its corners; 6 x 6 has its
     // corner pixels moved one in.
     const RasterPen pen{PS_SOLID, 1};
-    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 4, 4}, pen).pen,
-              (PixelSet{{2, 1}, {1, 2}, {3, 2}, {2, 3}}));
+    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 4, 4}, pen).pen, (PixelSet{{2, 1}, {1, 2}, {3, 2}, {2, 3}}));
     EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 4, 4}, pen).brush, (PixelSet{{2, 2}}));
     PixelSet five = BoxPixels(1, 1, 6, 6);
     for (const auto& p : BoxPixels(2, 2, 5, 5)) five.erase(p);
     for (auto c : {std::pair{1, 1}, std::pair{5, 1}, std::pair{1, 5}, std::pair{5, 5}}) five.erase(c);
     EXPECT_EQ(DrawShape(Shape::Ellipse, Box{1, 1, 6, 6}, pen, kHollow).pen, five);
-    EXPECT_EQ(DrawShape(Shape::Ellipse, Box{0, 0, 6, 6}, pen, kHollow).pen,
-              (PixelSet{{2, 0}, {3, 0}, {1, 1}, {4, 1}, {0, 2}, {5, 2}, {0, 3}, {5, 3}, {1, 4}, {4, 4}, {2, 5}, {3, 5}}));
+    EXPECT_EQ(
+        DrawShape(Shape::Ellipse, Box{0, 0, 6, 6}, pen, kHollow).pen,
+        (PixelSet{{2, 0}, {3, 0}, {1, 1}, {4, 1}, {0, 2}, {5, 2}, {0, 3}, {5, 3}, {1, 4}, {4, 4}, {2, 5}, {3, 5}}));
 }
 
 TEST(Ellipse, LongThinEllipsesLoseTheirTips) {
@@ -227,8 +224,20 @@ TEST(Ellipse, WidePenPutsItsDotOnEveryPointAndFillsTheDiagonalSteps) {
     // steps from (10, 11) and (11, 12) down to the right add (9, 12) and
     // (12, 12), which no dot covers.
     const Drawn d = DrawShape(Shape::Ellipse, Box{10, 10, 13, 13}, RasterPen{PS_SOLID, 2}, kHollow);
-    EXPECT_EQ(d.pen, (PixelSet{{10, 9}, {11, 9}, {9, 10}, {10, 10}, {11, 10}, {12, 10}, {9, 11}, {10, 11},
-                               {11, 11}, {12, 11}, {9, 12}, {10, 12}, {11, 12}, {12, 12}}));
+    EXPECT_EQ(d.pen, (PixelSet{{10, 9},
+                               {11, 9},
+                               {9, 10},
+                               {10, 10},
+                               {11, 10},
+                               {12, 10},
+                               {9, 11},
+                               {10, 11},
+                               {11, 11},
+                               {12, 11},
+                               {9, 12},
+                               {10, 12},
+                               {11, 12},
+                               {12, 12}}));
 }
 
 TEST(Ellipse, PenDotIsTheEllipseOfAWidthByWidthBox) {
@@ -244,8 +253,10 @@ TEST(Ellipse, PenDotIsTheEllipseOfAWidthByWidthBox) {
             r.second = std::max(r.second, x + 1);
         });
         for (int i = 0; i < w; ++i) {
-            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].left, rows[static_cast<size_t>(i)].first) << w << " row " << i;
-            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].right, rows[static_cast<size_t>(i)].second) << w << " row " << i;
+            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].left, rows[static_cast<size_t>(i)].first)
+                << w << " row " << i;
+            ASSERT_EQ(pen.dotRows()[static_cast<size_t>(i)].right, rows[static_cast<size_t>(i)].second)
+                << w << " row " << i;
         }
     }
 }
@@ -286,11 +297,18 @@ TEST(Ellipse, WidePensFarLargerThanTheSurfaceArePaintedAsWithin) {
         int width;
         Box box;
     } cases[] = {
-        {32767, {-32768, -32768, 32767, 32767}}, {32767, {10, 10, 30, 30}}, {20001, {-30000, -12, 30000, 9}},
-        {999, {-2000, 5, 1900, 700}},           {300, {-700, -700, 700, 700}}, {41, {-60, -10, 50, 44}},
-        {7000, {200, -9000, 260, 9000}},        {6, {-32768, 20, 32767, 21}},
+        {32767, {-32768, -32768, 32767, 32767}},
+        {32767, {10, 10, 30, 30}},
+        {20001, {-30000, -12, 30000, 9}},
+        {999, {-2000, 5, 1900, 700}},
+        {300, {-700, -700, 700, 700}},
+        {41, {-60, -10, 50, 44}},
+        {7000, {200, -9000, 260, 9000}},
+        {6, {-32768, 20, 32767, 21}},
         // Outlines that cross the small surface's edges, dot by dot.
-        {2, {-30, -30, 35, 25}},                {3, {-5, -40, 45, 28}},       {5, {-61, 3, 39, 29}},
+        {2, {-30, -30, 35, 25}},
+        {3, {-5, -40, 45, 28}},
+        {5, {-61, 3, 39, 29}},
         {9, {-20, -7, 52, 41}},
     };
     for (const auto& c : cases) {
@@ -324,8 +342,8 @@ PixelSet DrawPolygon(std::vector<Point32> points, RasterPen pen, const RasterBru
 TEST(Polygon, AlternateFillLeavesOutTheRightAndBottomEdges) {
     EXPECT_EQ(DrawPolygon({{2, 2}, {8, 2}, {8, 6}, {2, 6}}, RasterPen{PS_NULL, 1}), BoxPixels(2, 2, 8, 6));
     // Two overlapping boxes in one outline: where they overlap, the count is even.
-    const PixelSet twice = DrawPolygon({{2, 2}, {10, 2}, {10, 10}, {6, 10}, {6, 6}, {14, 6}, {14, 14}, {2, 14}},
-                                       RasterPen{PS_NULL, 1});
+    const PixelSet twice =
+        DrawPolygon({{2, 2}, {10, 2}, {10, 10}, {6, 10}, {6, 6}, {14, 6}, {14, 14}, {2, 14}}, RasterPen{PS_NULL, 1});
     EXPECT_FALSE(twice.count({7, 7}));
     EXPECT_TRUE(twice.count({3, 3}) && twice.count({12, 12}));
     EXPECT_TRUE(DrawPolygon({{2, 2}, {9, 9}}, RasterPen{PS_NULL, 1}).empty());

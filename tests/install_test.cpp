@@ -53,7 +53,7 @@ std::string Missing(std::initializer_list<const char*> programs) {
 
 // A test that needs tools fails without them on CI (where scripts/install-deps
 // --test installs them) and is skipped elsewhere.
-#define REQUIRE_TOOLS(...)                                                              \
+#define REQUIRE_TOOLS(...)                                                    \
     if (const std::string missing = Missing({__VA_ARGS__}); !missing.empty()) \
     SKIP_UNLESS_ON_CI("not installed: " + missing)
 
@@ -69,8 +69,8 @@ std::optional<platform::gdi::Surface> HelpAskedFor(const fs::path& program) {
     TempDir dir;
     testing_support::WriteFile(dir.path() / "help.input", "200 key alt+k\n+100 key alt+s\n+200 key F1\n");
     const fs::path picture = dir.path() / "screen.png";
-    auto r = Shell(Quoted(program) + " --headless 640x480 --clock 0 --config-dir " + Quoted(dir.path()) +
-                   " --input " + Quoted(dir.path() / "help.input") + " --frame " + Quoted(picture) + " /c");
+    auto r = Shell(Quoted(program) + " --headless 640x480 --clock 0 --config-dir " + Quoted(dir.path()) + " --input " +
+                   Quoted(dir.path() / "help.input") + " --frame " + Quoted(picture) + " /c");
     EXPECT_EQ(r.exitCode, 1) << program << ": " << r.text;
     std::string error;
     auto screen = platform::gdi::ReadImage(picture.string(), error);
@@ -141,8 +141,8 @@ TEST(Install, AnyBuildOfTheProgramInstallsWithWhatTheDesktopNeeds) {
         << "the 256 icon is 256 pixels wide";
 
     if (Have("desktop-file-validate")) {
-        auto v = Shell("desktop-file-validate '" + (stage.path() / "share/applications/velkaris-settings.desktop").string() +
-                       "'");
+        auto v = Shell("desktop-file-validate '" +
+                       (stage.path() / "share/applications/velkaris-settings.desktop").string() + "'");
         EXPECT_EQ(v.exitCode, 0) << v.text;
         EXPECT_EQ(v.text, "");
     } else if (testing_support::OnCi()) {
@@ -173,8 +173,8 @@ TEST(Install, ManualPageRendersAndTellsEveryOptionAndTheRightFolders) {
         EXPECT_NE(flat.find((*it)[1].str()), std::string::npos) << (*it)[1].str() << " is not in the page";
     }
     EXPECT_GT(options, 15);
-    for (const char* topic : {"EXIT STATUS", "SETTINGS FILE", "control.ini", "XSCREENSAVER", ".xscreensaver",
-                              "VELKARIS_SCALE"})
+    for (const char* topic :
+         {"EXIT STATUS", "SETTINGS FILE", "control.ini", "XSCREENSAVER", ".xscreensaver", "VELKARIS_SCALE"})
         EXPECT_NE(flat.find(topic), std::string::npos) << topic;
 
     // Every file or folder of the package the page names is one the package

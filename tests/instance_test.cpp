@@ -56,10 +56,10 @@ TEST_F(InstanceTest, StaleAndWrongHandlesAreCaught) {
     EXPECT_FALSE(DeleteObject(pen));  // selected: refused
     EXPECT_EQ(SelectObject(dc, old), pen);
     EXPECT_TRUE(DeleteObject(pen));
-    EXPECT_FALSE(DeleteObject(pen));            // gone
-    EXPECT_EQ(SelectObject(dc, pen), 0);        // a stale handle selects nothing
-    EXPECT_EQ(SelectObject(dc, w), 0);          // a window is no graphics object
-    EXPECT_FALSE(Rectangle(w, 0, 0, 10, 10));   // a window is no device context
+    EXPECT_FALSE(DeleteObject(pen));           // gone
+    EXPECT_EQ(SelectObject(dc, pen), 0);       // a stale handle selects nothing
+    EXPECT_EQ(SelectObject(dc, w), 0);         // a window is no graphics object
+    EXPECT_FALSE(Rectangle(w, 0, 0, 10, 10));  // a window is no device context
     EXPECT_EQ(ReleaseDC(w, dc), 1);
     EXPECT_FALSE(Rectangle(dc, 0, 0, 10, 10));  // released
     EXPECT_EQ(ReleaseDC(w, dc), 0);

@@ -160,17 +160,21 @@ TEST_F(KernelText, LstrcmpiFoldsCaseInCodePage1252) {
         const char* b;
         int expected;
     } cases[] = {
-        {"\xC4RGER", "\xE4rger", 0},                  // ÄRGER, ärger
-        {"stra\xDF" "e", "STRA\xDF" "E", 0},          // ß stays ß on both sides
-        {"\xDF", "SS", 1},                           // and is not SS
-        {"\xC9t\xC9", "\xE9t\xE9", 0},               // ÉTÉ, été
+        {"\xC4RGER", "\xE4rger", 0},  // ÄRGER, ärger
+        {"stra\xDF"
+         "e",
+         "STRA\xDF"
+         "E",
+         0},                                          // ß stays ß on both sides
+        {"\xDF", "SS", 1},                            // and is not SS
+        {"\xC9t\xC9", "\xE9t\xE9", 0},                // ÉTÉ, été
         {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", 0},  // ŠŒŽŸ, šœžÿ
-        {"\xF7", "\xD7", 1},                         // ÷ and × are no letters
+        {"\xF7", "\xD7", 1},                          // ÷ and × are no letters
         {"/s", "/S", 0},
         {"abc", "ABD", -1},
         {"a", "ab", -1},
-        {"\xE4", "b", 1},    // bytes, not the alphabet: Ä after B
-        {"\x80", "a", 1},    // bytes compare unsigned
+        {"\xE4", "b", 1},  // bytes, not the alphabet: Ä after B
+        {"\x80", "a", 1},  // bytes compare unsigned
         {"", "", 0},
         {nullptr, "", 0},
         {nullptr, "a", -1},
@@ -196,10 +200,14 @@ BYTE ExpectedUpper(int c) {
     if (c >= 'a' && c <= 'z') return static_cast<BYTE>(c - 0x20);
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<BYTE>(c - 0x20);
     switch (c) {
-        case 0x9A: return 0x8A;
-        case 0x9C: return 0x8C;
-        case 0x9E: return 0x8E;
-        case 0xFF: return 0x9F;
+    case 0x9A:
+        return 0x8A;
+    case 0x9C:
+        return 0x8C;
+    case 0x9E:
+        return 0x8E;
+    case 0xFF:
+        return 0x9F;
     }
     return static_cast<BYTE>(c);
 }
@@ -208,10 +216,14 @@ BYTE ExpectedLower(int c) {
     if (c >= 'A' && c <= 'Z') return static_cast<BYTE>(c + 0x20);
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<BYTE>(c + 0x20);
     switch (c) {
-        case 0x8A: return 0x9A;
-        case 0x8C: return 0x9C;
-        case 0x8E: return 0x9E;
-        case 0x9F: return 0xFF;
+    case 0x8A:
+        return 0x9A;
+    case 0x8C:
+        return 0x9C;
+    case 0x8E:
+        return 0x9E;
+    case 0x9F:
+        return 0xFF;
     }
     return static_cast<BYTE>(c);
 }
@@ -238,16 +250,14 @@ TEST(KernelCp1252, EveryByteHasItsCharacterAndBack) {
         BYTE byte;
         char32_t unicode;
     };
-    for (const Case& c : {Case{'A', U'A'}, Case{0x0A, 0x0A}, Case{0x80, 0x20AC}, Case{0x84, 0x201E},
-                          Case{0x8A, 0x0160}, Case{0x93, 0x201C}, Case{0x9F, 0x0178}, Case{0xA0, 0xA0},
-                          Case{0xDF, 0xDF}, Case{0xE4, 0xE4}, Case{0xFF, 0xFF},
+    for (const Case& c : {Case{'A', U'A'}, Case{0x0A, 0x0A}, Case{0x80, 0x20AC}, Case{0x84, 0x201E}, Case{0x8A, 0x0160},
+                          Case{0x93, 0x201C}, Case{0x9F, 0x0178}, Case{0xA0, 0xA0}, Case{0xDF, 0xDF}, Case{0xE4, 0xE4},
+                          Case{0xFF, 0xFF},
                           // the five bytes the code page leaves undefined: their C1 controls
-                          Case{0x81, 0x81}, Case{0x8D, 0x8D}, Case{0x8F, 0x8F}, Case{0x90, 0x90},
-                          Case{0x9D, 0x9D}}) {
+                          Case{0x81, 0x81}, Case{0x8D, 0x8D}, Case{0x8F, 0x8F}, Case{0x90, 0x90}, Case{0x9D, 0x9D}}) {
         EXPECT_EQ(ToUnicode(c.byte), c.unicode) << int(c.byte);
     }
-    for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(FromUnicode(ToUnicode(static_cast<BYTE>(b))), static_cast<BYTE>(b)) << b;
+    for (int b = 0; b < 256; ++b) EXPECT_EQ(FromUnicode(ToUnicode(static_cast<BYTE>(b))), static_cast<BYTE>(b)) << b;
     // Characters outside the code page have no byte, the other C1 controls
     // among them.
     for (char32_t c : {char32_t{0x80}, char32_t{0x9F}, char32_t{0x0100}, char32_t{0x4E00}, char32_t{0x1F600}})
@@ -279,11 +289,13 @@ TEST_F(KernelText, LoadStringGivesEachTextOfTheTableIntoItsBuffer) {
         {1002, 22, "ScreenSaver"},
         {1003, 16, "Password"},
         {1004, 255,
-         "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC" "berein.\n\n"
+         "Das neue Kennwort und die Kontrolleingabe stimmen nicht \xFC"
+         "berein.\n\n"
          "Versuchen Sie es erneut."},
         {1005, 30, "\xC4ndere Kennwort..."},
         {1006, 255,
-         "Das alte Kennwort stimmt nicht.\n\nPr\xFC" "fen Sie die Eingabe und versuchen Sie es "
+         "Das alte Kennwort stimmt nicht.\n\nPr\xFC"
+         "fen Sie die Eingabe und versuchen Sie es "
          "erneut."},
         {1007, 40, "Screen Saver.Velkaris Varo1 Fac"},
     };

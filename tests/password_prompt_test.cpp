@@ -34,27 +34,31 @@ protected:
     Outcome TryPassword(const std::string& typed, UINT finish, const std::string& right) {
         Outcome o;
         host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-        host().when([] { return DialogsUp() == 1; }, [&, typed, finish] {
-            ++o.promptsShown;
-            host().typeText(typed);
-            host().pressKey(static_cast<uint16_t>(finish));
-        });
-        host().when([&] { return host().scriptDone(); }, [&] {
-            if (DialogsUp() == 2) {  // the box, owned by the prompt
-                ++o.boxesShown;
-                host().pressKey(VK_RETURN);
-            }
-        });
-        host().when([&] { return host().scriptDone(); }, [&, right] {
-            if (SaverUp()) {
-                o.closed = false;
-                host().pressKey('B');
-                host().when([] { return DialogsUp() == 1; }, [&, right] {
-                    host().typeText(right);
-                    host().pressKey(VK_RETURN);
-                });
-            }
-        });
+        host().when([] { return DialogsUp() == 1; },
+                    [&, typed, finish] {
+                        ++o.promptsShown;
+                        host().typeText(typed);
+                        host().pressKey(static_cast<uint16_t>(finish));
+                    });
+        host().when([&] { return host().scriptDone(); },
+                    [&] {
+                        if (DialogsUp() == 2) {  // the box, owned by the prompt
+                            ++o.boxesShown;
+                            host().pressKey(VK_RETURN);
+                        }
+                    });
+        host().when([&] { return host().scriptDone(); },
+                    [&, right] {
+                        if (SaverUp()) {
+                            o.closed = false;
+                            host().pressKey('B');
+                            host().when([] { return DialogsUp() == 1; },
+                                        [&, right] {
+                                            host().typeText(right);
+                                            host().pressKey(VK_RETURN);
+                                        });
+                        }
+                    });
         EXPECT_EQ(RunWinMain("/s"), 0);
         return o;
     }
@@ -109,37 +113,36 @@ TEST_P(ProtectionTest, OffOrOnByAnyNumber) {
     if (c.value) WriteIni("PWProtected", c.value);
     bool prompted = false;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([&] { return DialogsUp() == 1 || !SaverUp(); }, [&] {
-        prompted = DialogsUp() == 1;
-        if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
-    });
+    host().when([&] { return DialogsUp() == 1 || !SaverUp(); },
+                [&] {
+                    prompted = DialogsUp() == 1;
+                    if (prompted) host().pressKey(VK_RETURN);  // empty stored password: accepted
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(prompted, c.prompt);
 }
 
-INSTANTIATE_TEST_SUITE_P(PWProtected, ProtectionTest, testing::ValuesIn(kProtectionCases),
-                         testing_support::ByName());
+INSTANTIATE_TEST_SUITE_P(PWProtected, ProtectionTest, testing::ValuesIn(kProtectionCases), testing_support::ByName());
 
 TEST_F(PasswordPromptTest, FieldTakesTwentyHiddenCharacters) {
     Protect("12345678901234567890");
     std::string shown;
     DWORD style = 0;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        host().typeText("12345678901234567890EXTRA");
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        HWND prompt = VisibleWindowTitled(SaverTitle);
-        char text[64] = {};
-        GetDlgItemText(prompt, IDC_PASSWORD_EDIT, text, sizeof text);
-        shown = text;
-        style = static_cast<DWORD>(GetWindowLong(GetDlgItem(prompt, IDC_PASSWORD_EDIT), GWL_STYLE));
-        host().pressKey(VK_RETURN);
-    });
+    host().when([] { return DialogsUp() == 1; }, [&] { host().typeText("12345678901234567890EXTRA"); });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    HWND prompt = VisibleWindowTitled(SaverTitle);
+                    char text[64] = {};
+                    GetDlgItemText(prompt, IDC_PASSWORD_EDIT, text, sizeof text);
+                    shown = text;
+                    style = static_cast<DWORD>(GetWindowLong(GetDlgItem(prompt, IDC_PASSWORD_EDIT), GWL_STYLE));
+                    host().pressKey(VK_RETURN);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(shown, "12345678901234567890");
     EXPECT_NE(style & ES_PASSWORD, 0u);  // shown as stand-in characters
-    EXPECT_FALSE(SaverUp());  // the twenty characters were the password
+    EXPECT_FALSE(SaverUp());             // the twenty characters were the password
 }
 
 TEST_F(PasswordPromptTest, PromptHoldsOnToTheUser) {
@@ -148,33 +151,37 @@ TEST_F(PasswordPromptTest, PromptHoldsOnToTheUser) {
         LRESULT close, tasklist, hotkey, next, deactivate, activate, stillUp;
     } a{}, inBox{};
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        HWND p = VisibleWindowTitled(SaverTitle);
-        SendMessage(p, WM_SYSCOMMAND, SC_CLOSE, 0);  // swallowed: the prompt stays
-        a.stillUp = DialogsUp();
-        a.close = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_CLOSE, 0);
-        a.tasklist = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_TASKLIST, 0);
-        a.hotkey = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_HOTKEY, 0);
-        a.next = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
-        a.deactivate = DLGGETPASSWORD(p, WM_ACTIVATE, 0, 0);
-        a.activate = DLGGETPASSWORD(p, WM_ACTIVATE, 1, 0);
-        host().typeText("falsch");
-        host().pressKey(VK_RETURN);
-    });
-    host().when([&] { return host().scriptDone() && DialogsUp() == 2; }, [&] {
-        inBox.next = DLGGETPASSWORD(0, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
-        inBox.deactivate = DLGGETPASSWORD(0, WM_ACTIVATE, 0, 0);
-        inBox.close = DLGINVALIDPASSWORD(0, WM_NCACTIVATE, 0, 0);
-        inBox.activate = DLGINVALIDPASSWORD(0, WM_ACTIVATE, 0, 0);
-        host().pressKey(VK_RETURN);
-    });
-    host().when([&] { return host().scriptDone() && DialogsUp() == 0; }, [&] {
-        host().pressKey('B');
-        host().when([] { return DialogsUp() == 1; }, [&] {
-            host().typeText("geheim");
-            host().pressKey(VK_RETURN);
-        });
-    });
+    host().when([] { return DialogsUp() == 1; },
+                [&] {
+                    HWND p = VisibleWindowTitled(SaverTitle);
+                    SendMessage(p, WM_SYSCOMMAND, SC_CLOSE, 0);  // swallowed: the prompt stays
+                    a.stillUp = DialogsUp();
+                    a.close = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    a.tasklist = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_TASKLIST, 0);
+                    a.hotkey = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_HOTKEY, 0);
+                    a.next = DLGGETPASSWORD(p, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+                    a.deactivate = DLGGETPASSWORD(p, WM_ACTIVATE, 0, 0);
+                    a.activate = DLGGETPASSWORD(p, WM_ACTIVATE, 1, 0);
+                    host().typeText("falsch");
+                    host().pressKey(VK_RETURN);
+                });
+    host().when([&] { return host().scriptDone() && DialogsUp() == 2; },
+                [&] {
+                    inBox.next = DLGGETPASSWORD(0, WM_SYSCOMMAND, SC_NEXTWINDOW, 0);
+                    inBox.deactivate = DLGGETPASSWORD(0, WM_ACTIVATE, 0, 0);
+                    inBox.close = DLGINVALIDPASSWORD(0, WM_NCACTIVATE, 0, 0);
+                    inBox.activate = DLGINVALIDPASSWORD(0, WM_ACTIVATE, 0, 0);
+                    host().pressKey(VK_RETURN);
+                });
+    host().when([&] { return host().scriptDone() && DialogsUp() == 0; },
+                [&] {
+                    host().pressKey('B');
+                    host().when([] { return DialogsUp() == 1; },
+                                [&] {
+                                    host().typeText("geheim");
+                                    host().pressKey(VK_RETURN);
+                                });
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(a.stillUp, 1);
     EXPECT_EQ(a.close, 1);
@@ -183,9 +190,9 @@ TEST_F(PasswordPromptTest, PromptHoldsOnToTheUser) {
     EXPECT_NE(a.next, 0);
     EXPECT_EQ(a.deactivate, 1);
     EXPECT_EQ(a.activate, 0);
-    EXPECT_EQ(inBox.next, 0);        // the prompt leaves switching to the box
+    EXPECT_EQ(inBox.next, 0);  // the prompt leaves switching to the box
     EXPECT_EQ(inBox.deactivate, 0);
-    EXPECT_EQ(inBox.close, 1);       // the box refuses deactivation until ended
+    EXPECT_EQ(inBox.close, 1);  // the box refuses deactivation until ended
     EXPECT_EQ(inBox.activate, 0);
     EXPECT_EQ(DLGINVALIDPASSWORD(0, WM_NCACTIVATE, 0, 0), 0);  // ended now
 }
@@ -194,9 +201,7 @@ TEST_F(PasswordPromptTest, PromptIsCentredAndShowsTheTitle) {
     Protect("geheim");
     RECT r{};
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        GetWindowRect(VisibleWindowTitled(SaverTitle), &r);
-    });
+    host().when([] { return DialogsUp() == 1; }, [&] { GetWindowRect(VisibleWindowTitled(SaverTitle), &r); });
     CancelThenEndWith("geheim");
     EXPECT_EQ(RunWinMain("/s"), 0);
     int w = r.right - r.left, h = r.bottom - r.top;
@@ -219,26 +224,30 @@ TEST_P(UnmadeDialogTest, LeavesTheSaverRunning) {
     int dialogsAfterFault = -1;
     bool runsOn = false;
     auto arm = [fault] { platform::TheDesktop().faults().arm(fault, 1); };
-    host().when([] { return SaverUp(); }, [&, box] {
-        if (!box) arm();
-        host().pressKey('A');
-    });
+    host().when([] { return SaverUp(); },
+                [&, box] {
+                    if (!box) arm();
+                    host().pressKey('A');
+                });
     if (box) {
-        host().when([] { return DialogsUp() == 1; }, [&] {
-            arm();
-            host().typeText("falsch");
-            host().pressKey(VK_RETURN);
-        });
+        host().when([] { return DialogsUp() == 1; },
+                    [&] {
+                        arm();
+                        host().typeText("falsch");
+                        host().pressKey(VK_RETURN);
+                    });
     }
-    host().when([&] { return host().scriptDone(); }, [&] {
-        dialogsAfterFault = DialogsUp();
-        runsOn = SaverUp();
-        host().pressKey('B');  // tries again, and the prompt comes
-        host().when([] { return DialogsUp() == 1; }, [&] {
-            host().typeText("geheim");
-            host().pressKey(VK_RETURN);
-        });
-    });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    dialogsAfterFault = DialogsUp();
+                    runsOn = SaverUp();
+                    host().pressKey('B');  // tries again, and the prompt comes
+                    host().when([] { return DialogsUp() == 1; },
+                                [&] {
+                                    host().typeText("geheim");
+                                    host().pressKey(VK_RETURN);
+                                });
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(dialogsAfterFault, 0);
     EXPECT_TRUE(runsOn);
@@ -249,8 +258,7 @@ TEST_P(UnmadeDialogTest, LeavesTheSaverRunning) {
 INSTANTIATE_TEST_SUITE_P(Faults, UnmadeDialogTest,
                          testing::Combine(testing::Bool(),
                                           testing::Values(platform::Fault::MakeProcInstance,
-                                                          platform::Fault::CreateWindowEx,
-                                                          platform::Fault::DialogBox)),
+                                                          platform::Fault::CreateWindowEx, platform::Fault::DialogBox)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) ? "Box" : "Prompt") + "Without" +
                                     FaultName(std::get<1>(info.param));
@@ -281,8 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailedDrawingTest,
                                                           platform::Fault::CreatePen, platform::Fault::LoadIcon),
                                           testing::Values("0", "5", "12")),
                          [](const auto& info) {
-                             return std::string(FaultName(std::get<0>(info.param))) + "Intro" +
-                                    std::get<1>(info.param);
+                             return std::string(FaultName(std::get<0>(info.param))) + "Intro" + std::get<1>(info.param);
                          });
 
 }  // namespace

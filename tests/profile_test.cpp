@@ -138,8 +138,7 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
         {"new section at the end", kShared, "Screen Saver.Velkaris", "introType", "-1",
          kShared + "\r\n[Screen Saver.Velkaris]\r\nintroType=-1\r\n"},
         {"same value", kShared, kSaver, "usedObjects", "1000", kShared},
-        {"remove key", kShared, kSaver, "usedObjects", nullptr,
-         Replace(kShared, "usedObjects=1000\r\n", "")},
+        {"remove key", kShared, kSaver, "usedObjects", nullptr, Replace(kShared, "usedObjects=1000\r\n", "")},
         {"remove section", kShared, kSaver, nullptr, nullptr,
          Replace(kShared,
                  "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed = 50\r\nusedObjects=1000\r\n"
@@ -147,16 +146,13 @@ TEST_F(ProfileTest, WriteChangesOnlyWhatItNames) {
                  "")},
         {"remove what is absent", kShared, "Nowhere", "x", nullptr, kShared},
         {"LF file without last newline, new key", "[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
-        {"LF file without last newline, new section", "[a]\nx=1", "b", "y", "2",
-         "[a]\nx=1\n\n[b]\ny=2\n"},
+        {"LF file without last newline, new section", "[a]\nx=1", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
         {"section of a header alone", "[a]\r\n[b]\r\n", "a", "k", "v", "[a]\r\nk=v\r\n[b]\r\n"},
         {"empty file", "", "s", "k", "v", "[s]\nk=v\n"},
-        {"value that reading would trim is quoted", "[s]\n", "s", "k", " padded ",
-         "[s]\nk=\" padded \"\n"},
-        {"byte order mark before the first section", kMark + "[s]\r\nk=1\r\n", "s", "k", "2",
-         kMark + "[s]\r\nk=2\r\n"},
-        {"byte order mark kept when the first section goes", kMark + "[s]\nk=1\n[t]\n", "s", nullptr,
-         nullptr, kMark + "[t]\n"},
+        {"value that reading would trim is quoted", "[s]\n", "s", "k", " padded ", "[s]\nk=\" padded \"\n"},
+        {"byte order mark before the first section", kMark + "[s]\r\nk=1\r\n", "s", "k", "2", kMark + "[s]\r\nk=2\r\n"},
+        {"byte order mark kept when the first section goes", kMark + "[s]\nk=1\n[t]\n", "s", nullptr, nullptr,
+         kMark + "[t]\n"},
         {"byte order mark alone", kMark, "s", "k", "v", kMark + "[s]\nk=v\n"},
     };
     for (const EditCase& c : cases) {
@@ -194,8 +190,9 @@ TEST_F(ProfileTest, NamesIgnoreCaseAndTheFirstOfTwinsCounts) {
         "[Screen Saver.Velkaris]\n"
         "INTROTYPE=3\n"
         "introtype=4\n"
-        "[GR\xC4" "FIN]\n"  // Ä
-        "St\xE4rke=1\n"     // ä
+        "[GR\xC4"
+        "FIN]\n"         // Ä
+        "St\xE4rke=1\n"  // ä
         "[screen saver.velkaris]\n"
         "introType=5\n"
         "extra=6\n";
@@ -203,7 +200,10 @@ TEST_F(ProfileTest, NamesIgnoreCaseAndTheFirstOfTwinsCounts) {
     EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "introType", -1, kIni), 3);
     EXPECT_EQ(store.getInt("  SCREEN SAVER.VELKARIS ", " introType", -1, kIni), 3);
     EXPECT_EQ(store.getInt("Screen Saver.Velkaris", "extra", -1, kIni), -1);
-    EXPECT_EQ(store.getInt("gr\xE4" "fin", "ST\xC4RKE", 0, kIni), 1);
+    EXPECT_EQ(store.getInt("gr\xE4"
+                           "fin",
+                           "ST\xC4RKE", 0, kIni),
+              1);
 
     EXPECT_TRUE(Write("screen saver.VELKARIS", "IntroType", "7"));
     EXPECT_EQ(ReadFile(file()), Replace(text, "INTROTYPE=3", "INTROTYPE=7"));
@@ -217,19 +217,16 @@ TEST_F(ProfileTest, IntegersAreReadAsSixteenBits) {
         const char* text;
         SHORT expected;
     } cases[] = {
-        {"65535", -1},        {" -12abc", -12},   {"abc", 0},       {"+7", 7},
-        {"-32768", -32768},   {"40000", -25536},  {"32767", 32767}, {"131073", 1},
-        {"007", 7},           {"-", 0},           {"\"  42\"", 42}, {"12 34", 12},
-        {"0x10", 0},          {"-0", 0},
+        {"65535", -1},     {" -12abc", -12}, {"abc", 0},    {"+7", 7},  {"-32768", -32768},
+        {"40000", -25536}, {"32767", 32767}, {"131073", 1}, {"007", 7}, {"-", 0},
+        {"\"  42\"", 42},  {"12 34", 12},    {"0x10", 0},   {"-0", 0},
     };
     std::string text = "[n]\n";
-    for (size_t i = 0; i < std::size(cases); ++i)
-        text += KeyName(i) + "=" + cases[i].text + "\n";
+    for (size_t i = 0; i < std::size(cases); ++i) text += KeyName(i) + "=" + cases[i].text + "\n";
     text += "empty=\n";
     Put(text);
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(store.getInt("n", KeyName(i).c_str(), 99, kIni), cases[i].expected)
-            << '"' << cases[i].text << '"';
+        EXPECT_EQ(store.getInt("n", KeyName(i).c_str(), 99, kIni), cases[i].expected) << '"' << cases[i].text << '"';
     EXPECT_EQ(store.getInt("n", "empty", 99, kIni), 99);
     EXPECT_EQ(store.getInt("n", "absent", -5, kIni), -5);
 }
@@ -251,8 +248,7 @@ TEST_F(ProfileTest, StringsAreTruncatedTrimmedAndReadBackAsWritten) {
         const char* expected;
     } sizes[] = {{1, ""}, {3, "He"}, {5, "Hell"}, {6, "Hello"}, {8, "Hello"}};
     for (const auto& s : sizes) {
-        EXPECT_EQ(store.getString("s", "word", "", buffer, s.size, kIni),
-                  static_cast<SHORT>(strlen(s.expected)));
+        EXPECT_EQ(store.getString("s", "word", "", buffer, s.size, kIni), static_cast<SHORT>(strlen(s.expected)));
         EXPECT_STREQ(buffer, s.expected);
     }
     EXPECT_EQ(store.getString("s", "word", "", buffer, 0, kIni), 0);
@@ -274,8 +270,8 @@ TEST_F(ProfileTest, StringsAreTruncatedTrimmedAndReadBackAsWritten) {
 
     // The stored password may begin and end with a quote; no byte above
     // the space may be lost, 0xA0 included.
-    for (const char* value : {"\"quoted\"", "'", "\"\"", " lead", "trail ", "", "a=b;c", "[x]",
-                              "\xA0nbsp\xA0", "\x91\xFF!"}) {
+    for (const char* value :
+         {"\"quoted\"", "'", "\"\"", " lead", "trail ", "", "a=b;c", "[x]", "\xA0nbsp\xA0", "\x91\xFF!"}) {
         SCOPED_TRACE(value);
         EXPECT_TRUE(Write("ScreenSaver", "Password", value));
         EXPECT_EQ(Get("ScreenSaver", "Password"), value);
@@ -306,17 +302,38 @@ TEST_F(ProfileTest, AFileMarkedAsUtf8KeepsItsTextsInUtf8) {
     }
     // Names too, in both directions; a value typed into such a file in the
     // code page (not UTF-8) reads as it stands.
-    Put(kMark + "[Gr\xC3\xB6\xC3\x9F" "e]\nH\xC3\xB6he=1\nraw=\xE4\n");
-    EXPECT_EQ(Get("Gr\xF6\xDF" "e", "H\xF6he"), "1");
-    EXPECT_EQ(store.getInt("gr\xF6\xDF" "e", "H\xF6he", 0, kIni), 1);
-    EXPECT_EQ(Get("Gr\xF6\xDF" "e", "raw"), "\xE4");
+    Put(kMark +
+        "[Gr\xC3\xB6\xC3\x9F"
+        "e]\nH\xC3\xB6he=1\nraw=\xE4\n");
+    EXPECT_EQ(Get("Gr\xF6\xDF"
+                  "e",
+                  "H\xF6he"),
+              "1");
+    EXPECT_EQ(store.getInt("gr\xF6\xDF"
+                           "e",
+                           "H\xF6he", 0, kIni),
+              1);
+    EXPECT_EQ(Get("Gr\xF6\xDF"
+                  "e",
+                  "raw"),
+              "\xE4");
     char list[32];
     EXPECT_EQ(store.getString(nullptr, nullptr, "", list, sizeof list, kIni), 6);
-    EXPECT_EQ(std::string(list, 7), std::string("Gr\xF6\xDF" "e\0\0", 7));
-    EXPECT_EQ(store.getString("Gr\xF6\xDF" "e", nullptr, "", list, sizeof list, kIni), 9);
+    EXPECT_EQ(std::string(list, 7), std::string("Gr\xF6\xDF"
+                                                "e\0\0",
+                                                7));
+    EXPECT_EQ(store.getString("Gr\xF6\xDF"
+                              "e",
+                              nullptr, "", list, sizeof list, kIni),
+              9);
     EXPECT_EQ(std::string(list, 10), std::string("H\xF6he\0raw\0\0", 10));
-    ASSERT_TRUE(Write("Gr\xF6\xDF" "e", "H\xF6he", "\xFC"));
-    EXPECT_EQ(ReadFile(file()), kMark + "[Gr\xC3\xB6\xC3\x9F" "e]\nH\xC3\xB6he=\xC3\xBC\nraw=\xE4\n");
+    ASSERT_TRUE(
+        Write("Gr\xF6\xDF"
+              "e",
+              "H\xF6he", "\xFC"));
+    EXPECT_EQ(ReadFile(file()), kMark +
+                                    "[Gr\xC3\xB6\xC3\x9F"
+                                    "e]\nH\xC3\xB6he=\xC3\xBC\nraw=\xE4\n");
 }
 
 TEST_F(ProfileTest, DamagedFilesAreReadSafelyAndKeptByWrites) {
@@ -341,8 +358,7 @@ TEST_F(ProfileTest, DamagedFilesAreReadSafelyAndKeptByWrites) {
 
     EXPECT_TRUE(Write("saver", "usedObjects", "5"));
     EXPECT_TRUE(Write("ok", "k", "2"));
-    EXPECT_EQ(ReadFile(file()), Replace(Replace(text, "junk\n", "junk\nusedObjects=5\n"), "[ok]\nk=1",
-                                        "[ok]\nk=2"));
+    EXPECT_EQ(ReadFile(file()), Replace(Replace(text, "junk\n", "junk\nusedObjects=5\n"), "[ok]\nk=1", "[ok]\nk=2"));
 
     // Pure noise: nothing is found, and a write appends after it.
     std::string noise;
@@ -373,8 +389,8 @@ TEST_F(ProfileTest, SomethingOtherThanAFileIsNeitherReadNorReplaced) {
 
 TEST_F(ProfileTest, OnlyPlainFileNamesInTheFolderAreUsed) {
     WriteFile(temp.path() / "control.ini", "[s]\nk=1\n");
-    for (const char* name : {"../control.ini", "../../control.ini", "sub/control.ini", "/tmp/x.ini",
-                             "", ".control.ini.lock", "a\\b.ini", "a..b"}) {
+    for (const char* name : {"../control.ini", "../../control.ini", "sub/control.ini", "/tmp/x.ini", "",
+                             ".control.ini.lock", "a\\b.ini", "a..b"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(store.getInt("s", "k", 5, name), 5);
         EXPECT_FALSE(store.write("s", "k", "2", name));

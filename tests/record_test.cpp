@@ -132,8 +132,8 @@ TEST(Record, ProgressIsOneLineInPlaceThatFitsTheTerminalAndCountsTheFile) {
     for (int columns : {80, 50}) {
         SCOPED_TRACE(std::to_string(columns) + " columns");
         // The terminal of `script`, made as wide as asked.
-        auto r = RunVelkaris("--headless 320x240 --clock 2 --speed 0 --ticks 200 --config-dir " +
-                                 dir.path().string() + " --record " + webp.string() + " /s\" /dev/null",
+        auto r = RunVelkaris("--headless 320x240 --clock 2 --speed 0 --ticks 200 --config-dir " + dir.path().string() +
+                                 " --record " + webp.string() + " /s\" /dev/null",
                              "script -qec \"stty cols " + std::to_string(columns) + "; ");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const size_t end = r.output.find("velkaris: wrote ");
@@ -165,8 +165,8 @@ TEST(Record, PathsThatCannotTakeTheRecordingAreRefusedBeforeTheRun) {
     TempDir dir;
     for (const std::string& target : {(dir.path() / "no" / "such" / "folder" / "run.webp").string(),
                                       dir.path().string() + "/", (dir.path() / "run.gif").string()}) {
-        auto r = RunVelkaris(std::string(kRun) + " --config-dir " + dir.path().string() + " --record " + target +
-                             " /s");
+        auto r =
+            RunVelkaris(std::string(kRun) + " --config-dir " + dir.path().string() + " --record " + target + " /s");
         EXPECT_EQ(r.exitCode, 2) << target << ": " << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "control.ini")) << "the run must not start";
@@ -205,8 +205,8 @@ TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
         if (child == 0) {
             const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(fd, 2);
-            execl(VELKARIS_BINARY, VELKARIS_BINARY, "--headless", "320x240", "--ticks", "2000000000",
-                  "--config-dir", dir.path().c_str(), "--record", webp.c_str(), "/s", static_cast<char*>(nullptr));
+            execl(VELKARIS_BINARY, VELKARIS_BINARY, "--headless", "320x240", "--ticks", "2000000000", "--config-dir",
+                  dir.path().c_str(), "--record", webp.c_str(), "/s", static_cast<char*>(nullptr));
             _exit(127);
         }
         // Once the run takes the signals (a signal before that ends it
@@ -220,9 +220,9 @@ TEST(Record, AStoppedRunKeepsWhatWasRecorded) {
         const std::string said = ReadFile(errors);
         const auto frames = Decode(ReadFile(webp));
         ASSERT_GE(frames.size(), 1u) << said;
-        EXPECT_NE(said.find(std::string("velkaris: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                            " at tick "),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find(std::string("velkaris: stopped by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM") + " at tick "),
+            std::string::npos)
             << said;
         EXPECT_NE(said.find("velkaris: wrote " + webp.string() + ": " + std::to_string(frames.size()) + " frame"),
                   std::string::npos)
@@ -282,8 +282,7 @@ TEST(RunSettings, StandForControlIniAndWriteNothing) {
     // The intro: -1 chose at random (and wrote -1 back, into the run's value
     // only), not the slide of the file's 5.
     const std::string text = ReadFile(trace);
-    EXPECT_NE(text.find("WritePrivateProfileString \"Screen Saver.Velkaris\" \"introType\" \"-1\""),
-              std::string::npos);
+    EXPECT_NE(text.find("WritePrivateProfileString \"Screen Saver.Velkaris\" \"introType\" \"-1\""), std::string::npos);
     // Figures: the screen is cleared after every 5 figures.
     size_t clears = 0;
     for (size_t at = text.find("FillRect 0 0 320 240"); at != std::string::npos;

@@ -40,8 +40,7 @@ TEST(ResourceRegistration, ADialogKeepsItsPlaceFontAndControlsInOrder) {
         CONTROL("", 7, nullptr, 0, 0, 0, 1, 1),
     };
     static const DIALOGRESOURCE dialog = {
-        8, 16, 182, 84, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, "Titel", 8, "Arial",
-        DIALOG_ITEMS(items),
+        8, 16, 182, 84, WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT, "Titel", 8, "Arial", DIALOG_ITEMS(items),
     };
     const platform::DialogTemplate t = platform::DialogTemplateFrom(dialog);
     EXPECT_EQ(t.style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SETFONT));
@@ -59,7 +58,7 @@ TEST(ResourceRegistration, ADialogKeepsItsPlaceFontAndControlsInOrder) {
     EXPECT_EQ(edit.text, "");
 
     EXPECT_EQ(t.items[0].text, "&Name:");
-    EXPECT_EQ(t.items[2].text, "");       // no text at all reads as empty
+    EXPECT_EQ(t.items[2].text, "");  // no text at all reads as empty
     EXPECT_EQ(t.items[2].id, -1);
     EXPECT_EQ(t.items[3].style, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
     EXPECT_EQ(t.items[4].className, "");  // nor does a missing class name

@@ -17,14 +17,10 @@ TEST(SaverArguments, ThePreviewNamesItsWindow) {
         const char* why;
     };
     const Case cases[] = {
-        {{"/p", "1234"}, 1234, ""},
-        {{"/p:1234"}, 1234, ""},
-        {{"-P", "0x10"}, 16, ""},
-        {{"/p"}, 0, "needs the window"},
-        {{"/p:"}, 0, "needs the window"},
-        {{"/p", "0"}, 0, ""},
-        {{"/p", "twelve"}, 0, ""},
-        {{"/p", "12", "/s"}, 0, "takes nothing after the window, not \"/s\""},
+        {{"/p", "1234"}, 1234, ""},       {{"/p:1234"}, 1234, ""},
+        {{"-P", "0x10"}, 16, ""},         {{"/p"}, 0, "needs the window"},
+        {{"/p:"}, 0, "needs the window"}, {{"/p", "0"}, 0, ""},
+        {{"/p", "twelve"}, 0, ""},        {{"/p", "12", "/s"}, 0, "takes nothing after the window, not \"/s\""},
         {{"/p:12", "x"}, 0, "not \"x\""},
     };
     for (const Case& c : cases) {
@@ -47,8 +43,8 @@ TEST(SaverArguments, ThePreviewNamesItsWindow) {
 
 TEST(SaverArguments, TheDialogBelongsToTheWindowOfItsColonForm) {
     const std::pair<const char*, uint32_t> cases[] = {
-        {"/c:1234", 1234}, {"-C:99", 99}, {"c:5", 5}, {"/c", 0},  {"/c:", 0},
-        {"/c:x", 0},       {"/cx", 0},    {"/s", 0},  {"", 0},    {"/c:0", 0},
+        {"/c:1234", 1234}, {"-C:99", 99}, {"c:5", 5}, {"/c", 0}, {"/c:", 0},
+        {"/c:x", 0},       {"/cx", 0},    {"/s", 0},  {"", 0},   {"/c:0", 0},
     };
     for (const auto& [text, owner] : cases) EXPECT_EQ(DialogOwnerOf(text), owner) << text;
 }

@@ -35,17 +35,20 @@ class MouseDistanceTest : public SaverWakeTest, public testing::WithParamInterfa
 TEST_P(MouseDistanceTest, ThreeStaysFourWakes) {
     const DistanceCase& c = GetParam();
     bool upAfterFirst = false;
-    host().when([] { return SaverUp(); }, [&] {
-        host().moveMouse(100, 100);  // the origin: never wakes
-        host().moveMouse(100 + c.dx1, 100 + c.dy1);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        upAfterFirst = SaverUp();
-        host().moveMouse(100 + c.dx2, 100 + c.dy2);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        if (SaverUp()) host().pressKey(VK_SPACE);  // end a run that did not wake
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    host().moveMouse(100, 100);  // the origin: never wakes
+                    host().moveMouse(100 + c.dx1, 100 + c.dy1);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    upAfterFirst = SaverUp();
+                    host().moveMouse(100 + c.dx2, 100 + c.dy2);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    if (SaverUp()) host().pressKey(VK_SPACE);  // end a run that did not wake
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(upAfterFirst, !c.wakesOnFirst);
     EXPECT_FALSE(SaverUp());
@@ -70,12 +73,13 @@ class WakeWithoutOriginTest : public SaverWakeTest, public testing::WithParamInt
 
 TEST_P(WakeWithoutOriginTest, Wakes) {
     WORD originBefore = 9;
-    host().when([] { return SaverUp(); }, [&] {
-        originBefore = CursorOriginSet;
-        GetParam().wake(host());
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    originBefore = CursorOriginSet;
+                    GetParam().wake(host());
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
-    EXPECT_EQ(originBefore, 0);  // no movement had taken an origin
+    EXPECT_EQ(originBefore, 0);     // no movement had taken an origin
     EXPECT_EQ(WakeCheckActive, 1);  // stays set once closing was allowed
 }
 
@@ -87,16 +91,18 @@ TEST_F(SaverWakeTest, PromptIsNotStartedTwiceAndKeysAfterClosingReturnZero) {
     int dialogsDuringPrompt = -1;
     LRESULT keyWhilePrompt = -1;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        // More input for the saver window while the prompt is up: ignored.
-        keyWhilePrompt = SendMessage(SaverWindow, WM_KEYDOWN, 'X', 0);
-        SendMessage(SaverWindow, WM_LBUTTONDOWN, 0, 0);
-        host().typeText("geheim");
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        dialogsDuringPrompt = DialogsUp();
-        host().pressKey(VK_RETURN);
-    });
+    host().when([] { return DialogsUp() == 1; },
+                [&] {
+                    // More input for the saver window while the prompt is up: ignored.
+                    keyWhilePrompt = SendMessage(SaverWindow, WM_KEYDOWN, 'X', 0);
+                    SendMessage(SaverWindow, WM_LBUTTONDOWN, 0, 0);
+                    host().typeText("geheim");
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    dialogsDuringPrompt = DialogsUp();
+                    host().pressKey(VK_RETURN);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(keyWhilePrompt, 0);
     EXPECT_EQ(dialogsDuringPrompt, 1);
@@ -108,23 +114,27 @@ TEST_F(SaverWakeTest, PromptIsNotStartedTwiceAndKeysAfterClosingReturnZero) {
 
 TEST_F(SaverWakeTest, AfterARefusedMovementTheNextMovementTakesANewOrigin) {
     Protect("geheim");
-    host().when([] { return SaverUp(); }, [&] {
-        host().moveMouse(100, 100);
-        host().moveMouse(110, 100);  // wakes: the prompt comes
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    host().moveMouse(100, 100);
+                    host().moveMouse(110, 100);  // wakes: the prompt comes
+                });
     host().when([] { return DialogsUp() == 1; }, [&] { host().pressKey(VK_ESCAPE); });
     bool upAfterNewOrigin = false;
-    host().when([&] { return DialogsUp() == 0 && host().scriptDone(); }, [&] {
-        host().moveMouse(300, 300);  // a new origin, far away: no prompt
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        upAfterNewOrigin = SaverUp() && DialogsUp() == 0;
-        host().pressKey('Q');  // a key wakes again
-    });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        host().typeText("GEHEIM");
-        host().pressKey(VK_RETURN);
-    });
+    host().when([&] { return DialogsUp() == 0 && host().scriptDone(); },
+                [&] {
+                    host().moveMouse(300, 300);  // a new origin, far away: no prompt
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    upAfterNewOrigin = SaverUp() && DialogsUp() == 0;
+                    host().pressKey('Q');  // a key wakes again
+                });
+    host().when([] { return DialogsUp() == 1; },
+                [&] {
+                    host().typeText("GEHEIM");
+                    host().pressKey(VK_RETURN);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_TRUE(upAfterNewOrigin);
 }
@@ -150,37 +160,41 @@ TEST_P(AfterARefusedWakeTest, TheOriginStays) {
     host().when([] { return SaverUp(); }, [&] { host().moveMouse(100, 100); });  // the origin
     host().when([&] { return host().scriptDone(); }, [&] { GetParam().wake(host()); });
     host().when([] { return DialogsUp() == 1; }, [&] { host().pressKey(VK_ESCAPE); });
-    host().when([] { return DialogsUp() == 0; }, [&] {
-        host().moveMouse(104, 100);  // 4 from the origin: a new check at once
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        promptsAfterMove = DialogsUp();
-        if (promptsAfterMove == 0) host().pressKey('B');
-        host().when([] { return DialogsUp() == 1; }, [&] {
-            host().typeText("geheim");
-            host().pressKey(VK_RETURN);
-        });
-    });
+    host().when([] { return DialogsUp() == 0; },
+                [&] {
+                    host().moveMouse(104, 100);  // 4 from the origin: a new check at once
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    promptsAfterMove = DialogsUp();
+                    if (promptsAfterMove == 0) host().pressKey('B');
+                    host().when([] { return DialogsUp() == 1; },
+                                [&] {
+                                    host().typeText("geheim");
+                                    host().pressKey(VK_RETURN);
+                                });
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(promptsAfterMove, 1);
     EXPECT_EQ(CursorOrigin.x, 100);
     EXPECT_EQ(CursorOrigin.y, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Refused, AfterARefusedWakeTest, testing::ValuesIn(kRefusedCases),
-                         testing_support::ByName());
+INSTANTIATE_TEST_SUITE_P(Refused, AfterARefusedWakeTest, testing::ValuesIn(kRefusedCases), testing_support::ByName());
 
 TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
     LRESULT closeResult = -1, saveResult = -1;
     bool upAfterwards = false;
-    host().when([] { return SaverUp(); }, [&] {
-        closeResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
-        saveResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        upAfterwards = SaverUp();
-        if (upAfterwards) host().pressKey(VK_SPACE);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    closeResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    saveResult = SendMessage(SaverWindow, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    upAfterwards = SaverUp();
+                    if (upAfterwards) host().pressKey(VK_SPACE);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(closeResult, 0);
     EXPECT_EQ(saveResult, 0);
@@ -190,20 +204,23 @@ TEST_F(SaverWakeTest, SystemCommandsThatWouldCloseAreSwallowed) {
 TEST_F(SaverWakeTest, LosingTheFocusTakesTheOriginLikeAMovement) {
     POINT start{};
     bool upAfterLoss = false, upAfterSmallMove = false;
-    host().when([] { return SaverUp(); }, [&] {
-        GetCursorPos(&start);
-        platform::InputEvent lost;
-        lost.kind = platform::InputEvent::Kind::FocusLost;
-        host().post(lost);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        upAfterLoss = SaverUp();
-        host().moveMouse(start.x + 2, start.y + 1);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        upAfterSmallMove = SaverUp();
-        host().moveMouse(start.x + 4, start.y);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    GetCursorPos(&start);
+                    platform::InputEvent lost;
+                    lost.kind = platform::InputEvent::Kind::FocusLost;
+                    host().post(lost);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    upAfterLoss = SaverUp();
+                    host().moveMouse(start.x + 2, start.y + 1);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    upAfterSmallMove = SaverUp();
+                    host().moveMouse(start.x + 4, start.y);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_TRUE(upAfterLoss);
     EXPECT_TRUE(upAfterSmallMove);

@@ -51,8 +51,7 @@ protected:
     // The window, hidden unless `style` says otherwise, so that nothing but
     // the test sends it erase requests.
     HWND Create(DWORD style = WS_POPUP) {
-        return CreateWindowEx(0, "SaverUnderTest", "Velkaris", style, 0, 0, kWidth, kHeight, 0, 0, instance_,
-                              nullptr);
+        return CreateWindowEx(0, "SaverUnderTest", "Velkaris", style, 0, 0, kWidth, kHeight, 0, 0, instance_, nullptr);
     }
     void SetIntroType(const char* value) {
         WritePrivateProfileString("Screen Saver.Velkaris", "introType", value, "control.ini");
@@ -166,8 +165,7 @@ struct TicksCase {
     int firstFigures;  // the tick that draws the first batch
 };
 
-const TicksCase kTicksCases[] = {
-    {"no transition", "-3", 1}, {"instant black", "-2", 2}, {"shrink", "11", 9}};
+const TicksCase kTicksCases[] = {{"no transition", "-3", 1}, {"instant black", "-2", 2}, {"shrink", "11", 9}};
 
 class TicksTest : public SaverWindowTest, public testing::WithParamInterface<TicksCase> {};
 

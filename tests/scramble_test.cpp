@@ -18,8 +18,7 @@ std::string Scrambled(std::string text) {
 }
 
 bool Accepted(unsigned char b) {
-    return (b >= 0x21 && b <= 0x7E && b != '=' && b != '[' && b != ']') || b == 0x91 || b == 0x92 ||
-           b >= 0xA0;
+    return (b >= 0x21 && b <= 0x7E && b != '=' && b != '[' && b != ']') || b == 0x91 || b == 0x92 || b >= 0xA0;
 }
 
 TEST(ScrambleStep, AppliesOnlyWhenTheResultIsAccepted) {
@@ -29,13 +28,11 @@ TEST(ScrambleStep, AppliesOnlyWhenTheResultIsAccepted) {
         BOOL applied;
         BYTE after;
     } cases[] = {
-        {'A', 3, 1, 'B'},
-        {'A', 0x7C, 0, 'A'},    // would be "="
-        {'A', 0x61, 0, 'A'},    // would be the space
-        {'A', 0x1A, 0, 'A'},    // would be "["
-        {'A', 0x0141, 0, 'A'},  // only the low byte counts: 0x41 gives 0
-        {'A', 0xD0, 1, 0x91},
-        {'A', 0xC1, 0, 'A'},    // 0x80 is refused
+        {'A', 3, 1, 'B'},      {'A', 0x7C, 0, 'A'},  // would be "="
+        {'A', 0x61, 0, 'A'},                         // would be the space
+        {'A', 0x1A, 0, 'A'},                         // would be "["
+        {'A', 0x0141, 0, 'A'},                       // only the low byte counts: 0x41 gives 0
+        {'A', 0xD0, 1, 0x91},  {'A', 0xC1, 0, 'A'},  // 0x80 is refused
         {'A', 0xE1, 1, 0xA0},
     };
     for (const auto& c : cases) {
@@ -53,7 +50,8 @@ TEST(ScrambleStep, AppliesOnlyWhenTheResultIsAccepted) {
 
 TEST(ScramblePassword, CaseInsensitiveSameLengthNoNul) {
     EXPECT_EQ(Scrambled("geheim"), Scrambled("GEHEIM"));
-    EXPECT_EQ(Scrambled("M\xFCller"), Scrambled("M\xDC" "LLER"));  // umlauts fold too
+    EXPECT_EQ(Scrambled("M\xFCller"), Scrambled("M\xDC"
+                                                "LLER"));  // umlauts fold too
     EXPECT_NE(Scrambled("geheim"), Scrambled("geheim1"));
     std::mt19937 rng(7);
     for (int i = 0; i < 2000; ++i) {
@@ -80,9 +78,9 @@ TEST(ScramblePassword, KnownStoredForms) {
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"", ""},             // no pass
-        {"0", "\x6B"},        // one pass: the step with the length, then the start value
-        {"0a", "\x6A\x72"},   // a forward pass, then a backward one
+        {"", ""},            // no pass
+        {"0", "\x6B"},       // one pass: the step with the length, then the start value
+        {"0a", "\x6A\x72"},  // a forward pass, then a backward one
         {"a", "\x40"},
         {"kennwort", "\x4B\x45\x4E\x4E\x53\x4F\x52\x54"},
         {"Velkaris", "\x56\x45\x4C\x4B\x41\x52\x49\x5C"},

@@ -72,13 +72,13 @@ TEST(SdlInput, TextBecomesCodePage1252) {
     };
     const Case cases[] = {
         {"Kennwort", "Kennwort"},
-        {"\xC3\xA4\xC3\x9F\xC3\x9C", "\xE4\xDF\xDC"},                       // äßÜ
-        {"\xE2\x82\xAC\xC5\xA0\xE2\x80\x9E\xC5\xB8", "\x80\x8A\x84\x9F"},   // €Š„Ÿ
-        {"\xC5\x81", std::string(1, '\0')},                                 // Ł is not in the code page
-        {"\xF0\x9F\x98\x80!", std::string("\0!", 2)},                       // nor is an emoji
-        {"\xC2\x81", "\x81"},                                               // an undefined byte's C1 control
-        {"\xC2\x80", std::string(1, '\0')},                                 // other C1 controls are not
-        {"\xC3", std::string(1, '\0')},                                     // cut short
+        {"\xC3\xA4\xC3\x9F\xC3\x9C", "\xE4\xDF\xDC"},                      // äßÜ
+        {"\xE2\x82\xAC\xC5\xA0\xE2\x80\x9E\xC5\xB8", "\x80\x8A\x84\x9F"},  // €Š„Ÿ
+        {"\xC5\x81", std::string(1, '\0')},                                // Ł is not in the code page
+        {"\xF0\x9F\x98\x80!", std::string("\0!", 2)},                      // nor is an emoji
+        {"\xC2\x81", "\x81"},                                              // an undefined byte's C1 control
+        {"\xC2\x80", std::string(1, '\0')},                                // other C1 controls are not
+        {"\xC3", std::string(1, '\0')},                                    // cut short
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::sdl::Cp1252FromUtf8(c.utf8), c.cp1252) << c.utf8;
@@ -102,8 +102,15 @@ TEST(SdlInput, KeysWithoutTextStillTypeTheirControlCharacters) {
 
 TEST(SdlHost, DialogScaleIsAWholeFactorOfTheDisplayDensity) {
     std::string warning;
-    for (const auto& [dpi, scale] : {std::pair{96.f, 1}, {143.f, 1}, {144.f, 2}, {192.f, 2}, {240.f, 3},
-                                     {288.f, 3}, {0.f, 1}, {-5.f, 1}, {2000.f, 8}})
+    for (const auto& [dpi, scale] : {std::pair{96.f, 1},
+                                     {143.f, 1},
+                                     {144.f, 2},
+                                     {192.f, 2},
+                                     {240.f, 3},
+                                     {288.f, 3},
+                                     {0.f, 1},
+                                     {-5.f, 1},
+                                     {2000.f, 8}})
         EXPECT_EQ(platform::DialogScaleFor(dpi, nullptr, warning), scale) << dpi << " dpi";
     EXPECT_TRUE(warning.empty());
 
@@ -144,10 +151,14 @@ TEST(SdlHost, RefusesToRunUnseenWithoutADisplay) {
         const char* driver;
         bool usable;
     } cases[] = {
-        {":0", nullptr, nullptr, nullptr, true},     {":0", nullptr, nullptr, "x11", true},
-        {nullptr, "wayland-0", nullptr, "wayland", true}, {nullptr, nullptr, nullptr, nullptr, false},
-        {"", "", nullptr, nullptr, false},          {":0", nullptr, nullptr, "offscreen", false},
-        {":0", nullptr, nullptr, "dummy", false},   {nullptr, nullptr, "kmsdrm", "kmsdrm", true},
+        {":0", nullptr, nullptr, nullptr, true},
+        {":0", nullptr, nullptr, "x11", true},
+        {nullptr, "wayland-0", nullptr, "wayland", true},
+        {nullptr, nullptr, nullptr, nullptr, false},
+        {"", "", nullptr, nullptr, false},
+        {":0", nullptr, nullptr, "offscreen", false},
+        {":0", nullptr, nullptr, "dummy", false},
+        {nullptr, nullptr, "kmsdrm", "kmsdrm", true},
         {nullptr, nullptr, "offscreen", "offscreen", true},
     };
     for (const auto& c : cases) {

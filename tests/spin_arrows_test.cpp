@@ -30,8 +30,15 @@ const DLGITEMRESOURCE kItems[] = {
     PUSHBUTTON("&Abbruch", IDCANCEL, 120, 100, 40, 14, 0),
 };
 const DIALOGRESOURCE kDialog = {
-    8, 16, 200, 140, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    "Pfeile", 8, "Arial", DIALOG_ITEMS(kItems),
+    8,
+    16,
+    200,
+    140,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    "Pfeile",
+    8,
+    "Arial",
+    DIALOG_ITEMS(kItems),
 };
 
 struct Notification {
@@ -52,22 +59,23 @@ struct Seen {
 
 BOOL ArrowDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: {
-            POINT origin{0, 0};
-            ClientToScreen(dialog, &origin);
-            MoveWindow(GetDlgItem(dialog, kArrows), g.place.left - origin.x, g.place.top - origin.y,
-                       g.place.right - g.place.left, g.place.bottom - g.place.top, FALSE);
-            return TRUE;
-        }
-        case WM_VSCROLL:
-            g.codes.push_back(Notification{wParam, GetTickCount() - g.start});
-            g.lParams.push_back(lParam);
-            return TRUE;
-        case WM_COMMAND:
-            if (wParam != IDCANCEL) return FALSE;
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        default: return FALSE;
+    case WM_INITDIALOG: {
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        MoveWindow(GetDlgItem(dialog, kArrows), g.place.left - origin.x, g.place.top - origin.y,
+                   g.place.right - g.place.left, g.place.bottom - g.place.top, FALSE);
+        return TRUE;
+    }
+    case WM_VSCROLL:
+        g.codes.push_back(Notification{wParam, GetTickCount() - g.start});
+        g.lParams.push_back(lParam);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam != IDCANCEL) return FALSE;
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    default:
+        return FALSE;
     }
 }
 
@@ -138,16 +146,17 @@ protected:
     // Runs the dialog: once it is shown and painted, `script` schedules the
     // input (times after that moment); Escape ends it at `end`.
     void RunDialog(uint32_t end, const std::function<void()>& script) {
-        host().when([this] { return dialog_ && IsWindowVisible(dialog_) && AllPainted(); }, [this, end, script] {
-            g.start = host().milliseconds();
-            arrows_ = Arrows();
-            plain_ = Pixels();
-            script();
-            platform::InputEvent escape;
-            escape.kind = platform::InputEvent::Kind::KeyDown;
-            escape.virtualKey = VK_ESCAPE;
-            host().schedule(g.start + end, escape);
-        });
+        host().when([this] { return dialog_ && IsWindowVisible(dialog_) && AllPainted(); },
+                    [this, end, script] {
+                        g.start = host().milliseconds();
+                        arrows_ = Arrows();
+                        plain_ = Pixels();
+                        script();
+                        platform::InputEvent escape;
+                        escape.kind = platform::InputEvent::Kind::KeyDown;
+                        escape.virtualKey = VK_ESCAPE;
+                        host().schedule(g.start + end, escape);
+                    });
         FARPROC proc = MakeProcInstance(ArrowDialogProc, instance_);
         EXPECT_EQ(DialogBox(instance_, kDialogId, owner_, proc), IDCANCEL);
         FreeProcInstance(proc);
@@ -233,9 +242,9 @@ TEST_P(ActionTest, SendsItsCodesWithTheirTimingAndHighlightsItsArrowUntilTheRele
         LookAt(500);
     });
     const WPARAM k = c.code;
-    const Codes expected = c.shift ? Codes{{k, 10}, {SB_ENDSCROLL, 10}}
-                                   : Codes{{k, 10}, {k, 210}, {k, 260}, {k, 310}, {k, 360}, {k, 410},
-                                           {k, 460}, {SB_ENDSCROLL, 490}};
+    const Codes expected =
+        c.shift ? Codes{{k, 10}, {SB_ENDSCROLL, 10}}
+                : Codes{{k, 10}, {k, 210}, {k, 260}, {k, 310}, {k, 360}, {k, 410}, {k, 460}, {SB_ENDSCROLL, 490}};
     EXPECT_EQ(g.codes, expected);
     EXPECT_EQ(highlights_, (std::vector<std::string>{c.lower ? "lower" : "upper", "none"}));
     // The control's id and handle come with every code.
@@ -258,8 +267,12 @@ TEST_F(SpinArrowsTest, WhileTheButtonIsHeldTheHighlightAndTheCodesFollowThePoint
         Release(480, UpperY());
         LookAt(480);
     });
-    EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0}, {SB_LINEDOWN, 200}, {SB_LINEDOWN, 250}, {SB_LINEDOWN, 300},
-                              {SB_LINEUP, 450}, {SB_ENDSCROLL, 480}}));
+    EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0},
+                              {SB_LINEDOWN, 200},
+                              {SB_LINEDOWN, 250},
+                              {SB_LINEDOWN, 300},
+                              {SB_LINEUP, 450},
+                              {SB_ENDSCROLL, 480}}));
     EXPECT_EQ(highlights_, (std::vector<std::string>{"lower", "none", "upper", "none"}));
 }
 
@@ -276,8 +289,8 @@ TEST_F(SpinArrowsTest, OtherButtonsAreIgnoredWhileOneTracks) {
         Press(400, UpperY(), kMiddle);
         Release(410, UpperY(), kMiddle);
     });
-    EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0}, {SB_LINEUP, 200}, {SB_LINEUP, 250}, {SB_LINEUP, 300},
-                              {SB_ENDSCROLL, 320}}));
+    EXPECT_EQ(g.codes,
+              (Codes{{SB_LINEUP, 0}, {SB_LINEUP, 200}, {SB_LINEUP, 250}, {SB_LINEUP, 300}, {SB_ENDSCROLL, 320}}));
     EXPECT_EQ(highlights_, (std::vector<std::string>{"upper"}));
 }
 
@@ -327,8 +340,8 @@ TEST_F(SpinArrowsTest, DoubleClicksReachTheControlOnlyAsTwoPressesButItsProcedur
         Release(60, UpperY());
         // Double clicks sent to the procedure act where the last message
         // had the cursor, on the halves of the last press.
-        const std::pair<int, UINT> sent[] = {{LowerY(), WM_LBUTTONDBLCLK}, {UpperY(), WM_RBUTTONDBLCLK},
-                                             {110, WM_LBUTTONDBLCLK}};
+        const std::pair<int, UINT> sent[] = {
+            {LowerY(), WM_LBUTTONDBLCLK}, {UpperY(), WM_RBUTTONDBLCLK}, {110, WM_LBUTTONDBLCLK}};
         uint32_t at = 200;
         for (const auto& s : sent) {
             const UINT message = s.second;
@@ -337,8 +350,13 @@ TEST_F(SpinArrowsTest, DoubleClicksReachTheControlOnlyAsTwoPressesButItsProcedur
             at += 100;
         }
     });
-    EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0}, {SB_ENDSCROLL, 10}, {SB_LINEUP, 50}, {SB_ENDSCROLL, 60},
-                              {SB_BOTTOM, 200}, {SB_ENDSCROLL, 200}, {SB_THUMBPOSITION, 300},
+    EXPECT_EQ(g.codes, (Codes{{SB_LINEUP, 0},
+                              {SB_ENDSCROLL, 10},
+                              {SB_LINEUP, 50},
+                              {SB_ENDSCROLL, 60},
+                              {SB_BOTTOM, 200},
+                              {SB_ENDSCROLL, 200},
+                              {SB_THUMBPOSITION, 300},
                               {SB_ENDSCROLL, 300}}));
 }
 
@@ -391,7 +409,7 @@ struct PaintingCase {
 };
 
 const PaintingCase kPaintingCases[] = {
-    {"units", 15, 15, false}, {"odd", 17, 23, false}, {"even", 16, 20, false},
+    {"units", 15, 15, false}, {"odd", 17, 23, false},  {"even", 16, 20, false},
     {"tiny", 4, 6, false},    {"wide", 96, 28, false}, {"pressed", 33, 41, true},
 };
 
@@ -445,15 +463,14 @@ struct WidthCase {
     SHORT widthAfter;
 };
 
-const WidthCase kWidthCases[] = {
-    {"16", 16, 0, 17}, {"15", 15, 1, 15}, {"2", 2, 0, 3}, {"1", 1, 1, 1}, {"0", 0, 0, 1}};
+const WidthCase kWidthCases[] = {{"16", 16, 0, 17}, {"15", 15, 1, 15}, {"2", 2, 0, 3}, {"1", 1, 1, 1}, {"0", 0, 0, 1}};
 
 class OddWidthTest : public SpinArrowsTest, public testing::WithParamInterface<WidthCase> {};
 
 TEST_P(OddWidthTest, AnEvenWidthIsMadeOneWiderWithoutRepaintAndAnOddOneIsLeft) {
     const WidthCase& c = GetParam();
-    HWND arrows = CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, c.width, 20, owner_, 0,
-                               instance_, nullptr);
+    HWND arrows =
+        CreateWindow(SPIN_ARROW_CLASS, "", WS_CHILD | WS_VISIBLE, 20, 30, c.width, 20, owner_, 0, instance_, nullptr);
     Pump();
     EXPECT_EQ(MakeArrowWidthOdd(arrows), c.result);
     RECT r;
@@ -487,7 +504,7 @@ TEST(SpinStep, CodesStepPresetOrKeepTheValueWhichIsThenCutToTheBounds) {
         {SB_ENDSCROLL, 7, 100, -5, 7, SPIN_WITHIN_BOUNDS},
         {SB_ENDSCROLL, 200, 100, -5, 100, SPIN_CUT_TO_MAX},
         {SB_ENDSCROLL, -9, 100, -5, -5, SPIN_RAISED_TO_MIN},
-        {9, 7, 100, -5, 7, SPIN_WITHIN_BOUNDS},  // an unknown code keeps the value
+        {9, 7, 100, -5, 7, SPIN_WITHIN_BOUNDS},                 // an unknown code keeps the value
         {SB_LINEUP, 32767, 32767, -5, -5, SPIN_RAISED_TO_MIN},  // the sum wraps to -32768
         {SB_ENDSCROLL, 5, 0, 10, 0, SPIN_CUT_TO_MAX},           // bounds crossed: the upper one first
     };

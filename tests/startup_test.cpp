@@ -61,10 +61,11 @@ class ModeTest : public StartupTest, public testing::WithParamInterface<ModeCase
 TEST_P(ModeTest, TheWholeCommandLineChoosesIt) {
     const ModeCase& c = GetParam();
     bool sawSaver = false;
-    host().when([] { return SaverUp(); }, [&] {
-        sawSaver = true;
-        host().pressKey(VK_SPACE);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    sawSaver = true;
+                    host().pressKey(VK_SPACE);
+                });
     SHORT code = RunWinMain(c.text);
     EXPECT_EQ(sawSaver, c.saver);
     EXPECT_EQ(code, c.saver ? 0 : 1);  // the configuration mode ends with 1
@@ -94,10 +95,11 @@ TEST_F(StartupTest, PenExtensionIsRegisteredAtStartAndUndoneAtTheEnd) {
 TEST_F(StartupTest, WithAHelpMessageTheHookIsInstalledAndRemovedAfterwards) {
     auto& hooks = platform::TheDesktop().windowCore().hooks();
     bool hookDuringRun = false;
-    host().when([] { return SaverUp(); }, [&] {
-        hookDuringRun = hooks.installed(HookProcInstance);
-        host().pressKey(VK_SPACE);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    hookDuringRun = hooks.installed(HookProcInstance);
+                    host().pressKey(VK_SPACE);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_NE(HelpMessage, 0);
     EXPECT_TRUE(hookDuringRun);
@@ -109,10 +111,11 @@ TEST_F(StartupTest, WithoutAHelpMessageNoHookIsInstalled) {
     auto& hooks = platform::TheDesktop().windowCore().hooks();
     platform::TheDesktop().faults().arm(platform::Fault::RegisterWindowMessage);
     bool hookDuringRun = true;
-    host().when([] { return SaverUp(); }, [&] {
-        hookDuringRun = hooks.first() != 0;
-        host().pressKey(VK_SPACE);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    hookDuringRun = hooks.first() != 0;
+                    host().pressKey(VK_SPACE);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_EQ(HelpMessage, 0);
     EXPECT_FALSE(hookDuringRun);
@@ -138,20 +141,22 @@ TEST_F(StartupTest, WithoutATimerNothingIsDrawnAndTheSaverStillWakes) {
     // origin marks their end), then a key.
     uint32_t upAt = 0, lookedAt = 0;
     platform::gdi::Surface seen;
-    host().when([] { return SaverUp(); }, [&] {
-        upAt = host().milliseconds();
-        POINT p;
-        GetCursorPos(&p);
-        platform::InputEvent still;
-        still.x = p.x;
-        still.y = p.y;
-        host().schedule(upAt + 5000, still);
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        lookedAt = host().milliseconds();
-        seen = host().screen();
-        host().pressKey(VK_SPACE);
-    });
+    host().when([] { return SaverUp(); },
+                [&] {
+                    upAt = host().milliseconds();
+                    POINT p;
+                    GetCursorPos(&p);
+                    platform::InputEvent still;
+                    still.x = p.x;
+                    still.y = p.y;
+                    host().schedule(upAt + 5000, still);
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    lookedAt = host().milliseconds();
+                    seen = host().screen();
+                    host().pressKey(VK_SPACE);
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     EXPECT_GE(lookedAt, upAt + 5000);
     EXPECT_EQ(AnimationTimer, 0);
@@ -183,20 +188,22 @@ TEST_F(StartupTest, HelpKeyGoesToTheDialogNotItsField) {
     offered.clear();
     FARPROC recorder = 0;
     host().when([] { return SaverUp(); }, [&] { host().pressKey('A'); });
-    host().when([] { return DialogsUp() == 1; }, [&] {
-        prompt = VisibleWindowTitled(SaverTitle);
-        recorder = MakeProcInstance(RecordingHook, instance_);
-        nextAfterRecorder = SetWindowsHook(WH_MSGFILTER, recorder);
-        host().typeText("ab");
-        host().pressKey(VK_F1);
-        host().pressKey(VK_F1, {true, false, false});  // Shift+F1 counts as F1
-    });
-    host().when([&] { return host().scriptDone(); }, [&] {
-        char text[32] = {};
-        GetDlgItemText(prompt, 107, text, sizeof text);
-        fieldText = text;
-        CancelThenEndWith("geheim");
-    });
+    host().when([] { return DialogsUp() == 1; },
+                [&] {
+                    prompt = VisibleWindowTitled(SaverTitle);
+                    recorder = MakeProcInstance(RecordingHook, instance_);
+                    nextAfterRecorder = SetWindowsHook(WH_MSGFILTER, recorder);
+                    host().typeText("ab");
+                    host().pressKey(VK_F1);
+                    host().pressKey(VK_F1, {true, false, false});  // Shift+F1 counts as F1
+                });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    char text[32] = {};
+                    GetDlgItemText(prompt, 107, text, sizeof text);
+                    fieldText = text;
+                    CancelThenEndWith("geheim");
+                });
     EXPECT_EQ(RunWinMain("/s"), 0);
     UnhookWindowsHook(WH_MSGFILTER, recorder);
     FreeProcInstance(recorder);
@@ -215,10 +222,10 @@ TEST_F(StartupTest, HelpKeyGoesToTheDialogNotItsField) {
 TEST_F(StartupTest, HookFilterCodesAndTheWalkToTheDialog) {
     HelpMessage = RegisterWindowMessage("Screen Saver.Velkaris Varo1 Fac");
     HWND dialog = Popup(10, 10, 200, 100);
-    HWND child = CreateWindowEx(0, "TestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, 0,
-                                instance_, nullptr);
-    HWND grandchild = CreateWindowEx(0, "TestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child, 0,
-                                     instance_, nullptr);
+    HWND child =
+        CreateWindowEx(0, "TestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, 0, instance_, nullptr);
+    HWND grandchild =
+        CreateWindowEx(0, "TestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child, 0, instance_, nullptr);
     MSG f1{grandchild, WM_KEYDOWN, VK_F1, 0, 0, {0, 0}};
     auto helpPostedTo = [&](HWND target) {
         MSG m;

@@ -29,9 +29,7 @@ FontCatalog& Catalog() {
     return catalog;
 }
 
-Font& Arial8(Rendering rendering = Rendering::Mono) {
-    return *Catalog().open({"Arial", 8, false, 1, rendering});
-}
+Font& Arial8(Rendering rendering = Rendering::Mono) { return *Catalog().open({"Arial", 8, false, 1, rendering}); }
 
 const char kPrompt[] =
     "Der Bildschirmschoner, den Sie verwenden, verf\xFCgt \xFC"
@@ -120,10 +118,8 @@ TEST(TextDraw, PrefixUnderlineSpansItsCharacter) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 80; ++x) {
             const bool onLine = y == 3 + underlineRow && x >= start && x < end;
-            if (onLine)
-                EXPECT_EQ(with.at(x, y), 0x000000u) << x;
-            else
-                EXPECT_EQ(with.at(x, y), without.at(x, y)) << x << "," << y;
+            if (onLine) EXPECT_EQ(with.at(x, y), 0x000000u) << x;
+            else EXPECT_EQ(with.at(x, y), without.at(x, y)) << x << "," << y;
         }
 }
 

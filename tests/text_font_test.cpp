@@ -36,8 +36,8 @@ TEST(TextFont, PointsBecomePixelsAt96DpiTimesTheScale) {
     struct Case {
         int points, scale, pixels;
     };
-    for (const Case& c : {Case{8, 1, 11}, Case{9, 1, 12}, Case{10, 1, 13}, Case{12, 1, 16},
-                          Case{8, 2, 22}, Case{8, 3, 33}, Case{8, 0, 11}}) {
+    for (const Case& c : {Case{8, 1, 11}, Case{9, 1, 12}, Case{10, 1, 13}, Case{12, 1, 16}, Case{8, 2, 22},
+                          Case{8, 3, 33}, Case{8, 0, 11}}) {
         EXPECT_EQ(platform::text::PixelSizeForPoints(c.points, c.scale), c.pixels)
             << c.points << " pt at scale " << c.scale;
     }
@@ -48,8 +48,7 @@ TEST(TextFont, Arial8PointIsAMetricCompatibleFace) {
     ASSERT_FALSE(font->placeholder());
     EXPECT_FALSE(font->file().empty());
     const std::vector<std::string> compatible = {"Arial", "Liberation Sans", "Arimo"};
-    EXPECT_NE(std::find(compatible.begin(), compatible.end(), font->family()), compatible.end())
-        << font->family();
+    EXPECT_NE(std::find(compatible.begin(), compatible.end(), font->family()), compatible.end()) << font->family();
     EXPECT_EQ(font->metrics().pixelSize, 11);
     // The same request gives the same font, with its glyph cache.
     EXPECT_EQ(Catalog().open({"arial", 8}).get(), font.get());
@@ -74,12 +73,10 @@ TEST(TextFont, LiberationSans8PointCellAndBaseUnits) {
 }
 
 TEST(TextFont, DialogFamiliesAndMissingOnesGiveARealSansFace) {
-    for (const char* family : {"MS Sans Serif", "Helv", "System", "MS Shell Dlg",
-                               "No Such Family 4711", ""}) {
+    for (const char* family : {"MS Sans Serif", "Helv", "System", "MS Shell Dlg", "No Such Family 4711", ""}) {
         auto font = Catalog().open({family, 8});
         EXPECT_FALSE(font->placeholder()) << family;
-        EXPECT_EQ(font->family().find("Serif"), std::string::npos) << family << " gave "
-                                                                   << font->family();
+        EXPECT_EQ(font->family().find("Serif"), std::string::npos) << family << " gave " << font->family();
         const BaseUnits units = DialogBaseUnits(*font);
         EXPECT_GE(units.x, 5) << family;
         EXPECT_LE(units.x, 8) << family;
@@ -126,8 +123,7 @@ TEST(TextFont, NoFontsAtAllGivesAPlaceholderAndOneWarning) {
     testing_support::TempDir dir;
     const auto config = dir.path() / "fonts.conf";
     testing_support::WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig>\n<cachedir>" +
-                                           (dir.path() / "cache").string() +
-                                           "</cachedir>\n</fontconfig>\n");
+                                           (dir.path() / "cache").string() + "</cachedir>\n</fontconfig>\n");
     const char* old = std::getenv("FONTCONFIG_FILE");
     const std::string saved = old ? old : "";
     setenv("FONTCONFIG_FILE", config.c_str(), 1);
@@ -147,10 +143,8 @@ TEST(TextFont, NoFontsAtAllGivesAPlaceholderAndOneWarning) {
         EXPECT_GT(units.x, 0);
         EXPECT_GT(units.y, 0);
     }
-    if (old)
-        setenv("FONTCONFIG_FILE", saved.c_str(), 1);
-    else
-        unsetenv("FONTCONFIG_FILE");
+    if (old) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+    else unsetenv("FONTCONFIG_FILE");
 
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Arial"), std::string::npos) << warnings[0];

@@ -17,9 +17,8 @@ using platform::text::IconImage;
 using platform::text::IconPicture;
 using platform::text::MakeIcon;
 
-const IconPicture kAll[] = {IconPicture::Application, IconPicture::Hand,
-                            IconPicture::Question,    IconPicture::Exclamation,
-                            IconPicture::Asterisk};
+const IconPicture kAll[] = {IconPicture::Application, IconPicture::Hand, IconPicture::Question,
+                            IconPicture::Exclamation, IconPicture::Asterisk};
 
 std::set<Pixel> OpaqueColours(const IconImage& icon) {
     std::set<Pixel> out;
@@ -101,8 +100,7 @@ TEST(TextIcons, DrawingKeepsTheBackgroundAndClips) {
         for (int x = 0; x < 40; ++x) {
             const bool inIcon = x >= 4 && x < 36 && y >= 4 && y < 36;
             const bool drawn = inIcon && x < 30 && icon.opaque(x - 4, y - 4);
-            EXPECT_EQ(surface.at(x, y), drawn ? icon.pixels.at(x - 4, y - 4) : 0xC0C0C0u)
-                << x << "," << y;
+            EXPECT_EQ(surface.at(x, y), drawn ? icon.pixels.at(x - 4, y - 4) : 0xC0C0C0u) << x << "," << y;
         }
     EXPECT_EQ(canvas.changed(), (Box{4, 4, 30, 36}));
 }

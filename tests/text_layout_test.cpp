@@ -94,18 +94,19 @@ TEST(TextLayout, PromptTextWrapsIntoItsStatic) {
         EXPECT_GT(font.TextWidth(layout.lines[i].text + " " + next), StaticWidth()) << i;
     }
     if (font.family() == "Liberation Sans") {
-        EXPECT_EQ(Lines(layout), (std::vector<std::string>{
-                                     "Der Bildschirmschoner, den Sie",
-                                     "verwenden, verf\xFCgt \xFC"
-                                     "ber einen",
-                                     "Kennwortschutz.", "", "Geben Sie bitte das Kennwort ein."}));
+        EXPECT_EQ(Lines(layout),
+                  (std::vector<std::string>{"Der Bildschirmschoner, den Sie",
+                                            "verwenden, verf\xFCgt \xFC"
+                                            "ber einen",
+                                            "Kennwortschutz.", "", "Geben Sie bitte das Kennwort ein."}));
     }
 }
 
 TEST(TextLayout, WrongPasswordTextFitsItsStatic) {
-    const auto layout = LayoutText(
-        Arial8(), "Falsches Kennwort!\n\nPr\xFC" "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
-        LayoutOptions{StaticWidth()});
+    const auto layout = LayoutText(Arial8(),
+                                   "Falsches Kennwort!\n\nPr\xFC"
+                                   "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
+                                   LayoutOptions{StaticWidth()});
     ASSERT_GE(layout.lines.size(), 4u);
     EXPECT_EQ(layout.lines[0].text, "Falsches Kennwort!");
     EXPECT_EQ(layout.lines[1].text, "");
@@ -129,8 +130,7 @@ TEST(TextLayout, LongWordBreaksBetweenCharacters) {
     }
     EXPECT_EQ(joined, word);
     // A box narrower than any character still moves on, one per line.
-    EXPECT_EQ(Lines(LayoutText(font, "abc", LayoutOptions{1})),
-              (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Lines(LayoutText(font, "abc", LayoutOptions{1})), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(TextLayout, SpacesAtAWrapAreDroppedLeadingOnesKept) {
@@ -146,10 +146,7 @@ TEST(TextLayout, LineBreaks) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"", {""}},
-        {"a\nb", {"a", "b"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-        {"a\n\nb", {"a", "", "b"}},
+        {"", {""}},         {"a\nb", {"a", "b"}}, {"a\r\nb\rc\nd", {"a", "b", "c", "d"}}, {"a\n\nb", {"a", "", "b"}},
         {"a\n", {"a", ""}},
     };
     for (const Case& c : cases) {
@@ -178,8 +175,7 @@ TEST(TextLayout, AlignmentInTheBox) {
         Align align;
         int left;
     };
-    for (const Case& c : {Case{Align::Left, 0}, Case{Align::Center, (60 - w) / 2},
-                          Case{Align::Right, 60 - w}}) {
+    for (const Case& c : {Case{Align::Left, 0}, Case{Align::Center, (60 - w) / 2}, Case{Align::Right, 60 - w}}) {
         LayoutOptions options;
         options.boxWidth = 60;
         options.align = c.align;

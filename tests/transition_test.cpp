@@ -30,9 +30,7 @@ protected:
         LoadSaverTexts();
         SeedRandom(1);
     }
-    void SetIntroType(const std::string& value) {
-        WriteIni("[Screen Saver.Velkaris]\r\nintroType=" + value + "\r\n");
-    }
+    void SetIntroType(const std::string& value) { WriteIni("[Screen Saver.Velkaris]\r\nintroType=" + value + "\r\n"); }
     // A child window at (x, y) of `parent`, drawing on its surface, traced
     // from now on.
     HWND ChildWindow(HWND parent, int x, int y, int width, int height) {
@@ -61,10 +59,9 @@ struct StepsCase {
 };
 
 const StepsCase kStepsCases[] = {
-    {0, 240, 300, 384}, {1, 32, 32, 32},    {2, 128, 128, 128}, {3, 120, 150, 192},
-    {4, 120, 150, 192}, {5, 80, 100, 128},  {6, 80, 100, 128},  {7, 127, 127, 127},
-    {8, 127, 127, 127}, {9, 127, 127, 127}, {10, 127, 127, 127}, {11, 7, 9, 11},
-    {12, 384, 384, 384}, {13, 0, 0, 0},
+    {0, 240, 300, 384},  {1, 32, 32, 32},   {2, 128, 128, 128},  {3, 120, 150, 192}, {4, 120, 150, 192},
+    {5, 80, 100, 128},   {6, 80, 100, 128}, {7, 127, 127, 127},  {8, 127, 127, 127}, {9, 127, 127, 127},
+    {10, 127, 127, 127}, {11, 7, 9, 11},    {12, 384, 384, 384}, {13, 0, 0, 0},
 };
 const std::pair<int, int> kStepSizes[] = {{640, 480}, {800, 600}, {1024, 768}};
 
@@ -129,9 +126,8 @@ TEST_P(FirstStepsTest, FromSeedOne) {
     EXPECT_EQ(calls, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, FirstStepsTest, testing::ValuesIn(kFirstStepsCases), [](const auto& info) {
-    return "Type" + std::to_string(info.param.type) + info.param.call;
-});
+INSTANTIATE_TEST_SUITE_P(Effects, FirstStepsTest, testing::ValuesIn(kFirstStepsCases),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type) + info.param.call; });
 
 TEST_F(TransitionTest, ShrinkTransfersAndFrames) {
     SetIntroType("11");
@@ -191,17 +187,12 @@ struct ChoiceCase {
 };
 
 const ChoiceCase kChoiceCases[] = {
-    {"14", "14", 0, true, "14"},
-    {"27", "27", 13, true, "27"},
-    {"13", "13", 13, true, "13"},
-    {"-14", "-14", 0, true, "-14"},
-    {"-4", "-4", (WORD)-4, true, "-4"},
-    {"-15", "-15", (WORD)-1, true, "-15"},
-    {"-2", "-2", 13, true, "-2"},
-    {"-3", "-3", 0, false, "-3"},
-    {"absent", "", 13, true, "-1"},  // 41 % 14 = 13 from seed 1
-    {"-1", "-1", 13, true, "-1"},
-    {"65522", "65522", 0, true, "65522"},  // the 16 bits of -14: the closing frame
+    {"14", "14", 0, true, "14"},        {"27", "27", 13, true, "27"},
+    {"13", "13", 13, true, "13"},       {"-14", "-14", 0, true, "-14"},
+    {"-4", "-4", (WORD)-4, true, "-4"}, {"-15", "-15", (WORD)-1, true, "-15"},
+    {"-2", "-2", 13, true, "-2"},       {"-3", "-3", 0, false, "-3"},
+    {"absent", "", 13, true, "-1"},                                            // 41 % 14 = 13 from seed 1
+    {"-1", "-1", 13, true, "-1"},       {"65522", "65522", 0, true, "65522"},  // the 16 bits of -14: the closing frame
 };
 
 class ChoiceTest : public TransitionTest, public testing::WithParamInterface<ChoiceCase> {};
@@ -307,9 +298,8 @@ TEST_P(SmallAreaTest, NeverDividesByZeroOrDrawsOutside) {
 
 INSTANTIATE_TEST_SUITE_P(Effects, SmallAreaTest,
                          testing::Combine(testing::Values(2, 7, 8, 9, 10, 12, 11, 3, 5, 0, 1),
-                                          testing::Values(std::pair{1, 1}, std::pair{50, 200},
-                                                          std::pair{127, 127}, std::pair{200, 64},
-                                                          std::pair{0, 0}, std::pair{3, 1})),
+                                          testing::Values(std::pair{1, 1}, std::pair{50, 200}, std::pair{127, 127},
+                                                          std::pair{200, 64}, std::pair{0, 0}, std::pair{3, 1})),
                          [](const auto& info) {
                              return TypeAndSize(std::get<0>(info.param), std::get<1>(info.param));
                          });
@@ -326,8 +316,7 @@ TEST_F(TransitionTest, SquaresShrinkToANarrowArea) {
 
 // A step whose objects or device context fail still counts as a step: every
 // effect ends after the same number of ticks.
-class FailedObjectsTest : public TransitionTest,
-                          public testing::WithParamInterface<std::tuple<int, platform::Fault>> {
+class FailedObjectsTest : public TransitionTest, public testing::WithParamInterface<std::tuple<int, platform::Fault>> {
 protected:
     // The ticks until figures in this instance, with the fault armed when given.
     int Ticks(std::optional<platform::Fault> fault) {

@@ -30,8 +30,7 @@ class AppRunTest : public ::testing::Test {
 protected:
     Outcome Run(const std::string& arguments) {
         const auto errors = dir_.path() / "stderr.txt";
-        const std::string command =
-            std::string(VELKARIS_BINARY) + " " + arguments + " 2>" + errors.string();
+        const std::string command = std::string(VELKARIS_BINARY) + " " + arguments + " 2>" + errors.string();
         const int status = std::system(command.c_str());
         return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(errors)};
     }
@@ -60,8 +59,8 @@ TEST_F(AppRunTest, TheFrameIsWhatTheTraceOfTheSaverWindowPaints) {
         SCOPED_TRACE(intro);
         testing_support::WriteFile(dir_.path() / "control.ini",
                                    std::string("[Screen Saver.Velkaris]\nintroType=") + intro + "\n");
-        Outcome run = Run(Headless(40) + " --desktop " + Path("desktop.ppm") + " --trace " +
-                          Path("run.trace") + " --frame " + Path("frame.png") + " /s");
+        Outcome run = Run(Headless(40) + " --desktop " + Path("desktop.ppm") + " --trace " + Path("run.trace") +
+                          " --frame " + Path("frame.png") + " /s");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         const std::string trace = ReadFile(Path("run.trace"));
         // The window's first painting (it draws nothing), then the ticks.
@@ -70,8 +69,8 @@ TEST_F(AppRunTest, TheFrameIsWhatTheTraceOfTheSaverWindowPaints) {
         EXPECT_EQ(Count(trace, "# tick "), 40);
         EXPECT_NE(trace.find("# tick 40\n"), std::string::npos);
 
-        Outcome replay = Run("--replay " + Path("run.trace") + " --size 160x120 --init " +
-                             Path("desktop.ppm") + " --frame " + Path("replayed.png"));
+        Outcome replay = Run("--replay " + Path("run.trace") + " --size 160x120 --init " + Path("desktop.ppm") +
+                             " --frame " + Path("replayed.png"));
         ASSERT_EQ(replay.exitCode, 0) << replay.errors;
         auto frame = gdi::ReadImage(Path("frame.png"), error);
         auto replayed = gdi::ReadImage(Path("replayed.png"), error);

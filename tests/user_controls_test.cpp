@@ -38,8 +38,15 @@ const DLGITEMRESOURCE kFormItems[] = {
     PUSHBUTTON("S&etzen...", kSet, 104, 72, 72, 14, 0),
 };
 const DIALOGRESOURCE kForm = {
-    8, 16, 184, 94, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
-    "Formular", 8, "Arial", DIALOG_ITEMS(kFormItems),
+    8,
+    16,
+    184,
+    94,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
+    "Formular",
+    8,
+    "Arial",
+    DIALOG_ITEMS(kFormItems),
 };
 
 // What the form's procedure saw, and what it does on a command.
@@ -137,11 +144,11 @@ TEST_F(ControlsTest, NumbersInFields) {
         UINT value;
         BOOL translated;
     } cases[] = {
-        {"0", FALSE, 0, TRUE},       {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
-        {"  42 ", FALSE, 42, TRUE},  {"", FALSE, 0, FALSE},         {"abc", FALSE, 0, FALSE},
-        {"12ab", FALSE, 0, FALSE},   {"-1", FALSE, 0, FALSE},       {"4 2", FALSE, 0, FALSE},
-        {"-32768", TRUE, 0x8000, TRUE}, {"32767", TRUE, 32767, TRUE}, {"32768", TRUE, 0, FALSE},
-        {"-", TRUE, 0, FALSE},       {"+7", TRUE, 7, TRUE},         {"00012", FALSE, 12, TRUE},
+        {"0", FALSE, 0, TRUE},          {"65535", FALSE, 65535, TRUE}, {"65536", FALSE, 0, FALSE},
+        {"  42 ", FALSE, 42, TRUE},     {"", FALSE, 0, FALSE},         {"abc", FALSE, 0, FALSE},
+        {"12ab", FALSE, 0, FALSE},      {"-1", FALSE, 0, FALSE},       {"4 2", FALSE, 0, FALSE},
+        {"-32768", TRUE, 0x8000, TRUE}, {"32767", TRUE, 32767, TRUE},  {"32768", TRUE, 0, FALSE},
+        {"-", TRUE, 0, FALSE},          {"+7", TRUE, 7, TRUE},         {"00012", FALSE, 12, TRUE},
     };
     host().when(Shown(), [&] {
         for (const Case& c : cases) {
@@ -186,11 +193,11 @@ TEST_F(ControlsTest, ACheckBoxTogglesByClickSpaceAndItsLetterThroughItsGroupBox)
         if (id == kSwitch) checks.push_back(IsDlgButtonChecked(dialog, kSwitch));
     };
     host().when(Shown(), [&] {
-        Click(kSwitch);                      // in the group box: the click goes through it
-        host().pressKey(VK_SPACE);           // the click gave it the focus
+        Click(kSwitch);             // in the group box: the click goes through it
+        host().pressKey(VK_SPACE);  // the click gave it the focus
         host().pressKey('S', kAlt);
         host().pressKey(VK_TAB);
-        host().pressKey('S');                // a plain letter away from a field
+        host().pressKey('S');  // a plain letter away from a field
         host().when(Done(), [&] {
             EXPECT_EQ(GetFocus(), GetDlgItem(form_, kSwitch));
             CheckDlgButton(form_, kSwitch, 0);
@@ -273,13 +280,14 @@ TEST_F(ControlsTest, TheSystemMenuOpensWithTheMouseAndClosesTheDialog) {
     host().when(Shown(), [&] {
         const POINT box = OnSystemMenuBox();
         host().click(box.x, box.y);
-        host().when([] { return MenuUp() != 0; }, [&] {
-            RECT menu;
-            GetWindowRect(MenuUp(), &menu);
-            EXPECT_GE(menu.top, OnSystemMenuBox().y);
-            // The last item, "Schließen".
-            host().click((menu.left + menu.right) / 2, menu.bottom - 5);
-        });
+        host().when([] { return MenuUp() != 0; },
+                    [&] {
+                        RECT menu;
+                        GetWindowRect(MenuUp(), &menu);
+                        EXPECT_GE(menu.top, OnSystemMenuBox().y);
+                        // The last item, "Schließen".
+                        host().click((menu.left + menu.right) / 2, menu.bottom - 5);
+                    });
     });
     EXPECT_EQ(RunForm(), IDCANCEL);
     EXPECT_EQ(MenuUp(), 0);
@@ -289,15 +297,16 @@ TEST_F(ControlsTest, AltSpaceOpensTheSystemMenuWhoseGreyedCloseCannotBeChosen) {
     host().when(Shown(), [&] {
         EnableMenuItem(GetSystemMenu(form_, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
         host().pressKey(VK_SPACE, kAlt);
-        host().when([] { return MenuUp() != 0; }, [&] {
-            host().pressKey('S');  // Schließen's letter: greyed, nothing happens
-            host().pressKey(VK_ESCAPE);
-            host().when(Done(), [&] {
-                EXPECT_EQ(MenuUp(), 0);
-                EXPECT_TRUE(IsWindowVisible(form_));
-                host().pressKey(VK_ESCAPE);  // the menu has gone: this one is the dialog's
-            });
-        });
+        host().when([] { return MenuUp() != 0; },
+                    [&] {
+                        host().pressKey('S');  // Schließen's letter: greyed, nothing happens
+                        host().pressKey(VK_ESCAPE);
+                        host().when(Done(), [&] {
+                            EXPECT_EQ(MenuUp(), 0);
+                            EXPECT_TRUE(IsWindowVisible(form_));
+                            host().pressKey(VK_ESCAPE);  // the menu has gone: this one is the dialog's
+                        });
+                    });
     });
     EXPECT_EQ(RunForm(), IDCANCEL);
 }

@@ -24,23 +24,34 @@ const KeyModifiers kAlt{false, false, true};
 const KeyModifiers kShift{true, false, false};
 
 const DLGITEMRESOURCE kFormItems[] = {
-    LTEXT("&Name:", 100, 4, 4, 40, 8, 0),
-    EDITTEXT(kName, 48, 4, 80, 12, ES_AUTOHSCROLL),
-    LTEXT("&Kennwort:", 102, 4, 20, 40, 8, 0),
-    EDITTEXT(kPassword, 48, 20, 80, 12, ES_PASSWORD),
-    DEFPUSHBUTTON("&OK", IDOK, 48, 66, 40, 14, 0),
-    PUSHBUTTON("&Abbruch", IDCANCEL, 94, 66, 40, 14, 0),
+    LTEXT("&Name:", 100, 4, 4, 40, 8, 0),           EDITTEXT(kName, 48, 4, 80, 12, ES_AUTOHSCROLL),
+    LTEXT("&Kennwort:", 102, 4, 20, 40, 8, 0),      EDITTEXT(kPassword, 48, 20, 80, 12, ES_PASSWORD),
+    DEFPUSHBUTTON("&OK", IDOK, 48, 66, 40, 14, 0),  PUSHBUTTON("&Abbruch", IDCANCEL, 94, 66, 40, 14, 0),
     PUSHBUTTON("&Mehr", kMore, 140, 66, 40, 14, 0),
 };
 const DIALOGRESOURCE kForm = {
-    8, 16, 182, 84, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-    "Formular", 8, "Arial", DIALOG_ITEMS(kFormItems),
+    8,
+    16,
+    182,
+    84,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+    "Formular",
+    8,
+    "Arial",
+    DIALOG_ITEMS(kFormItems),
 };
 
 const DLGITEMRESOURCE kInnerItems[] = {DEFPUSHBUTTON("&Zu", IDOK, 30, 20, 40, 14, 0)};
 const DIALOGRESOURCE kInner = {
-    30, 30, 100, 40, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
-    "Mehr", 8, "Arial", DIALOG_ITEMS(kInnerItems),
+    30,
+    30,
+    100,
+    40,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | WS_VISIBLE,
+    "Mehr",
+    8,
+    "Arial",
+    DIALOG_ITEMS(kInnerItems),
 };
 
 // What the dialogs' procedures saw.
@@ -65,30 +76,32 @@ BOOL InnerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 BOOL FormProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            PostMessage(GetDlgItem(dialog, kPassword), EM_LIMITTEXT, 5, 0);
-            if (g.greyClose)
-                EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
-            return TRUE;
-        case WM_SYSCOMMAND: g.systemCommands.push_back(wParam); return FALSE;
-        case WM_COMMAND: {
-            if (wParam != IDOK && wParam != IDCANCEL && wParam != kMore) return FALSE;
-            g.commands.push_back(wParam);
-            char buffer[64];
-            GetDlgItemText(dialog, kName, buffer, sizeof buffer);
-            g.name = buffer;
-            GetDlgItemText(dialog, kPassword, buffer, sizeof buffer);
-            g.password = buffer;
-            if (wParam == kMore) {
-                FARPROC inner = MakeProcInstance(InnerProc, GetWindowWord(dialog, GWW_HINSTANCE));
-                g.innerResult = DialogBox(GetWindowWord(dialog, GWW_HINSTANCE), kInnerId, dialog, inner);
-                FreeProcInstance(inner);
-            } else {
-                EndDialog(dialog, wParam == IDOK ? 1 : 2);
-            }
-            return TRUE;
+    case WM_INITDIALOG:
+        PostMessage(GetDlgItem(dialog, kPassword), EM_LIMITTEXT, 5, 0);
+        if (g.greyClose) EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+        return TRUE;
+    case WM_SYSCOMMAND:
+        g.systemCommands.push_back(wParam);
+        return FALSE;
+    case WM_COMMAND: {
+        if (wParam != IDOK && wParam != IDCANCEL && wParam != kMore) return FALSE;
+        g.commands.push_back(wParam);
+        char buffer[64];
+        GetDlgItemText(dialog, kName, buffer, sizeof buffer);
+        g.name = buffer;
+        GetDlgItemText(dialog, kPassword, buffer, sizeof buffer);
+        g.password = buffer;
+        if (wParam == kMore) {
+            FARPROC inner = MakeProcInstance(InnerProc, GetWindowWord(dialog, GWW_HINSTANCE));
+            g.innerResult = DialogBox(GetWindowWord(dialog, GWW_HINSTANCE), kInnerId, dialog, inner);
+            FreeProcInstance(inner);
+        } else {
+            EndDialog(dialog, wParam == IDOK ? 1 : 2);
         }
-        default: return FALSE;
+        return TRUE;
+    }
+    default:
+        return FALSE;
     }
 }
 
@@ -162,16 +175,16 @@ TEST_F(DialogTest, EditKeysTypeMoveSelectAndDelete) {
     host().when(Shown(kFormId), [&] {
         host().typeText("hello");
         host().pressKey(VK_HOME);
-        host().pressKey(VK_DELETE);   // ello
+        host().pressKey(VK_DELETE);  // ello
         host().pressKey(VK_END);
-        host().pressKey(VK_BACK);     // ell
+        host().pressKey(VK_BACK);  // ell
         host().pressKey(VK_LEFT);
         host().pressKey(VK_LEFT, kShift);
-        host().typeText("X");         // eXl
+        host().typeText("X");  // eXl
         host().pressKey(VK_END);
         host().pressKey(VK_HOME, kShift);
-        host().pressKey(VK_RIGHT);    // the selection goes, the caret at the end
-        host().typeText("!");         // eXl!
+        host().pressKey(VK_RIGHT);  // the selection goes, the caret at the end
+        host().typeText("!");       // eXl!
         host().pressKey(VK_RETURN);
     });
     EXPECT_EQ(RunForm(), 1);
@@ -311,11 +324,12 @@ TEST_F(DialogTest, ADialogOpenedFromADialogNestsAndTheHookSeesBothLoops) {
         EXPECT_EQ(GetActiveWindow(), dialogs_[kInnerId]);
         host().pressKey(VK_RETURN);
     });
-    host().when([&] { return !IsWindow(dialogs_[kInnerId]); }, [&] {
-        EXPECT_TRUE(IsWindowEnabled(dialogs_[kFormId]));
-        EXPECT_EQ(GetActiveWindow(), dialogs_[kFormId]);
-        host().pressKey(VK_ESCAPE);
-    });
+    host().when([&] { return !IsWindow(dialogs_[kInnerId]); },
+                [&] {
+                    EXPECT_TRUE(IsWindowEnabled(dialogs_[kFormId]));
+                    EXPECT_EQ(GetActiveWindow(), dialogs_[kFormId]);
+                    host().pressKey(VK_ESCAPE);
+                });
     EXPECT_EQ(RunForm(), 2);
     EXPECT_EQ(g.innerResult, 11);
     EXPECT_TRUE(g.ownerDisabledDuringInner);

@@ -24,7 +24,8 @@ TEST(HelpFileFormat, ParagraphsBulletsAndLinks) {
     std::string error;
     auto file = ParseHelpFile(
         "# comment\n@title Hilfe zu X\n\n@topic 1 Inhalt\nErste Zeile\nzweite Zeile.\n\nNeuer "
-        "Absatz\n* Punkt eins\n* Punkt\n  zwei\n@see 20\r\n@topic 20 Gr\xC3\xB6\xC3\x9F" "e\n\xE2\x82\xAC und \xE2\x98\x83\n",
+        "Absatz\n* Punkt eins\n* Punkt\n  zwei\n@see 20\r\n@topic 20 Gr\xC3\xB6\xC3\x9F"
+        "e\n\xE2\x82\xAC und \xE2\x98\x83\n",
         error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(file->title, "Hilfe zu X");
@@ -39,7 +40,9 @@ TEST(HelpFileFormat, ParagraphsBulletsAndLinks) {
     EXPECT_TRUE(first.paragraphs[3].bullet);
     EXPECT_EQ(first.seeAlso, (std::vector<DWORD>{20}));
     // UTF-8 becomes code page 1252; a character it lacks becomes "?".
-    EXPECT_EQ(file->find(20)->heading, "Gr\xF6\xDF" "e");
+    EXPECT_EQ(file->find(20)->heading,
+              "Gr\xF6\xDF"
+              "e");
     EXPECT_EQ(file->find(20)->paragraphs[0].text, "\x80 und ?");
     EXPECT_EQ(file->find(3), nullptr);
 }
@@ -78,7 +81,10 @@ TEST(HelpFileFormat, TheShippedFileHasTheTopicsTheSaverAsksFor) {
     std::string figures;
     for (const auto& p : file->find(9001)->paragraphs)
         if (p.text.rfind("Anzahl Figuren:", 0) == 0) figures = p.text;
-    EXPECT_NE(figures.find("gr\xF6\xDF" "ere bis 65535 zu 1000"), std::string::npos) << figures;
+    EXPECT_NE(figures.find("gr\xF6\xDF"
+                           "ere bis 65535 zu 1000"),
+              std::string::npos)
+        << figures;
     EXPECT_NE(figures.find("z\xE4hlt als 0 und wird damit zu 5"), std::string::npos) << figures;
     EXPECT_FALSE(engine.load("keine.help"));
     EXPECT_FALSE(engine.load(""));
@@ -155,23 +161,26 @@ TEST_F(HelpWindowTest, LinksContentsAndBackByMouseAndKeys) {
     ASSERT_EQ(WinHelp(0, kShipped, HELP_CONTEXT, 9000), TRUE);
     host().pressKey(VK_TAB);
     host().pressKey(VK_RETURN);
-    host().when([&] { return host().scriptDone() && AllPainted(); }, [&] {
-        Pump();
-        EXPECT_EQ(Picture().pixels(), settings.pixels());
-        host().pressKey('Z', platform::KeyModifiers{false, false, true});
-        host().when([&] { return host().scriptDone() && AllPainted(); }, [&] {
-            Pump();
-            EXPECT_EQ(Picture().pixels(), password.pixels());
-            RECT r;
-            GetWindowRect(HelpWindow(), &r);
-            host().click(r.left + 30, r.top + 36);  // "Inhalt" in the bar
-            host().when([&] { return host().scriptDone() && AllPainted(); }, [&] {
-                Pump();
-                EXPECT_EQ(Picture().pixels(), contents.pixels());
-                SendMessage(HelpWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
-            });
-        });
-    });
+    host().when([&] { return host().scriptDone() && AllPainted(); },
+                [&] {
+                    Pump();
+                    EXPECT_EQ(Picture().pixels(), settings.pixels());
+                    host().pressKey('Z', platform::KeyModifiers{false, false, true});
+                    host().when([&] { return host().scriptDone() && AllPainted(); },
+                                [&] {
+                                    Pump();
+                                    EXPECT_EQ(Picture().pixels(), password.pixels());
+                                    RECT r;
+                                    GetWindowRect(HelpWindow(), &r);
+                                    host().click(r.left + 30, r.top + 36);  // "Inhalt" in the bar
+                                    host().when([&] { return host().scriptDone() && AllPainted(); },
+                                                [&] {
+                                                    Pump();
+                                                    EXPECT_EQ(Picture().pixels(), contents.pixels());
+                                                    SendMessage(HelpWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+                                                });
+                                });
+                });
     RunLoopUntilHelpCloses();
     EXPECT_EQ(HelpWindow(), 0);
     EXPECT_EQ(host().pendingSteps(), 0u);
@@ -182,7 +191,7 @@ TEST_F(HelpWindowTest, LinksContentsAndBackByMouseAndKeys) {
 TEST_F(HelpWindowTest, OpensBesideItsOwnerAndEscapeClosesIt) {
     struct Case {
         const char* where;
-        SHORT x, width;  // the owner's, 80 high at y 60
+        SHORT x, width;                                // the owner's, 80 high at y 60
         int (*left)(int x, int width, int helpWidth);  // the help window's left edge
     };
     const Case cases[] = {
@@ -208,12 +217,13 @@ TEST_F(HelpWindowTest, OpensBesideItsOwnerAndEscapeClosesIt) {
 
     const HWND window = HelpWindow();
     host().pressKey(VK_ESCAPE);
-    host().when([&] { return host().scriptDone(); }, [&] {
-        Pump();
-        EXPECT_FALSE(IsWindow(window)) << "Escape closes the help window";
-        EXPECT_EQ(HelpWindow(), 0);
-        if (IsWindow(window)) DestroyWindow(window);
-    });
+    host().when([&] { return host().scriptDone(); },
+                [&] {
+                    Pump();
+                    EXPECT_FALSE(IsWindow(window)) << "Escape closes the help window";
+                    EXPECT_EQ(HelpWindow(), 0);
+                    if (IsWindow(window)) DestroyWindow(window);
+                });
     RunLoop();
     EXPECT_EQ(host().pendingSteps(), 0u);
     EXPECT_EQ(WinHelp(0, kShipped, HELP_QUIT, 0), TRUE);

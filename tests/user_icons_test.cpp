@@ -54,8 +54,7 @@ TEST_F(IconTest, TheSaversIconIsItsMirroredLinesInAGreySquare) {
     EXPECT_EQ(at(6, 6), 0x00FFFFu);   // the cyan diagonal
     EXPECT_EQ(at(15, 9), 0x00FF00u);  // the green one round the middle
     std::set<Pixel> colours(p.begin(), p.end());
-    EXPECT_EQ(colours, (std::set<Pixel>{kUnder, 0x000000, 0x808080, 0xFF00FF, 0xFFFF00, 0x00FFFF,
-                                        0x00FF00}));
+    EXPECT_EQ(colours, (std::set<Pixel>{kUnder, 0x000000, 0x808080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x00FF00}));
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             ASSERT_EQ(at(x, y), at(31 - x, y)) << x << "," << y;
@@ -67,8 +66,8 @@ TEST_F(IconTest, ARegisteredIconTakesItsColoursLeftPixelFirstAndItsMaskBitByBit)
     static ICONRESOURCE icon{};
     icon.colors[1] = RGB(0x12, 0x34, 0x56);
     icon.colors[15] = RGB(0xFF, 0x80, 0x00);
-    icon.pixels[0] = 0x1F;  // pixel 0 colour 1, pixel 1 colour 15
-    icon.pixels[1] = 0xF1;  // pixel 2 colour 15 (masked), pixel 3 colour 1
+    icon.pixels[0] = 0x1F;   // pixel 0 colour 1, pixel 1 colour 15
+    icon.pixels[1] = 0xF1;   // pixel 2 colour 15 (masked), pixel 3 colour 1
     icon.pixels[16] = 0x10;  // row 1, pixel 0
     icon.mask[0] = 0x20;     // pixel 2 shows through
     icon.mask[1] = 0xFF;     // and pixels 8 to 15

@@ -52,9 +52,7 @@ TEST_F(MessagesTest, PostedMessagesComeFirstAndTimersOnlyWhenTheQueueIsEmpty) {
 
 TEST_F(MessagesTest, SentMessagesAreHandledAtOnceAndNeverQueued) {
     HWND w = Popup(0, 0, 10, 10);
-    Windows().replies[kPing] = [](HWND, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        return wParam + lParam;
-    };
+    Windows().replies[kPing] = [](HWND, WPARAM wParam, LPARAM lParam) -> LRESULT { return wParam + lParam; };
     Windows().log.clear();
     EXPECT_EQ(SendMessage(w, kPing, 2, 40), 42);
     ASSERT_EQ(Windows().log.size(), 1u);
@@ -128,8 +126,9 @@ TEST_F(MessagesTest, ATimersOwnProcedureIsCalledInsteadOfAMessageToTheWindowAndW
     const UINT windowless = SetTimer(0, 0, 45, proc);
     EXPECT_NE(windowless, 0);
     RunLoop();
-    EXPECT_EQ(g_timerCalls, (std::vector<TimerCall>{{w, WM_TIMER, 7, 30}, {0, WM_TIMER, windowless, 45},
-                                                     {w, WM_TIMER, 7, 60}, {w, WM_TIMER, 7, 90}}));
+    EXPECT_EQ(g_timerCalls,
+              (std::vector<TimerCall>{
+                  {w, WM_TIMER, 7, 30}, {0, WM_TIMER, windowless, 45}, {w, WM_TIMER, 7, 60}, {w, WM_TIMER, 7, 90}}));
     EXPECT_EQ(Windows().count(w, WM_TIMER), 0u);
     FreeProcInstance(proc);
 }

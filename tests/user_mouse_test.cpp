@@ -103,7 +103,7 @@ TEST_F(MouseTest, APointIsInARectangleOnItsLeftAndTopEdgesButNotOnItsRightAndBot
     struct Case {
         SHORT x, y;
         BOOL inside;
-    } cases[] = {{10, 20, TRUE}, {29, 39, TRUE}, {30, 25, FALSE}, {15, 40, FALSE},
+    } cases[] = {{10, 20, TRUE}, {29, 39, TRUE},  {30, 25, FALSE}, {15, 40, FALSE},
                  {9, 25, FALSE}, {15, 19, FALSE}, {20, 30, TRUE}};
     for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, POINT{c.x, c.y}), c.inside) << c.x << "," << c.y;
     const RECT empty{10, 10, 10, 20};

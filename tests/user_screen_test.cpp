@@ -231,8 +231,8 @@ TEST_F(ScreenTest, ABackgroundGivenAsASystemColourErasesInThatColourOfTheDefault
     struct Case {
         SHORT index;
         COLORREF color;
-    } cases[] = {{COLOR_WINDOW, RGB(255, 255, 255)}, {COLOR_BTNFACE, RGB(192, 192, 192)},
-                 {COLOR_BTNTEXT, RGB(0, 0, 0)},     {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+    } cases[] = {{COLOR_WINDOW, RGB(255, 255, 255)},    {COLOR_BTNFACE, RGB(192, 192, 192)},
+                 {COLOR_BTNTEXT, RGB(0, 0, 0)},         {COLOR_BTNSHADOW, RGB(128, 128, 128)},
                  {COLOR_ACTIVECAPTION, RGB(0, 0, 128)}, {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)}};
     HWND owner = Popup(0, 0, 200, 100);
     int n = 0;

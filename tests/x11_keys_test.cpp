@@ -22,22 +22,22 @@ TEST(X11Keys, VirtualKeysFollowTheLayoutForLettersAndThePlaceForTheRest) {
         uint16_t expected;
     };
     const Case cases[] = {
-        {XK_a, Place(30), 'A'},                    // US layout
-        {XK_z, Place(21), 'Z'},                    // German: Z where US has Y
+        {XK_a, Place(30), 'A'},                     // US layout
+        {XK_z, Place(21), 'Z'},                     // German: Z where US has Y
         {0x6d9 /* Cyrillic_ef */, Place(30), 'A'},  // non-Latin: by place
         {XK_7, Place(8), '7'},
-        {XK_ampersand, Place(2), '1'},            // French digit row
-        {XK_odiaeresis, Place(39), VK_OEM_1},      // German: by place
+        {XK_ampersand, Place(2), '1'},         // French digit row
+        {XK_odiaeresis, Place(39), VK_OEM_1},  // German: by place
         {XK_Return, Place(28), VK_RETURN},
         {XK_KP_Enter, Place(96), VK_RETURN},
-        {XK_KP_Home, Place(71), VK_NUMPAD7},       // Num Lock off or on
+        {XK_KP_Home, Place(71), VK_NUMPAD7},  // Num Lock off or on
         {XK_KP_7, Place(71), VK_NUMPAD7},
         {XK_ISO_Left_Tab, Place(15), VK_TAB},
         {XK_Shift_R, Place(54), VK_SHIFT},
         {XK_F12, Place(88), VK_F12},
         {XK_Delete, Place(111), VK_DELETE},
         {XK_dead_acute, Place(13), VK_OEM_PLUS},
-        {XK_Hyper_L, Place(0x80), 0},                // none for the platform
+        {XK_Hyper_L, Place(0x80), 0},  // none for the platform
     };
     for (const Case& c : cases)
         EXPECT_EQ(VirtualKeyFromX(c.keysym, c.keycode), c.expected) << "keysym 0x" << std::hex << c.keysym;
@@ -55,11 +55,11 @@ TEST(X11Keys, CharactersInCodePage1252OrTheControlCharacterOfTheKey) {
         {XK_a, 'a', XK_a, false, false, false, 'a'},
         {XK_A, 'A', XK_a, true, false, false, 'A'},
         {XK_adiaeresis, '\xE4', XK_adiaeresis, false, false, false, 0xE4},
-        {XK_EuroSign, 0, XK_e, false, false, false, 0x80},       // not Latin-1
+        {XK_EuroSign, 0, XK_e, false, false, false, 0x80},  // not Latin-1
         {0x1000153 /* U+0153 */, 0, XK_o, false, false, false, 0x9C},
-        {XK_Lstroke, 0, XK_l, true, false, false, 0},            // outside the code page
-        {XK_a, '\x01', XK_a, false, true, false, 0x01},          // Ctrl+A
-        {XK_k, 'k', XK_k, false, false, true, 'k'},              // Alt+K
+        {XK_Lstroke, 0, XK_l, true, false, false, 0},    // outside the code page
+        {XK_a, '\x01', XK_a, false, true, false, 0x01},  // Ctrl+A
+        {XK_k, 'k', XK_k, false, false, true, 'k'},      // Alt+K
         {XK_Return, '\r', XK_Return, false, false, false, '\r'},
         {XK_Return, '\r', XK_Return, false, true, false, '\n'},  // Ctrl+Enter
         {XK_KP_Enter, '\r', XK_KP_Enter, false, false, false, '\r'},

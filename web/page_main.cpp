@@ -34,8 +34,10 @@ void KeepSettings(platform::web::StoredFile& settings) {
     static bool told = false;
     if (settings.store() || told) return;
     told = true;
-    velkaris_report("Die Einstellungen konnten nicht im Browser gespeichert werden (der Speicher ist voll oder "
-                    "abgeschaltet); sie gelten nur bis zum Schlie\xC3\x9F" "en der Seite.");
+    velkaris_report(
+        "Die Einstellungen konnten nicht im Browser gespeichert werden (der Speicher ist voll oder "
+        "abgeschaltet); sie gelten nur bis zum Schlie\xC3\x9F"
+        "en der Seite.");
 }
 
 platform::web::PageCommand NextCommand() {
@@ -50,8 +52,8 @@ platform::gdi::Surface PictureFrom(platform::web::PageCommand& command) {
     const uint8_t* p = command.pixels;
     for (int y = 0; y < command.pictureHeight; ++y)
         for (int x = 0; x < command.pictureWidth; ++x, p += 4)
-            picture.row(y)[x] = static_cast<platform::gdi::Pixel>(p[0]) << 16 |
-                                static_cast<platform::gdi::Pixel>(p[1]) << 8 | p[2];
+            picture.row(y)[x] =
+                static_cast<platform::gdi::Pixel>(p[0]) << 16 | static_cast<platform::gdi::Pixel>(p[1]) << 8 | p[2];
     std::free(command.pixels);
     command.pixels = nullptr;
     return picture;
@@ -108,8 +110,10 @@ int main(int argc, char** argv) {
     ::umask(022);
     const PageParse parse = ParsePageParameters(std::vector<std::string>(argv + 1, argv + argc));
     for (const std::string& name : parse.unknown)
-        std::fprintf(stderr, "velkaris: the page takes no parameter %s (it takes mode, size, clock, speed, figures, "
-                     "intro, ticks and frame)\n", name.c_str());
+        std::fprintf(stderr,
+                     "velkaris: the page takes no parameter %s (it takes mode, size, clock, speed, figures, "
+                     "intro, ticks and frame)\n",
+                     name.c_str());
     if (!parse.options) {
         velkaris_report(parse.error.c_str());
         velkaris_run_ended(-1);
@@ -120,7 +124,8 @@ int main(int argc, char** argv) {
     desktop.profiles().setFolder(kSettingsFolder);
     platform::web::StoredFile settings(kSettingsFile, kSettingsKey);
     if (!settings.load())
-        velkaris_report("Die gespeicherten Einstellungen konnten nicht gelesen werden; es gelten die Voreinstellungen.");
+        velkaris_report(
+            "Die gespeicherten Einstellungen konnten nicht gelesen werden; es gelten die Voreinstellungen.");
     desktop.setHelpFolders({kHelpFolder});
     InstallModuleResources();
 
@@ -128,29 +133,34 @@ int main(int argc, char** argv) {
     for (;;) {
         platform::web::PageCommand command = NextCommand();
         switch (command.kind) {
-            case platform::web::PageCommand::Picture: picture = PictureFrom(command); break;
-            case platform::web::PageCommand::BuiltInPicture: picture = platform::gdi::Surface(); break;
-            case platform::web::PageCommand::ShowDesktop:
-                platform::web::WebHost::ShowPicture(picture, command.width, command.height);
-                break;
-            case platform::web::PageCommand::Saver:
-            case platform::web::PageCommand::Configuration: {
-                const bool saver = command.kind == platform::web::PageCommand::Saver;
-                try {
-                    velkaris_run_ended(Run(options, saver, command.width, command.height, picture, settings));
-                } catch (const std::bad_alloc&) {
-                    // The parts in between keep no exceptions: what they held
-                    // is lost, and the page has to start afresh.
-                    const std::string text = "Nicht genug Speicher f\xC3\xBCr einen Bildschirm von " +
-                                             std::to_string(command.width) + "x" + std::to_string(command.height) +
-                                             ". Bitte die Seite neu laden.";
-                    velkaris_report(text.c_str());
-                    velkaris_run_ended(-1);
-                    return 1;
-                }
-                break;
+        case platform::web::PageCommand::Picture:
+            picture = PictureFrom(command);
+            break;
+        case platform::web::PageCommand::BuiltInPicture:
+            picture = platform::gdi::Surface();
+            break;
+        case platform::web::PageCommand::ShowDesktop:
+            platform::web::WebHost::ShowPicture(picture, command.width, command.height);
+            break;
+        case platform::web::PageCommand::Saver:
+        case platform::web::PageCommand::Configuration: {
+            const bool saver = command.kind == platform::web::PageCommand::Saver;
+            try {
+                velkaris_run_ended(Run(options, saver, command.width, command.height, picture, settings));
+            } catch (const std::bad_alloc&) {
+                // The parts in between keep no exceptions: what they held
+                // is lost, and the page has to start afresh.
+                const std::string text = "Nicht genug Speicher f\xC3\xBCr einen Bildschirm von " +
+                                         std::to_string(command.width) + "x" + std::to_string(command.height) +
+                                         ". Bitte die Seite neu laden.";
+                velkaris_report(text.c_str());
+                velkaris_run_ended(-1);
+                return 1;
             }
-            default: break;
+            break;
+        }
+        default:
+            break;
         }
     }
 }

@@ -22,7 +22,8 @@ std::string InPageTerms(std::string message) {
         const std::string option = std::string("--") + name;
         for (size_t at = message.find(option); at != std::string::npos; at = message.find(option, at)) {
             const size_t end = at + option.size();
-            if (end < message.size() && (std::isalnum(static_cast<unsigned char>(message[end])) || message[end] == '-')) {
+            if (end < message.size() &&
+                (std::isalnum(static_cast<unsigned char>(message[end])) || message[end] == '-')) {
                 at = end;
                 continue;
             }

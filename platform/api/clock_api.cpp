@@ -2,6 +2,4 @@
 #include "platform/host/host.h"
 #include "platform/kernel.h"
 
-DWORD GetCalendarSeconds(void) {
-    return static_cast<DWORD>(platform::TheDesktop().host().calendarSeconds());
-}
+DWORD GetCalendarSeconds(void) { return static_cast<DWORD>(platform::TheDesktop().host().calendarSeconds()); }

@@ -18,9 +18,8 @@ void SetCursorPos(SHORT x, SHORT y) { user::SetCursorPos(TheWindowCore(), x, y);
 // small numbers that no handle table hands out. The host shows its own
 // pointer for every one of them.
 HCURSOR LoadCursor(HINSTANCE instance, UINT id) {
-    static constexpr UINT kSystemCursors[] = {IDC_ARROW,   IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,
-                                              IDC_UPARROW, IDC_SIZE,     IDC_ICON,     IDC_SIZENWSE,
-                                              IDC_SIZENESW, IDC_SIZEWE,  IDC_SIZENS};
+    static constexpr UINT kSystemCursors[] = {IDC_ARROW, IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,  IDC_UPARROW, IDC_SIZE,
+                                              IDC_ICON,  IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS};
     // The module has no cursors of its own.
     if (instance != 0) return 0;
     for (HCURSOR i = 0; i < std::size(kSystemCursors); ++i)

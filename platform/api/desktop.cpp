@@ -35,8 +35,8 @@ Desktop::Desktop()
       dcs_(std::make_unique<DcTable>(*handles_, *gdiObjects_)),
       trace_(std::make_unique<TraceRecorder>()),
       graphics_(std::make_unique<gdi::Graphics>(*dcs_, *gdiObjects_, *trace_, *faults_)),
-      windowCore_(std::make_unique<WindowCore>(WindowCoreParts{*handles_, *faults_, *procInstances_, *resources_,
-                                                               *modules_, *graphics_, *trace_})),
+      windowCore_(std::make_unique<WindowCore>(
+          WindowCoreParts{*handles_, *faults_, *procInstances_, *resources_, *modules_, *graphics_, *trace_})),
       help_(std::make_unique<HelpEngine>()) {
     // The system's classes, each drawn by the part it comes from.
     WindowCore& core = *windowCore_;
@@ -107,8 +107,6 @@ Desktop& TheDesktop() {
 
 WindowCore& TheWindowCore() { return TheDesktop().windowCore(); }
 
-InstanceDataRegistration::InstanceDataRegistration(InstanceDataInit init) {
-    TheDesktop().instanceData().add(init);
-}
+InstanceDataRegistration::InstanceDataRegistration(InstanceDataInit init) { TheDesktop().instanceData().add(init); }
 
 }  // namespace platform

@@ -33,7 +33,7 @@ struct WindowObservers;
 namespace gdi {
 class Graphics;
 class Surface;
-}
+}  // namespace gdi
 
 class Desktop {
 public:

@@ -15,9 +15,7 @@ SHORT DialogBoxParam(HINSTANCE instance, UINT templateId, HWND owner, FARPROC di
     return user::DialogBoxParam(TheWindowCore(), instance, templateId, owner, dialogProc, initParam);
 }
 void EndDialog(HWND dialog, SHORT result) { user::EndDialog(TheWindowCore(), dialog, result); }
-BOOL IsDialogMessage(HWND dialog, LPMSG message) {
-    return user::IsDialogMessage(TheWindowCore(), dialog, message);
-}
+BOOL IsDialogMessage(HWND dialog, LPMSG message) { return user::IsDialogMessage(TheWindowCore(), dialog, message); }
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     return user::DefDlgProc(TheWindowCore(), dialog, message, wParam, lParam);
 }
@@ -25,9 +23,7 @@ HWND GetDlgItem(HWND dialog, SHORT id) { return user::GetDlgItem(TheWindowCore()
 SHORT GetDlgItemText(HWND dialog, SHORT id, LPSTR buffer, SHORT capacity) {
     return user::GetDlgItemText(TheWindowCore(), dialog, id, buffer, capacity);
 }
-void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text) {
-    user::SetDlgItemText(TheWindowCore(), dialog, id, text);
-}
+void SetDlgItemText(HWND dialog, SHORT id, LPCSTR text) { user::SetDlgItemText(TheWindowCore(), dialog, id, text); }
 LRESULT SendDlgItemMessage(HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam) {
     return user::SendDlgItemMessage(TheWindowCore(), dialog, id, message, wParam, lParam);
 }
@@ -40,12 +36,8 @@ void SetDlgItemInt(HWND dialog, SHORT id, UINT value, BOOL isSigned) {
 UINT GetDlgItemInt(HWND dialog, SHORT id, BOOL* translated, BOOL isSigned) {
     return user::GetDlgItemInt(TheWindowCore(), dialog, id, translated, isSigned);
 }
-void CheckDlgButton(HWND dialog, SHORT id, UINT check) {
-    user::CheckDlgButton(TheWindowCore(), dialog, id, check);
-}
-UINT IsDlgButtonChecked(HWND dialog, SHORT id) {
-    return user::IsDlgButtonChecked(TheWindowCore(), dialog, id);
-}
+void CheckDlgButton(HWND dialog, SHORT id, UINT check) { user::CheckDlgButton(TheWindowCore(), dialog, id, check); }
+UINT IsDlgButtonChecked(HWND dialog, SHORT id) { return user::IsDlgButtonChecked(TheWindowCore(), dialog, id); }
 
 SHORT MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return user::MessageBox(TheWindowCore(), owner, text, caption, type);

@@ -108,10 +108,13 @@ MadeHost OnDisplay(const HostRequest& request, std::string& error) {
 
 MadeHost MakeHost(const HostRequest& request, std::string& error) {
     switch (request.screen) {
-        case HostRequest::Screen::Memory: return InMemory(request, error);
-        case HostRequest::Screen::ForeignWindow: return IntoForeignWindow(request, error);
-        case HostRequest::Screen::Display:
-        case HostRequest::Screen::DesktopWindows: return OnDisplay(request, error);
+    case HostRequest::Screen::Memory:
+        return InMemory(request, error);
+    case HostRequest::Screen::ForeignWindow:
+        return IntoForeignWindow(request, error);
+    case HostRequest::Screen::Display:
+    case HostRequest::Screen::DesktopWindows:
+        return OnDisplay(request, error);
     }
     return {};
 }

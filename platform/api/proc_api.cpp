@@ -16,21 +16,13 @@ FARPROC MakeInstance(platform::AnyProc proc, bool isNull, HINSTANCE instance) {
 
 }  // namespace
 
-FARPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance) {
-    return MakeInstance(proc, proc == nullptr, instance);
-}
+FARPROC MakeProcInstance(WNDPROC proc, HINSTANCE instance) { return MakeInstance(proc, proc == nullptr, instance); }
 
-FARPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance) {
-    return MakeInstance(proc, proc == nullptr, instance);
-}
+FARPROC MakeProcInstance(DLGPROC proc, HINSTANCE instance) { return MakeInstance(proc, proc == nullptr, instance); }
 
-FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance) {
-    return MakeInstance(proc, proc == nullptr, instance);
-}
+FARPROC MakeProcInstance(HOOKPROC proc, HINSTANCE instance) { return MakeInstance(proc, proc == nullptr, instance); }
 
-FARPROC MakeProcInstance(TIMERPROC proc, HINSTANCE instance) {
-    return MakeInstance(proc, proc == nullptr, instance);
-}
+FARPROC MakeProcInstance(TIMERPROC proc, HINSTANCE instance) { return MakeInstance(proc, proc == nullptr, instance); }
 
 void FreeProcInstance(FARPROC proc) {
     if (proc != 0) platform::TheDesktop().procInstances().free(proc);

@@ -12,10 +12,9 @@ SHORT GetPrivateProfileInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCST
     return platform::TheDesktop().profiles().getInt(section, key, defaultValue, fileName);
 }
 
-SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                              SHORT size, LPCSTR fileName) {
-    return platform::TheDesktop().profiles().getString(section, key, defaultValue, buffer, size,
-                                                       fileName);
+SHORT GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size,
+                              LPCSTR fileName) {
+    return platform::TheDesktop().profiles().getString(section, key, defaultValue, buffer, size, fileName);
 }
 
 // Every change to a profile file goes through here.

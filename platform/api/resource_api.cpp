@@ -14,6 +14,4 @@ void RegisterDialogResource(UINT id, const DIALOGRESOURCE* dialog) {
     platform::TheDesktop().resources().setDialog(id, dialog);
 }
 
-void RegisterIconResource(UINT id, const ICONRESOURCE* icon) {
-    platform::TheDesktop().resources().setIcon(id, icon);
-}
+void RegisterIconResource(UINT id, const ICONRESOURCE* icon) { platform::TheDesktop().resources().setIcon(id, icon); }

@@ -54,8 +54,7 @@ SHORT LoadString(HINSTANCE, UINT id, LPSTR buffer, SHORT capacity) {
 SHORT wsprintf(LPSTR buffer, LPCSTR format, ...) {
     va_list args;
     va_start(args, format);
-    std::size_t written = platform::FormatText(buffer, buffer ? platform::kFormatCapacity : 0,
-                                               format, args);
+    std::size_t written = platform::FormatText(buffer, buffer ? platform::kFormatCapacity : 0, format, args);
     va_end(args);
     return static_cast<SHORT>(written);
 }

@@ -6,9 +6,7 @@
 using platform::TheWindowCore;
 namespace user = platform::user;
 
-ATOM RegisterClass(const WNDCLASS* windowClass) {
-    return user::RegisterClass(TheWindowCore(), windowClass);
-}
+ATOM RegisterClass(const WNDCLASS* windowClass) { return user::RegisterClass(TheWindowCore(), windowClass); }
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
     return user::UnregisterClass(TheWindowCore(), className, instance);
 }
@@ -16,13 +14,13 @@ BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* windowClass) {
     return user::GetClassInfo(TheWindowCore(), instance, className, windowClass);
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y,
-                    SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-    return user::CreateWindowEx(TheWindowCore(), exStyle, className, windowName, style, x, y, width, height,
-                                parent, menu, instance, param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y, SHORT width,
+                    SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    return user::CreateWindowEx(TheWindowCore(), exStyle, className, windowName, style, x, y, width, height, parent,
+                                menu, instance, param);
 }
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y, SHORT width,
-                  SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y, SHORT width, SHORT height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 BOOL DestroyWindow(HWND window) { return user::DestroyWindow(TheWindowCore(), window); }

@@ -20,13 +20,20 @@ bool HatchLineAt(int hatch, int x, int y) {
     const bool forward = ((cx - cy) & 7) == 0;
     const bool backward = ((cx + cy) & 7) == 7;
     switch (hatch) {
-        case HS_HORIZONTAL: return horizontal;
-        case HS_VERTICAL: return vertical;
-        case HS_FDIAGONAL: return forward;
-        case HS_BDIAGONAL: return backward;
-        case HS_CROSS: return horizontal || vertical;
-        case HS_DIAGCROSS: return forward || backward;
-        default: return false;
+    case HS_HORIZONTAL:
+        return horizontal;
+    case HS_VERTICAL:
+        return vertical;
+    case HS_FDIAGONAL:
+        return forward;
+    case HS_BDIAGONAL:
+        return backward;
+    case HS_CROSS:
+        return horizontal || vertical;
+    case HS_DIAGCROSS:
+        return forward || backward;
+    default:
+        return false;
     }
 }
 

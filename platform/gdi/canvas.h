@@ -53,9 +53,7 @@ class Canvas {
 public:
     // Every change is also noted in `changes`, when given.
     Canvas(Surface& surface, const Box& clip, DirtyBoxes* changes = nullptr)
-        : surface_(surface),
-          clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})),
-          changes_(changes) {}
+        : surface_(surface), clip_(Intersect(clip, Box{0, 0, surface.width(), surface.height()})), changes_(changes) {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -65,18 +63,14 @@ public:
     const Box& changed() const { return changed_; }
     void noteChanged(const Box& b) {
         const Box inside = Intersect(b, clip_);
-        if (changes_)
-            changes_->add(inside);
-        else
-            changed_ = Union(changed_, inside);
+        if (changes_) changes_->add(inside);
+        else changed_ = Union(changed_, inside);
     }
     // Columns x0 .. x1 - 1 of row y changed, already clipped (x0 < x1).
     void noteSpan(int y, int x0, int x1) {
         assert(y >= clip_.top && y < clip_.bottom && x0 >= clip_.left && x1 <= clip_.right && x0 < x1);
-        if (changes_)
-            changes_->addSpan(y, x0, x1);
-        else
-            Grow(changed_, y, x0, x1);
+        if (changes_) changes_->addSpan(y, x0, x1);
+        else Grow(changed_, y, x0, x1);
     }
 
     // Pixel primitives; they clip, so callers may pass anything.

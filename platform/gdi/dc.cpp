@@ -74,8 +74,7 @@ int DeviceContext::toDeviceWidth(int w) const {
 
 }  // namespace gdi
 
-DcTable::DcTable(HandleAllocator& handles, GdiObjectTable& objects)
-    : handles_(handles), objects_(objects) {}
+DcTable::DcTable(HandleAllocator& handles, GdiObjectTable& objects) : handles_(handles), objects_(objects) {}
 
 HDC DcTable::open(const gdi::DrawTarget& target) {
     HDC h = handles_.allocate();

@@ -19,9 +19,9 @@ struct DrawTarget {
     Surface* surface = nullptr;
     int originX = 0;  // where the client area's (0, 0) lies on the surface
     int originY = 0;
-    Box clip;         // in surface pixels
+    Box clip;                       // in surface pixels
     DirtyBoxes* changed = nullptr;  // grows with every change, for presenting
-    HWND window = 0;  // 0 for a surface of its own (replay, tests)
+    HWND window = 0;                // 0 for a surface of its own (replay, tests)
 };
 
 struct DeviceContext {

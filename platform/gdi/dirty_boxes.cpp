@@ -76,9 +76,8 @@ void DirtyBoxes::forEachRun(Found found) const {
 
 void DirtyBoxes::addMoved(const DirtyBoxes& other, const Box& within, int dx, int dy) {
     other.forEachRun([&](int row, int first, int last) {
-        const Box b = Intersect(Box{first << kTileShift, row << kTileShift, (last + 1) << kTileShift,
-                                    (row + 1) << kTileShift},
-                                within);
+        const Box b = Intersect(
+            Box{first << kTileShift, row << kTileShift, (last + 1) << kTileShift, (row + 1) << kTileShift}, within);
         if (!b.empty()) add(Box{b.left + dx, b.top + dy, b.right + dx, b.bottom + dy});
     });
 }
@@ -92,10 +91,8 @@ std::vector<Box> DirtyBoxes::boxes(const Box& within) const {
     size_t above = 0;
     forEachRun([&](int row, int first, int last) {
         if (row != current) {
-            if (row == current + 1)
-                open.swap(reaching);
-            else
-                open.clear();
+            if (row == current + 1) open.swap(reaching);
+            else open.clear();
             reaching.clear();
             above = 0;
             current = row;

@@ -84,8 +84,7 @@ void FillBetweenEdges(Painter& painter, std::span<EdgeWalk> edges, std::span<int
             continue;
         }
         SortCrossings(crossings.data(), k);
-        for (size_t i = 0; i + 1 < k; i += 2)
-            painter.fill(static_cast<int>(y), crossings[i], crossings[i + 1]);
+        for (size_t i = 0; i + 1 < k; i += 2) painter.fill(static_cast<int>(y), crossings[i], crossings[i + 1]);
     }
 }
 

@@ -36,9 +36,7 @@ std::span<const POINT> PointList(const POINT* points, SHORT count) {
     return std::span<const POINT>(points, static_cast<size_t>(count));
 }
 
-DWORD PackPoint(Point32 p) {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
-}
+DWORD PackPoint(Point32 p) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y))); }
 
 }  // namespace
 
@@ -47,14 +45,12 @@ void Graphics::recordOn(const DeviceContext& dc, TraceOp op, std::initializer_li
     if (trace_.traces(dc.target.window)) trace_.record(op, args, result);
 }
 
-void Graphics::recordObjectCall(TraceOp op, std::initializer_list<TraceValue> args,
-                                std::optional<int64_t> result) {
+void Graphics::recordObjectCall(TraceOp op, std::initializer_list<TraceValue> args, std::optional<int64_t> result) {
     if (trace_.active()) trace_.record(op, args, result);
 }
 
 template <typename Result, typename Change>
-Result Graphics::onDc(HDC dc, Result failed, TraceOp op, std::initializer_list<TraceValue> args,
-                      Change change) {
+Result Graphics::onDc(HDC dc, Result failed, TraceOp op, std::initializer_list<TraceValue> args, Change change) {
     DeviceContext* context = dcs_.find(dc);
     if (!context) return failed;
     recordOn(*context, op, args);
@@ -149,37 +145,31 @@ BOOL Graphics::deleteObject(HGDIOBJ object) {
 }
 
 BOOL Graphics::rectangle(HDC dc, SHORT left, SHORT top, SHORT right, SHORT bottom) {
-    return drawOnDc(dc, TraceOp::Rectangle, {left, top, right, bottom},
-                    [&](DeviceContext& context, Canvas& canvas) {
-                        DrawRectangle(canvas, penOf(context), brushOf(context.brush),
-                                      BoxToSurface(context, left, top, right, bottom));
-                    });
+    return drawOnDc(dc, TraceOp::Rectangle, {left, top, right, bottom}, [&](DeviceContext& context, Canvas& canvas) {
+        DrawRectangle(canvas, penOf(context), brushOf(context.brush), BoxToSurface(context, left, top, right, bottom));
+    });
 }
 
 BOOL Graphics::ellipse(HDC dc, SHORT left, SHORT top, SHORT right, SHORT bottom) {
-    return drawOnDc(dc, TraceOp::Ellipse, {left, top, right, bottom},
-                    [&](DeviceContext& context, Canvas& canvas) {
-                        DrawEllipse(canvas, penOf(context), brushOf(context.brush),
-                                    BoxToSurface(context, left, top, right, bottom));
-                    });
+    return drawOnDc(dc, TraceOp::Ellipse, {left, top, right, bottom}, [&](DeviceContext& context, Canvas& canvas) {
+        DrawEllipse(canvas, penOf(context), brushOf(context.brush), BoxToSurface(context, left, top, right, bottom));
+    });
 }
 
 BOOL Graphics::polyline(HDC dc, const POINT* points, SHORT count) {
     if (!points || count < 0) return FALSE;
-    return drawOnDc(dc, TraceOp::Polyline, {PointList(points, count)},
-                    [&](DeviceContext& context, Canvas& canvas) {
-                        auto pts = PointsToSurface(context, points, count);
-                        DrawPolyline(canvas, penOf(context), pts.data(), count);
-                    });
+    return drawOnDc(dc, TraceOp::Polyline, {PointList(points, count)}, [&](DeviceContext& context, Canvas& canvas) {
+        auto pts = PointsToSurface(context, points, count);
+        DrawPolyline(canvas, penOf(context), pts.data(), count);
+    });
 }
 
 BOOL Graphics::polygon(HDC dc, const POINT* points, SHORT count) {
     if (!points || count < 0) return FALSE;
-    return drawOnDc(dc, TraceOp::Polygon, {PointList(points, count)},
-                    [&](DeviceContext& context, Canvas& canvas) {
-                        auto pts = PointsToSurface(context, points, count);
-                        DrawPolygon(canvas, penOf(context), brushOf(context.brush), pts.data(), count);
-                    });
+    return drawOnDc(dc, TraceOp::Polygon, {PointList(points, count)}, [&](DeviceContext& context, Canvas& canvas) {
+        auto pts = PointsToSurface(context, points, count);
+        DrawPolygon(canvas, penOf(context), brushOf(context.brush), pts.data(), count);
+    });
 }
 
 DWORD Graphics::moveTo(HDC dc, SHORT x, SHORT y) {
@@ -192,8 +182,7 @@ DWORD Graphics::moveTo(HDC dc, SHORT x, SHORT y) {
 
 BOOL Graphics::lineTo(HDC dc, SHORT x, SHORT y) {
     return drawOnDc(dc, TraceOp::LineTo, {x, y}, [&](DeviceContext& context, Canvas& canvas) {
-        const Point32 pts[2] = {ToSurface(context, context.position.x, context.position.y),
-                                ToSurface(context, x, y)};
+        const Point32 pts[2] = {ToSurface(context, context.position.x, context.position.y), ToSurface(context, x, y)};
         DrawPolyline(canvas, penOf(context), pts, 2);
         context.position = Point32{x, y};
     });
@@ -201,24 +190,20 @@ BOOL Graphics::lineTo(HDC dc, SHORT x, SHORT y) {
 
 SHORT Graphics::fillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     if (!rect) return 0;
-    const bool found = drawOnDc(dc, TraceOp::FillRect,
-                                {rect->left, rect->top, rect->right, rect->bottom, brush},
-                                [&](DeviceContext& context, Canvas& canvas) {
-                                    FillBox(canvas, brushOf(brush), BoxToSurface(context, *rect));
-                                });
+    const bool found = drawOnDc(
+        dc, TraceOp::FillRect, {rect->left, rect->top, rect->right, rect->bottom, brush},
+        [&](DeviceContext& context, Canvas& canvas) { FillBox(canvas, brushOf(brush), BoxToSurface(context, *rect)); });
     return found && objects_.isBrush(brush) ? 1 : 0;
 }
 
 void Graphics::invertRect(HDC dc, const RECT* rect) {
     if (!rect) return;
     drawOnDc(dc, TraceOp::InvertRect, {rect->left, rect->top, rect->right, rect->bottom},
-             [&](DeviceContext& context, Canvas& canvas) {
-                 InvertBox(canvas, BoxToSurface(context, *rect));
-             });
+             [&](DeviceContext& context, Canvas& canvas) { InvertBox(canvas, BoxToSurface(context, *rect)); });
 }
 
-BOOL Graphics::bitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx,
-                      SHORT sy, DWORD rop) {
+BOOL Graphics::bitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy,
+                      DWORD rop) {
     // Transfers between two different contexts are not needed by the system.
     if (source != dest && source != 0) return FALSE;
     return drawOnDc(dest, TraceOp::BitBlt, {x, y, width, height, sx, sy, rop},
@@ -226,13 +211,12 @@ BOOL Graphics::bitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC
                         const Point32 d = ToSurface(context, x, y);
                         const Point32 s = ToSurface(context, sx, sy);
                         const Point32 extent = context.toDeviceExtent(width, height);
-                        BlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, rop,
-                                   brushOf(context.brush));
+                        BlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, rop, brushOf(context.brush));
                     });
 }
 
-BOOL Graphics::stretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source,
-                          SHORT sx, SHORT sy, SHORT swidth, SHORT sheight, DWORD rop) {
+BOOL Graphics::stretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy,
+                          SHORT swidth, SHORT sheight, DWORD rop) {
     if (source != dest && source != 0) return FALSE;
     return drawOnDc(dest, TraceOp::StretchBlt, {x, y, width, height, sx, sy, swidth, sheight, rop},
                     [&](DeviceContext& context, Canvas& canvas) {
@@ -240,9 +224,8 @@ BOOL Graphics::stretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height,
                         const Point32 s = ToSurface(context, sx, sy);
                         const Point32 extent = context.toDeviceExtent(width, height);
                         const Point32 sextent = context.toDeviceExtent(swidth, sheight);
-                        StretchBlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y,
-                                          sextent.x, sextent.y, rop, context.stretchMode,
-                                          brushOf(context.brush));
+                        StretchBlitWithin(canvas, d.x, d.y, extent.x, extent.y, s.x, s.y, sextent.x, sextent.y, rop,
+                                          context.stretchMode, brushOf(context.brush));
                     });
 }
 

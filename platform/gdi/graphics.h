@@ -43,10 +43,9 @@ public:
     SHORT fillRect(HDC dc, const RECT* rect, HBRUSH brush);
     void invertRect(HDC dc, const RECT* rect);
 
-    BOOL bitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy,
-                DWORD rop);
-    BOOL stretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx,
-                    SHORT sy, SHORT swidth, SHORT sheight, DWORD rop);
+    BOOL bitBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy, DWORD rop);
+    BOOL stretchBlt(HDC dest, SHORT x, SHORT y, SHORT width, SHORT height, HDC source, SHORT sx, SHORT sy, SHORT swidth,
+                    SHORT sheight, DWORD rop);
     SHORT setStretchBltMode(HDC dc, SHORT mode);
     SHORT getStretchBltMode(HDC dc);
 

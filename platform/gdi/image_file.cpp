@@ -16,8 +16,7 @@ namespace platform::gdi {
 namespace {
 
 // A PPM of the largest accepted size, with room for its header.
-constexpr size_t kMaxPictureFile =
-    static_cast<size_t>(kMaxPictureSide) * kMaxPictureSide * 3 + 4096;
+constexpr size_t kMaxPictureFile = static_cast<size_t>(kMaxPictureSide) * kMaxPictureSide * 3 + 4096;
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
     if (s.size() < suffix.size()) return false;
@@ -181,8 +180,7 @@ std::optional<Surface> DecodePng(std::string_view bytes, std::string& error) {
         return std::nullopt;
     }
     image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
-        image.height > kMaxPictureSide) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
         png_image_free(&image);
         error = "an unsupported picture size";
         return std::nullopt;

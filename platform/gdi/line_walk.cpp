@@ -17,11 +17,20 @@ LineDashes LineDashes::ForStyle(int style) {
     static constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
     std::span<const int> runs;
     switch (style) {
-        case PS_DASH: runs = kDash; break;
-        case PS_DOT: runs = kDot; break;
-        case PS_DASHDOT: runs = kDashDot; break;
-        case PS_DASHDOTDOT: runs = kDashDotDot; break;
-        default: return LineDashes{};
+    case PS_DASH:
+        runs = kDash;
+        break;
+    case PS_DOT:
+        runs = kDot;
+        break;
+    case PS_DASHDOT:
+        runs = kDashDot;
+        break;
+    case PS_DASHDOTDOT:
+        runs = kDashDotDot;
+        break;
+    default:
+        return LineDashes{};
     }
     LineDashes dashes;
     bool on = true;
@@ -56,8 +65,8 @@ int64_t FirstWhere(int64_t lo, int64_t hi, Pred pred) {
 
 }  // namespace
 
-void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixel gap,
-                         const LineDashes& dashes, int64_t& position) {
+void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixel gap, const LineDashes& dashes,
+                         int64_t& position) {
     const int64_t dx = static_cast<int64_t>(b.x) - a.x;
     const int64_t dy = static_cast<int64_t>(b.y) - a.y;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -145,9 +154,9 @@ void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixe
         const int64_t to = std::min(from + kStretch - 1, last);
         const int64_t majorA = m0 + step * from, majorB = m0 + step * to;
         const int64_t minorA = minorAt(from), minorB = minorAt(to);
-        canvas.noteChanged(
-            xMajor ? Box{lo(majorA, majorB), lo(minorA, minorB), hi(majorA, majorB), hi(minorA, minorB)}
-                   : Box{lo(minorA, minorB), lo(majorA, majorB), hi(minorA, minorB), hi(majorA, majorB)});
+        canvas.noteChanged(xMajor
+                               ? Box{lo(majorA, majorB), lo(minorA, minorB), hi(majorA, majorB), hi(minorA, minorB)}
+                               : Box{lo(minorA, minorB), lo(majorA, majorB), hi(minorA, minorB), hi(majorA, majorB)});
     }
 }
 

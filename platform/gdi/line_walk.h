@@ -31,7 +31,7 @@ private:
 // to the smaller coordinate, the end point b not drawn. `position` counts the
 // pixels of the line so far (for the dash pattern) and is advanced by the
 // segment's length; gaps of a styled pen take `gap`.
-void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixel gap,
-                         const LineDashes& dashes, int64_t& position);
+void DrawCosmeticSegment(Canvas& canvas, Point32 a, Point32 b, Pixel color, Pixel gap, const LineDashes& dashes,
+                         int64_t& position);
 
 }  // namespace platform::gdi

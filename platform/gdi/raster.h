@@ -13,8 +13,7 @@ namespace platform::gdi {
 void DrawPolyline(Canvas& canvas, const RasterPen& pen, const Point32* points, int count);
 
 // Closed outline and its inside (alternate fill), as Polygon.
-void DrawPolygon(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush,
-                 const Point32* points, int count);
+void DrawPolygon(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, const Point32* points, int count);
 
 // Rectangle and Ellipse as the API gives them: the box left, top, right,
 // bottom in device pixels, not normalised (the function orders the edges).
@@ -32,10 +31,9 @@ Pixel ApplyRop3(uint8_t rop, Pixel dest, Pixel source, Pixel pattern);
 // BitBlt and StretchBlt with source and destination on the same canvas: the
 // source is read as it stood before the transfer. Extents as the API gives
 // them (zero or negative included). The pattern is the selected brush.
-void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy,
-                DWORD rop, const RasterBrush& pattern);
-void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy,
-                       int swidth, int sheight, DWORD rop, int stretchMode,
-                       const RasterBrush& pattern);
+void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, DWORD rop,
+                const RasterBrush& pattern);
+void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                       DWORD rop, int stretchMode, const RasterBrush& pattern);
 
 }  // namespace platform::gdi

@@ -64,8 +64,7 @@ void RunPasses(Surface& surface, const Box& dest, int dx, int dy, const RopPasse
             const size_t at = static_cast<size_t>(y) * w;
             const int row = dest.top + y;
             ApplyRopStep(step, surface.row(row) + dest.left, scratch.data() + at,
-                         input.empty() ? nullptr : input.data() + at,
-                         patterns.laid ? patterns.laid->row(row) : nullptr,
+                         input.empty() ? nullptr : input.data() + at, patterns.laid ? patterns.laid->row(row) : nullptr,
                          patterns.followingSource ? patterns.followingSource->row(row) : nullptr, w);
         }
     }
@@ -90,8 +89,7 @@ void BlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int
     Box dest = Intersect(Box{x, y, x + width, y + height}, canvas.clip());
     const int dx = x - sx;
     const int dy = y - sy;
-    if (readsSource)
-        dest = Intersect(dest, Box{dx, dy, dx + surface.width(), dy + surface.height()});
+    if (readsSource) dest = Intersect(dest, Box{dx, dy, dx + surface.width(), dy + surface.height()});
     if (dest.empty()) return;
 
     const Box source{dest.left - dx, dest.top - dy, dest.right - dx, dest.bottom - dy};

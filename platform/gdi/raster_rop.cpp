@@ -49,8 +49,7 @@ inline T Combine(T d, T s, T p) {
 }
 
 template <uint8_t Index>
-void Row(Pixel* __restrict dest, const Pixel* __restrict source, const Pixel* __restrict pattern,
-         int count) {
+void Row(Pixel* __restrict dest, const Pixel* __restrict source, const Pixel* __restrict pattern, int count) {
     constexpr bool kSource = RopUsesSource(Index);
     constexpr bool kPattern = RopUsesPattern(Index);
     int i = 0;
@@ -62,8 +61,7 @@ void Row(Pixel* __restrict dest, const Pixel* __restrict source, const Pixel* __
         const Pixels4 r = Combine<Index>(d, s, p);
         std::memcpy(dest + i, &r, sizeof r);
     }
-    for (; i < count; ++i)
-        dest[i] = Combine<Index, Pixel>(dest[i], kSource ? source[i] : 0, kPattern ? pattern[i] : 0);
+    for (; i < count; ++i) dest[i] = Combine<Index, Pixel>(dest[i], kSource ? source[i] : 0, kPattern ? pattern[i] : 0);
 }
 
 template <size_t... I>
@@ -108,6 +106,7 @@ struct Program {
     uint8_t index;
     const char* steps;
 };
+// clang-format off
 constexpr Program kPrograms[] = {
     {0x04, "DP1 DS8"}, {0x08, "DP2 DS8"}, {0x12, "DP9 DS1"}, {0x13, "DP8 DS1"}, {0x16, "TSc Tp7 DT8 Ds6 DP6"},
     {0x17, "DS6 TSc Tp6 DT8 Ds9"}, {0x18, "TSc Tp6 DP6 DT8"}, {0x1A, "TSc Tp8 DTe DP6"},
@@ -138,6 +137,7 @@ constexpr Program kPrograms[] = {
     {0xE5, "TSc Tp8 DTe DP9"}, {0xE7, "TSc Tp6 DP6 DT7"}, {0xE8, "TDc TS6 TP2 TS6 DS6 DS2 DT6"},
     {0xE9, "TDc DS7 DP8 DS6 DT9"}, {0xEC, "DP8 DSe"}, {0xED, "DP9 DSe"}, {0xEF, "DPb DSe"},
 };
+// clang-format on
 
 // Bit i set: RopPatternFollowsSource(i).
 constexpr uint32_t kPatternFollowsSource[8] = {0x0AB0100Eu, 0x900105D1u, 0x7AD62422u, 0xE46444B0u,

@@ -11,8 +11,8 @@
 namespace platform::gdi::shapes {
 
 Box Ordered(const Box& box) {
-    return Box{std::min(box.left, box.right), std::min(box.top, box.bottom),
-               std::max(box.left, box.right), std::max(box.top, box.bottom)};
+    return Box{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+               std::max(box.top, box.bottom)};
 }
 
 Box HeldInRange(const Box& box) {
@@ -105,7 +105,9 @@ void SpanPainter::fillUnion(int y, Piece* pieces, int count) {
 }
 
 RowCover::RowCover(int top, int bottom, int pieces)
-    : top_(top), bottom_(std::max(top, bottom)), pieces_(std::max(pieces, 1)),
+    : top_(top),
+      bottom_(std::max(top, bottom)),
+      pieces_(std::max(pieces, 1)),
       cells_(static_cast<size_t>(bottom_ - top_) * static_cast<size_t>(pieces_), kNoPiece) {}
 
 void RowCover::addSeparate(int64_t y, int piece, int64_t x0, int64_t x1) {

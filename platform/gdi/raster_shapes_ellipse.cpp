@@ -61,8 +61,7 @@ void DrawDashedEllipseOutline(Canvas& canvas, const shapes::Outline& outline, co
     if (path.size() > 1 && same(path.front(), path.back())) path.pop_back();
     const LineDashes dashes = LineDashes::ForStyle(outline.style);
     int64_t position = 0;
-    for (const Point32& p : path)
-        canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : kBackground);
+    for (const Point32& p : path) canvas.putPixel(p.x, p.y, dashes.onAt(position++) ? outline.color : kBackground);
 }
 
 void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Box& box) {
@@ -72,8 +71,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     }
     const int w = outline.width;
     const shapes::Dot dot = shapes::PenDot(w);
-    const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top,
-                                           int64_t{box.bottom} - 1 + dot.top + w);
+    const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top, int64_t{box.bottom} - 1 + dot.top + w);
     if (first >= last) return;
     const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
     if (w == 1) {
@@ -155,8 +153,7 @@ void DrawEllipse(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush,
     if (outline.none) {
         if (Thin(width, height))
             shapes::FillInside(canvas, brush, Box{ordered.left, ordered.top, ordered.right - 1, ordered.bottom - 1});
-        else
-            FillEllipseInside(canvas, brush, ordered);
+        else FillEllipseInside(canvas, brush, ordered);
         return;
     }
     if (width == 0 || height == 0) return;

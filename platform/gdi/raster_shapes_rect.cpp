@@ -45,8 +45,11 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brus
         // Counter-clockwise from the top right corner, each side without its
         // last point, the pattern running on round the corners.
         const LineDashes dashes = LineDashes::ForStyle(outline.style);
-        const Point32 corners[5] = {{path.right - 1, path.top}, {path.left, path.top}, {path.left, path.bottom - 1},
-                                    {path.right - 1, path.bottom - 1}, {path.right - 1, path.top}};
+        const Point32 corners[5] = {{path.right - 1, path.top},
+                                    {path.left, path.top},
+                                    {path.left, path.bottom - 1},
+                                    {path.right - 1, path.bottom - 1},
+                                    {path.right - 1, path.top}};
         int64_t position = 0;
         for (int i = 0; i < 4; ++i)
             DrawCosmeticSegment(canvas, corners[i], corners[i + 1], outline.color, kBackground, dashes, position);

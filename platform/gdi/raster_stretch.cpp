@@ -101,8 +101,7 @@ public:
     RowOperation(uint8_t index, const RasterBrush& pattern, int left, int count, int originX, int originY)
         : kernel_(RopKernel(index)), passes_(BrushIsHollow(pattern) ? RopPasses{} : RopInPasses(index)) {
         const bool shifted = RopPatternFollowsSource(index);
-        if (RopUsesPattern(index))
-            laid_.emplace(pattern, left, count, shifted ? originX : 0, shifted ? originY : 0);
+        if (RopUsesPattern(index)) laid_.emplace(pattern, left, count, shifted ? originX : 0, shifted ? originY : 0);
         if (passes_.patternFollowsSource) {
             followingSource_.emplace(pattern, left, count, originX, originY);
             scratch_.resize(count);
@@ -112,8 +111,7 @@ public:
     void apply(Pixel* out, const Pixel* stretched, int y, int count) {
         if (followingSource_)
             RunPassesOnRow(passes_, out, stretched, laid_->row(y), followingSource_->row(y), scratch_.data(), count);
-        else
-            kernel_(out, stretched, laid_ ? laid_->row(y) : nullptr, count);
+        else kernel_(out, stretched, laid_ ? laid_->row(y) : nullptr, count);
     }
 
 private:
@@ -126,8 +124,8 @@ private:
 
 // HALFTONE: each destination pixel interpolates between the four source
 // pixels around it, along x first, rounding after each pass.
-void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth,
-                     int sheight, uint8_t index, const RasterBrush& pattern) {
+void StretchHalftone(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                     uint8_t index, const RasterBrush& pattern) {
     Surface& surface = canvas.surface();
     const Box& clip = canvas.clip();
     const HalftoneAxis xa = HalftoneTaps(x, width, sx, swidth, surface.width(), clip.left, clip.right);
@@ -219,21 +217,16 @@ public:
         if (wide_) return;
         for (size_t i = 0; i < offsets_.size(); ++i) {
             ColumnRun* last = runs_.empty() ? nullptr : &runs_.back();
-            if (last && !last->pair && last->source + last->length == offsets_[i])
-                ++last->length;
-            else
-                runs_.push_back(ColumnRun{static_cast<int>(i), offsets_[i], 1, false});
+            if (last && !last->pair && last->source + last->length == offsets_[i]) ++last->length;
+            else runs_.push_back(ColumnRun{static_cast<int>(i), offsets_[i], 1, false});
             runs_.back().pair = counts_[i] == 2;
         }
     }
 
     void reduce(const StretchTap& row, Pixel* out) {
-        if (mode_ == BLACKONWHITE)
-            combine(row, out, [](Pixel a, Pixel b) { return a & b; });
-        else if (mode_ == WHITEONBLACK)
-            combine(row, out, [](Pixel a, Pixel b) { return a | b; });
-        else
-            ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
+        if (mode_ == BLACKONWHITE) combine(row, out, [](Pixel a, Pixel b) { return a & b; });
+        else if (mode_ == WHITEONBLACK) combine(row, out, [](Pixel a, Pixel b) { return a | b; });
+        else ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
     }
 
 private:
@@ -268,9 +261,9 @@ private:
 
     const SourceRows& source_;
     int mode_;
-    std::vector<int> offsets_;  // per destination column, from the copy's left edge
-    std::vector<int> counts_;   // source columns per destination column
-    bool wide_ = false;         // some destination column takes more than two
+    std::vector<int> offsets_;     // per destination column, from the copy's left edge
+    std::vector<int> counts_;      // source columns per destination column
+    bool wide_ = false;            // some destination column takes more than two
     std::vector<ColumnRun> runs_;  // the columns, unless wide_
     std::vector<Pixel> block_;
 };
@@ -291,9 +284,8 @@ std::vector<size_t> RowOrder(const std::vector<StretchTap>& rows) {
 
 }  // namespace
 
-void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy,
-                       int swidth, int sheight, DWORD rop, int stretchMode,
-                       const RasterBrush& pattern) {
+void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                       DWORD rop, int stretchMode, const RasterBrush& pattern) {
     if (width == 0 || height == 0) return;
     uint8_t index = RopIndex(rop);
     if (!RopUsesSource(index) || (width == swidth && height == sheight)) {

@@ -18,8 +18,7 @@ struct Run {
 class RunRule {
 public:
     RunRule(int extent, int sextent)
-        : a_(std::abs(extent)), b_(std::abs(sextent)),
-          shortEnd_(extent == 1 && sextent > 1) {}
+        : a_(std::abs(extent)), b_(std::abs(sextent)), shortEnd_(extent == 1 && sextent > 1) {}
 
     Run operator()(int64_t k) const {
         if (b_ <= a_) {
@@ -43,8 +42,7 @@ private:
 
 }  // namespace
 
-StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
-                        int clipHigh) {
+StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow, int clipHigh) {
     StretchAxis axis;
     std::vector<StretchTap>& taps = axis.taps;
     if (extent == 0 || sextent == 0) return axis;
@@ -101,8 +99,7 @@ StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit,
     return axis;
 }
 
-HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
-                          int clipHigh) {
+HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow, int clipHigh) {
     HalftoneAxis axis;
     if (extent == 0 || sextent == 0) return axis;
     const int64_t a = std::abs(extent);

@@ -10,7 +10,7 @@ namespace platform::gdi {
 // A destination coordinate that is drawn and the source coordinates behind it.
 struct StretchTap {
     int dest = 0;
-    int low = 0;    // the source run, ascending: low .. high
+    int low = 0;  // the source run, ascending: low .. high
     int high = 0;
     int first = 0;  // the first and last source coordinate in the order the
     int last = 0;   // stretch walks the source (descending when mirrored)
@@ -42,8 +42,7 @@ struct StretchAxis {
     // drawn pixel, or for a mirror the start of the proportionally cut area.
     int areaLow = 0;
 };
-StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
-                        int clipHigh);
+StretchAxis StretchTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow, int clipHigh);
 
 // A destination coordinate of a HALFTONE stretch: the two source coordinates
 // it lies between and the weight of the second, rem / span.
@@ -70,7 +69,6 @@ struct HalftoneAxis {
     std::vector<HalftoneTap> taps;
     int64_t span = 1;
 };
-HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow,
-                          int clipHigh);
+HalftoneAxis HalftoneTaps(int x, int extent, int sx, int sextent, int sourceLimit, int clipLow, int clipHigh);
 
 }  // namespace platform::gdi

@@ -29,9 +29,7 @@ class PixelRange : public std::span<P> {
 public:
     using std::span<P>::span;
     using const_iterator = typename std::span<P>::iterator;
-    friend bool operator==(PixelRange a, PixelRange b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
-    }
+    friend bool operator==(PixelRange a, PixelRange b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 };
 
 class Surface {
@@ -57,9 +55,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Pixel* row(int y) { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
-    const Pixel* row(int y) const {
-        return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    }
+    const Pixel* row(int y) const { return data_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
     Pixel at(int x, int y) const { return row(y)[x]; }
     void set(int x, int y, Pixel p) { row(y)[x] = p; }
     PixelRange<Pixel> pixels() { return {data_, count()}; }

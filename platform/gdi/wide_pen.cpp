@@ -102,9 +102,7 @@ void RoundPen::dot(shapes::SpanPainter& painter, Point32 centre) const {
     const Box& clip = painter.clip();
     const int64_t top = static_cast<int64_t>(centre.y) + dotTop();
     const int64_t left = static_cast<int64_t>(centre.x) + dotTop();
-    if (top >= clip.bottom || top + width_ <= clip.top || left >= clip.right ||
-        left + width_ <= clip.left)
-        return;
+    if (top >= clip.bottom || top + width_ <= clip.top || left >= clip.right || left + width_ <= clip.left) return;
     const int64_t first = std::max<int64_t>(0, clip.top - top);
     const int64_t last = std::min<int64_t>(width_, clip.bottom - top);
     for (int64_t i = first; i < last; ++i) {

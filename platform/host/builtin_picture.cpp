@@ -13,8 +13,7 @@ namespace {
 using gdi::Pixel;
 
 constexpr Pixel Rgb(int r, int g, int b) {
-    return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) |
-           static_cast<Pixel>(b & 0xFF);
+    return (static_cast<Pixel>(r & 0xFF) << 16) | (static_cast<Pixel>(g & 0xFF) << 8) | static_cast<Pixel>(b & 0xFF);
 }
 
 int Lerp(int a, int b, int num, int den) { return den == 0 ? a : a + (b - a) * num / den; }
@@ -47,8 +46,7 @@ void FillDisc(gdi::Surface& s, int cx, int cy, int r, Pixel inner, Pixel outer) 
     for (int y = std::max(0, cy - r); y < std::min(s.height(), cy + r + 1); ++y)
         for (int x = std::max(0, cx - r); x < std::min(s.width(), cx + r + 1); ++x) {
             const int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-            if (d2 <= r * r)
-                s.set(x, y, Blend(inner, outer, static_cast<int>(std::sqrt(d2)), std::max(1, r)));
+            if (d2 <= r * r) s.set(x, y, Blend(inner, outer, static_cast<int>(std::sqrt(d2)), std::max(1, r)));
         }
 }
 
@@ -59,8 +57,8 @@ void FillBox(gdi::Surface& s, int l, int t, int r, int b, Pixel p) {
 
 // A column of desktop icons: framed squares with a coloured face.
 void PaintIcons(gdi::Surface& s, int unit) {
-    static constexpr Pixel faces[] = {Rgb(230, 60, 60), Rgb(60, 200, 230), Rgb(240, 220, 50),
-                                      Rgb(170, 90, 220), Rgb(250, 250, 250)};
+    static constexpr Pixel faces[] = {Rgb(230, 60, 60), Rgb(60, 200, 230), Rgb(240, 220, 50), Rgb(170, 90, 220),
+                                      Rgb(250, 250, 250)};
     const int size = 4 * unit;
     for (int i = 0; i < 5; ++i) {
         const int l = 2 * unit;
@@ -68,8 +66,7 @@ void PaintIcons(gdi::Surface& s, int unit) {
         FillBox(s, l - 2, t - 2, l + size + 2, t + size + 2, Rgb(0, 0, 0));
         FillBox(s, l, t, l + size, t + size, faces[i]);
         FillBox(s, l + unit, t + unit, l + size - unit, t + size - unit, Blend(faces[i], 0, 1, 3));
-        FillBox(s, l - unit / 2, t + size + unit, l + size + unit / 2, t + size + unit + unit / 2,
-                Rgb(255, 255, 255));
+        FillBox(s, l - unit / 2, t + size + unit, l + size + unit / 2, t + size + unit + unit / 2, Rgb(255, 255, 255));
     }
 }
 
@@ -91,12 +88,11 @@ gdi::Surface BuiltInDesktopPicture(int width, int height) {
     if (s.width() == 0 || s.height() == 0) return s;
     const int unit = std::max(2, std::min(s.width(), s.height()) / 60);
     PaintBackground(s);
-    FillDisc(s, s.width() * 3 / 4, s.height() / 4, std::min(s.width(), s.height()) / 8,
-             Rgb(255, 250, 200), Rgb(255, 170, 30));
+    FillDisc(s, s.width() * 3 / 4, s.height() / 4, std::min(s.width(), s.height()) / 8, Rgb(255, 250, 200),
+             Rgb(255, 170, 30));
     PaintIcons(s, unit);
     PaintWindow(s, s.width() / 4, s.height() / 3, s.width() / 3, s.height() / 3, unit);
-    FillDisc(s, s.width() * 5 / 8, s.height() * 2 / 3, s.height() / 7, Rgb(120, 255, 255),
-             Rgb(200, 0, 160));
+    FillDisc(s, s.width() * 5 / 8, s.height() * 2 / 3, s.height() / 7, Rgb(120, 255, 255), Rgb(200, 0, 160));
     return s;
 }
 
@@ -113,10 +109,8 @@ gdi::Surface FitPicture(gdi::Surface picture, int width, int height) {
     const int64_t ph = picture.height();
     int64_t cw = pw;
     int64_t ch = ph;
-    if (pw * height > ph * width)
-        cw = std::max<int64_t>(1, ph * width / height);
-    else
-        ch = std::max<int64_t>(1, pw * height / width);
+    if (pw * height > ph * width) cw = std::max<int64_t>(1, ph * width / height);
+    else ch = std::max<int64_t>(1, pw * height / width);
     const int64_t x0 = (pw - cw) / 2;
     const int64_t y0 = (ph - ch) / 2;
 

@@ -19,8 +19,17 @@ struct InputEvent {
     // the desktop asked `window` to close. Exposed: the display lost what
     // it showed, and the whole screen is to be presented again.
     enum class Kind {
-        KeyDown, KeyUp, MouseMove, ButtonDown, ButtonUp, FocusLost, FocusGained, WindowMoved,
-        CloseRequested, Exposed, Quit
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        ButtonDown,
+        ButtonUp,
+        FocusLost,
+        FocusGained,
+        WindowMoved,
+        CloseRequested,
+        Exposed,
+        Quit
     };
     Kind kind = Kind::MouseMove;
     // Keys: the virtual key (VK_*), the character it types in code page 1252

@@ -4,11 +4,16 @@ namespace platform {
 
 char CharacterWithoutText(unsigned long key, bool shift, bool control, bool alt) {
     switch (key) {
-        case '\r': return control ? '\n' : '\r';
-        case '\b': return control ? 0x7F : 0x08;
-        case '\t': return control ? 0 : '\t';
-        case 0x1B: return 0x1B;
-        default: break;
+    case '\r':
+        return control ? '\n' : '\r';
+    case '\b':
+        return control ? 0x7F : 0x08;
+    case '\t':
+        return control ? 0 : '\t';
+    case 0x1B:
+        return 0x1B;
+    default:
+        break;
     }
     if (control && !alt) {
         if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 1);

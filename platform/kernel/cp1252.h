@@ -45,10 +45,9 @@ inline constexpr std::array<BYTE, 256> kLower = MakeLowerTable();
 // stand for the C1 control of the same number, in both directions, as the
 // desktop's own conversion between the code page and Unicode has them.
 inline constexpr std::array<char32_t, 32> kHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 }  // namespace detail
@@ -59,8 +58,7 @@ constexpr char32_t ToUnicode(BYTE c) {
 
 // The byte of a Unicode character, or nothing when the code page has none.
 constexpr std::optional<BYTE> FromUnicode(char32_t character) {
-    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
-        return static_cast<BYTE>(character);
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return static_cast<BYTE>(character);
     for (size_t i = 0; i < detail::kHigh.size(); ++i)
         if (detail::kHigh[i] == character) return static_cast<BYTE>(0x80 + i);
     return std::nullopt;

@@ -8,8 +8,11 @@ std::optional<std::string> FromUtf8(std::string_view utf8, char missing) {
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         // The number of bytes, and the smallest character each length may hold.
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x06 ? 2 : (lead >> 4) == 0x0E ? 3
-                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x06 ? 2
+                              : (lead >> 4) == 0x0E ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 0;
         static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
         if (length == 0 || i + length > utf8.size()) return std::nullopt;
         char32_t c = length == 1 ? lead : lead & (0x7F >> length);

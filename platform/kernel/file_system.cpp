@@ -10,11 +10,16 @@ namespace platform {
 std::string WhyNotRead(const FileText& file, const std::filesystem::path& path) {
     const std::string name = path.string();
     switch (file.status) {
-    case FileText::Status::Read: return {};
-    case FileText::Status::Missing: return name + " does not exist";
-    case FileText::Status::NotAFile: return name + " is not a regular file";
-    case FileText::Status::TooLarge: return name + " is too large";
-    case FileText::Status::Unreadable: break;
+    case FileText::Status::Read:
+        return {};
+    case FileText::Status::Missing:
+        return name + " does not exist";
+    case FileText::Status::NotAFile:
+        return name + " is not a regular file";
+    case FileText::Status::TooLarge:
+        return name + " is too large";
+    case FileText::Status::Unreadable:
+        break;
     }
     return "cannot read " + name;
 }
@@ -64,8 +69,8 @@ bool IsTemporaryNameOf(std::string_view candidate, std::string_view name) {
     return true;
 }
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile,
-                                          std::chrono::milliseconds timeout, Failure* why) {
+std::optional<FileLock> FileLock::acquire(const std::filesystem::path& lockFile, std::chrono::milliseconds timeout,
+                                          Failure* why) {
     FileLock lock(open(lockFile));
     if (lock.file_ == kNone) {
         if (why) *why = Failure::NoFile;

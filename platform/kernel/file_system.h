@@ -122,8 +122,8 @@ public:
     // Waits at most `timeout` for the lock (zero: only tries); nothing when
     // it cannot be had, with why in `why`: another holds it, or the lock file
     // cannot be opened at all.
-    static std::optional<FileLock> acquire(const std::filesystem::path& lockFile,
-                                           std::chrono::milliseconds timeout, Failure* why = nullptr);
+    static std::optional<FileLock> acquire(const std::filesystem::path& lockFile, std::chrono::milliseconds timeout,
+                                           Failure* why = nullptr);
     FileLock(FileLock&& other) noexcept : file_(std::exchange(other.file_, kNone)) {}
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;

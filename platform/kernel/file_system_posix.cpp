@@ -62,10 +62,8 @@ std::string Examine(const fs::path& target, Target& out) {
     }
     const fs::path folder = FolderOf(out.path);
     struct stat dir {};
-    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
-        return "the folder of " + name + " does not exist";
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return Reason("cannot write " + name);
+    if (::stat(folder.c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) return "the folder of " + name + " does not exist";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return Reason("cannot write " + name);
     return {};
 }
 

@@ -27,22 +27,39 @@ namespace {
 std::error_code ErrorOf(DWORD error) {
     int code = EIO;
     switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE: code = ENOENT; break;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: code = EACCES; break;
-        case ERROR_WRITE_PROTECT: code = EROFS; break;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: code = ENOSPC; break;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: code = EEXIST; break;
-        case ERROR_FILENAME_EXCED_RANGE: code = ENAMETOOLONG; break;
-        case ERROR_FILE_TOO_LARGE: code = EFBIG; break;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY: code = ENOMEM; break;
-        default: break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        code = ENOENT;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        code = EACCES;
+        break;
+    case ERROR_WRITE_PROTECT:
+        code = EROFS;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        code = ENOSPC;
+        break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        code = EEXIST;
+        break;
+    case ERROR_FILENAME_EXCED_RANGE:
+        code = ENAMETOOLONG;
+        break;
+    case ERROR_FILE_TOO_LARGE:
+        code = EFBIG;
+        break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        code = ENOMEM;
+        break;
+    default:
+        break;
     }
     return std::error_code(code, std::generic_category());
 }
@@ -96,8 +113,8 @@ bool IsDirectory(const fs::path& path) {
 // of this process and hardly another process's took.
 fs::path TemporaryName(const fs::path& folder, const fs::path& target) {
     static std::atomic<uint64_t> counter{0};
-    uint64_t x = GetTickCount64() ^ (uint64_t{GetCurrentProcessId()} << 32) ^
-                 (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    uint64_t x =
+        GetTickCount64() ^ (uint64_t{GetCurrentProcessId()} << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     // One round of splitmix64 spreads the bits.
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -116,8 +133,8 @@ OwnedHandle CreateBeside(const fs::path& target, DWORD flags, fs::path& name, DW
     const fs::path folder = FolderOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(folder, target);
-        OwnedHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags,
-                                nullptr));
+        OwnedHandle file(
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL | flags, nullptr));
         if (file) return file;
         error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -140,7 +157,7 @@ std::string Examine(const fs::path& target, Target& out) {
     // Opening for writing changes nothing; it asks whether this user may
     // write the file at all, and what kind of file it is.
     OwnedHandle probe(CreateFileW(out.path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (probe) {
         out.exists = true;
         BY_HANDLE_FILE_INFORMATION info{};
@@ -166,8 +183,8 @@ FileText ReadWholeFile(const fs::path& path, size_t limit) {
     FileText result;
     // Shared for writing and deleting too, so that a reader never keeps a
     // writer from putting a new file in this one's place.
-    OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                            nullptr));
+    OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
         result.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileText::Status::Missing
@@ -226,7 +243,8 @@ std::optional<fs::path> FileBehindLink(const fs::path& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     // Opened through the link: the system follows it to its end.
-    OwnedHandle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    OwnedHandle file(
+        CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return std::nullopt;
     std::vector<wchar_t> name(MAX_PATH);
     DWORD n = GetFinalPathNameByHandleW(file.get(), name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
@@ -321,7 +339,8 @@ bool NewFile::replace(const fs::path& target, std::optional<unsigned> newMode, s
                 break;
             }
             why = GetLastError();
-            const bool busy = why == ERROR_SHARING_VIOLATION || why == ERROR_LOCK_VIOLATION || why == ERROR_ACCESS_DENIED;
+            const bool busy =
+                why == ERROR_SHARING_VIOLATION || why == ERROR_LOCK_VIOLATION || why == ERROR_ACCESS_DENIED;
             if (!busy || attempt == 4) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }

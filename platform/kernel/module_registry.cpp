@@ -41,8 +41,7 @@ FARPROC ModuleRegistry::find(HMODULE module, std::string_view name) const {
     if (it == modules_.end()) return 0;
     const auto& exports = it->second.exports;
     for (std::size_t i = 0; i < exports.size(); ++i) {
-        if (exports[i].first == name)
-            return static_cast<FARPROC>(MAKELONG(static_cast<WORD>(2 * (i + 1)), module));
+        if (exports[i].first == name) return static_cast<FARPROC>(MAKELONG(static_cast<WORD>(2 * (i + 1)), module));
     }
     return 0;
 }

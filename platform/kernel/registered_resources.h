@@ -39,10 +39,8 @@ private:
     // A null pointer takes the resource away.
     template <typename T>
     static void Set(std::map<UINT, const T*>& map, UINT id, const T* value) {
-        if (value)
-            map[id] = value;
-        else
-            map.erase(id);
+        if (value) map[id] = value;
+        else map.erase(id);
     }
 
     std::map<UINT, std::string> strings_;

@@ -147,31 +147,31 @@ std::size_t FormatText(char* out, std::size_t capacity, const char* format, std:
             ++p;
         }
         switch (*p) {
-            case '\0':
-                --p;  // a lone % at the end writes nothing
-                break;
-            case 'd':
-            case 'i':
-            case 'u':
-            case 'x':
-            case 'X':
-                WriteInteger(w, field, *p, ap);
-                break;
-            case 'c': {
-                char c = static_cast<char>(va_arg(ap, int));
-                // A NUL character would end the text early; it is left out.
-                char text[2] = {c, '\0'};
-                Field plain = field;
-                plain.zero = false;
-                Justify(w, plain, {}, std::string_view(text, c ? 1 : 0), 0);
-                break;
-            }
-            case 's':
-                WriteText(w, field, va_arg(ap, const char*));
-                break;
-            default:
-                w.put(*p);
-                break;
+        case '\0':
+            --p;  // a lone % at the end writes nothing
+            break;
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+            WriteInteger(w, field, *p, ap);
+            break;
+        case 'c': {
+            char c = static_cast<char>(va_arg(ap, int));
+            // A NUL character would end the text early; it is left out.
+            char text[2] = {c, '\0'};
+            Field plain = field;
+            plain.zero = false;
+            Justify(w, plain, {}, std::string_view(text, c ? 1 : 0), 0);
+            break;
+        }
+        case 's':
+            WriteText(w, field, va_arg(ap, const char*));
+            break;
+        default:
+            w.put(*p);
+            break;
         }
     }
     va_end(ap);

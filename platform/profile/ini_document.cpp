@@ -116,15 +116,13 @@ private:
 std::string_view ReadableValue(std::string_view raw) {
     raw = raw.substr(0, raw.find('\0'));
     raw = TrimBlanks(raw);
-    if (raw.size() >= 2 && IsQuote(raw.front()) && raw.back() == raw.front())
-        raw = raw.substr(1, raw.size() - 2);
+    if (raw.size() >= 2 && IsQuote(raw.front()) && raw.back() == raw.front()) raw = raw.substr(1, raw.size() - 2);
     return raw;
 }
 
 std::string StoredValue(std::string_view value) {
-    bool quote = !value.empty() &&
-                 (IsBlank(value.front()) || IsBlank(value.back()) ||
-                  (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()));
+    bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) ||
+                                    (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()));
     if (!quote) return std::string(value);
     std::string stored;
     stored.reserve(value.size() + 2);
@@ -178,8 +176,7 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
-                                          std::string_view key) {
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     LineReader reader(text);
@@ -214,8 +211,7 @@ std::vector<std::string_view> SectionNames(std::string_view text) {
     LineReader reader(text);
     Line line;
     while (reader.next(line))
-        if (line.kind == Kind::Section && seen.insert(FoldedCopy(line.name)).second)
-            names.push_back(line.name);
+        if (line.kind == Kind::Section && seen.insert(FoldedCopy(line.name)).second) names.push_back(line.name);
     return names;
 }
 
@@ -244,14 +240,13 @@ bool IsStorableSection(std::string_view section) {
 
 bool IsStorableKey(std::string_view key) {
     key = TrimBlanks(key);
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
-           key.front() != '[' && key.front() != ';';
+    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos && key.front() != '[' &&
+           key.front() != ';';
 }
 
 bool IsStorableValue(std::string_view value) { return !HasLineBreak(value); }
 
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value) {
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     const std::string_view eol = LineEnding(text);

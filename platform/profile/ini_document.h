@@ -40,8 +40,7 @@ std::string_view TrimBlanks(std::string_view text);
 
 // The value of the key in the first section of that name; nullopt when the
 // section or the key is absent.
-std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
-                                          std::string_view key);
+std::optional<std::string_view> FindValue(std::string_view text, std::string_view section, std::string_view key);
 
 // A value as an integer: leading blanks skipped, an optional sign, then
 // decimal digits up to the first other character, kept to 16 bits (so
@@ -67,8 +66,7 @@ bool IsStorableValue(std::string_view value);
 // removing a section removes every section of that name, from its header
 // to the next header. New lines use the file's line ending (CRLF when its
 // first line ends so, else LF).
-std::string SetValue(std::string_view text, std::string_view section, std::string_view key,
-                     std::string_view value);
+std::string SetValue(std::string_view text, std::string_view section, std::string_view key, std::string_view value);
 std::string RemoveKey(std::string_view text, std::string_view section, std::string_view key);
 std::string RemoveSection(std::string_view text, std::string_view section);
 

@@ -30,9 +30,7 @@ SHORT CopyText(std::string_view text, LPSTR buffer, SHORT size) {
 // programs that take it as such, and every value reads back as the bytes it
 // was written as. A value that is not UTF-8 (typed in by hand) reads as it
 // stands.
-std::string InFile(std::string_view text, bool utf8) {
-    return utf8 ? cp1252::ToUtf8(text) : std::string(text);
-}
+std::string InFile(std::string_view text, bool utf8) { return utf8 ? cp1252::ToUtf8(text) : std::string(text); }
 
 std::string FromFile(std::string_view text, bool utf8) {
     if (!utf8) return std::string(text);
@@ -77,8 +75,7 @@ std::optional<std::filesystem::path> ProfileStore::fileFor(LPCSTR fileName) cons
     return folder_ / std::string(name);
 }
 
-void ProfileStore::setOverride(std::string fileName, std::string section, std::string key,
-                               std::string value) {
+void ProfileStore::setOverride(std::string fileName, std::string section, std::string key, std::string value) {
     const size_t held = overrideOf(section.c_str(), key.c_str(), fileName.c_str());
     if (held < overrides_.size()) {
         overrides_[held].value = std::move(value);
@@ -116,8 +113,8 @@ SHORT ProfileStore::getInt(LPCSTR section, LPCSTR key, SHORT defaultValue, LPCST
     }
 }
 
-SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                              SHORT size, LPCSTR fileName) const {
+SHORT ProfileStore::getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size,
+                              LPCSTR fileName) const {
     if (!buffer || size <= 0) return 0;
     std::string_view fallback = defaultValue ? defaultValue : "";
     if (const size_t o = overrideOf(section, key, fileName); o < overrides_.size()) {

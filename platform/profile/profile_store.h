@@ -47,8 +47,7 @@ public:
     // section lists the section names, a null key the key names of the
     // section, each NUL-terminated, the list closed by one more NUL (when
     // the list does not fit it is cut and size - 2 is returned).
-    SHORT getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size,
-                    LPCSTR fileName) const;
+    SHORT getString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, SHORT size, LPCSTR fileName) const;
 
     // Sets the key to the value (adding key, section, file and folder as
     // needed); a null value removes the key, a null key the whole section.

@@ -11,8 +11,7 @@ gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned coverage) {
     auto channel = [&](int shift) {
         const int u = static_cast<int>((under >> shift) & 0xFF);
         const int o = static_cast<int>((over >> shift) & 0xFF);
-        return static_cast<gdi::Pixel>(u + ((o - u) * static_cast<int>(coverage) + 127) / 255)
-               << shift;
+        return static_cast<gdi::Pixel>(u + ((o - u) * static_cast<int>(coverage) + 127) / 255) << shift;
     };
     return channel(16) | channel(8) | channel(0);
 }
@@ -20,8 +19,7 @@ gdi::Pixel Blend(gdi::Pixel under, gdi::Pixel over, unsigned coverage) {
 void DrawGlyph(gdi::Canvas& canvas, const Glyph& g, int penX, int baseline, gdi::Pixel color) {
     const int left = penX + g.left;
     const int top = baseline - g.top;
-    const gdi::Box area = Intersect(gdi::Box{left, top, left + g.width, top + g.height},
-                                    canvas.clip());
+    const gdi::Box area = Intersect(gdi::Box{left, top, left + g.width, top + g.height}, canvas.clip());
     if (area.empty()) return;
     gdi::Surface& surface = canvas.surface();
     for (int y = area.top; y < area.bottom; ++y) {
@@ -44,8 +42,8 @@ UnderlinePlace PrefixUnderline(const Font& font) {
     return UnderlinePlace{font.ascent() + gap, scale};
 }
 
-int DrawTextLine(gdi::Canvas& canvas, Font& font, int x, int y, std::string_view line,
-                 gdi::Pixel color, const std::vector<int>& underlined) {
+int DrawTextLine(gdi::Canvas& canvas, Font& font, int x, int y, std::string_view line, gdi::Pixel color,
+                 const std::vector<int>& underlined) {
     const int baseline = y + font.ascent();
     int pen = x;
     for (char c : line) {
@@ -70,14 +68,13 @@ int DrawTextLine(gdi::Canvas& canvas, Font& font, int x, int y, std::string_view
     return pen - x;
 }
 
-void DrawTextLayout(gdi::Canvas& canvas, Font& font, const TextLayout& layout, int x, int y,
-                    gdi::Pixel color) {
+void DrawTextLayout(gdi::Canvas& canvas, Font& font, const TextLayout& layout, int x, int y, gdi::Pixel color) {
     for (const TextLine& line : layout.lines)
         DrawTextLine(canvas, font, x + line.left, y + line.top, line.text, color, line.underlined);
 }
 
-void DrawTextLayout(gdi::Surface& surface, const gdi::Box& clip, Font& font,
-                    const TextLayout& layout, int x, int y, gdi::Pixel color) {
+void DrawTextLayout(gdi::Surface& surface, const gdi::Box& clip, Font& font, const TextLayout& layout, int x, int y,
+                    gdi::Pixel color) {
     gdi::Canvas canvas(surface, clip);
     DrawTextLayout(canvas, font, layout, x, y, color);
 }

@@ -25,8 +25,7 @@ public:
     FontconfigLookup(const FontconfigLookup&) = delete;
     FontconfigLookup& operator=(const FontconfigLookup&) = delete;
 
-    std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize,
-                                  bool bold) override {
+    std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize, bool bold) override {
         if (!tried_) {
             tried_ = true;
             config_ = FcInitLoadConfigAndFonts();

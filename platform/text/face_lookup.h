@@ -24,8 +24,7 @@ public:
     virtual ~FaceLookup() = default;
     // The face for `family` at an em of `pixelSize` pixels; a `generic`
     // family ("sans-serif") takes any sans face there is.
-    virtual std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize,
-                                          bool bold) = 0;
+    virtual std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize, bool bold) = 0;
 };
 
 // Faces by file name in the given folders: the families the dialogs ask
@@ -35,8 +34,7 @@ public:
     explicit FontFileLookup(std::vector<std::string> folders);
     // Debian's folders of those fonts.
     static std::vector<std::string> SystemFolders();
-    std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize,
-                                  bool bold) override;
+    std::optional<FoundFace> find(const std::string& family, bool generic, int pixelSize, bool bold) override;
 
 private:
     std::vector<std::string> folders_;

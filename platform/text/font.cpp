@@ -52,8 +52,8 @@ std::vector<std::string> CandidateFamilies(const std::string& family) {
     if (key == "arial") {
         out = {"Arial"};
         out.insert(out.end(), kSans.begin(), kSans.end());
-    } else if (key == "ms sans serif" || key == "ms shell dlg" || key == "helv" ||
-               key == "helvetica" || key == "system" || key.empty()) {
+    } else if (key == "ms sans serif" || key == "ms shell dlg" || key == "helv" || key == "helvetica" ||
+               key == "system" || key.empty()) {
         out = kSans;
     } else {
         out = {family};
@@ -67,10 +67,8 @@ std::vector<std::string> CandidateFamilies(const std::string& family) {
 
 class FontFace {
 public:
-    FontFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, FoundFace found,
-             bool emboldenGlyphs)
-        : library_(std::move(library)), face_(face), found_(std::move(found)),
-          embolden_(emboldenGlyphs) {}
+    FontFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, FoundFace found, bool emboldenGlyphs)
+        : library_(std::move(library)), face_(face), found_(std::move(found)), embolden_(emboldenGlyphs) {}
     ~FontFace() { FT_Done_Face(face_); }
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -86,9 +84,7 @@ private:
     bool embolden_;
 };
 
-int PixelSizeForPoints(int points, int scale) {
-    return MulDiv(points, 96, 72) * std::max(scale, 1);
-}
+int PixelSizeForPoints(int points, int scale) { return MulDiv(points, 96, 72) * std::max(scale, 1); }
 
 Font::Font(FontRequest request, std::unique_ptr<FontFace> face, std::shared_ptr<Font> unscaled)
     : request_(std::move(request)), face_(std::move(face)), unscaled_(std::move(unscaled)) {
@@ -102,8 +98,7 @@ Font::Font(FontRequest request, std::unique_ptr<FontFace> face, std::shared_ptr<
     if (unscaled_) {
         const FontMetrics& base = unscaled_->metrics();
         const int s = request_.scale;
-        metrics_ = FontMetrics{em, base.ascent * s, base.descent * s, base.height * s,
-                               base.externalLeading * s};
+        metrics_ = FontMetrics{em, base.ascent * s, base.descent * s, base.height * s, base.externalLeading * s};
         return;
     }
     metrics_.pixelSize = em;
@@ -172,8 +167,7 @@ Glyph Font::Render(unsigned char byte) {
     FT_GlyphSlot slot = f->glyph;
     if (face_->embolden()) FT_GlyphSlot_Embolden(slot);
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
-        return g;
+    if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = slot->bitmap;
     if (bm.pixel_mode != FT_PIXEL_MODE_MONO && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
     g.left = slot->bitmap_left;
@@ -185,10 +179,8 @@ Glyph Font::Render(unsigned char byte) {
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         for (int x = 0; x < g.width; ++x) {
             uint8_t v;
-            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                v = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-            else
-                v = src[x];
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO) v = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else v = src[x];
             g.coverage[static_cast<size_t>(y) * g.width + x] = v;
         }
     }
@@ -220,8 +212,7 @@ BaseUnits DialogBaseUnits(Font& font) {
         const BaseUnits base = DialogBaseUnits(font.unscaled());
         return BaseUnits{base.x * font.scale(), base.y * font.scale()};
     }
-    static constexpr std::string_view kLetters =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const int extent = font.TextWidth(kLetters);
     return BaseUnits{(extent / 26 + 1) / 2, font.height()};
 }
@@ -235,10 +226,8 @@ struct FontCatalog::Impl {
     std::map<std::tuple<std::string, int, bool, int, Rendering>, std::shared_ptr<Font>> fonts;
 
     void Warn(const std::string& message) {
-        if (warn)
-            warn(message);
-        else
-            std::cerr << "velkaris: " << message << "\n";
+        if (warn) warn(message);
+        else std::cerr << "velkaris: " << message << "\n";
     }
 
     std::unique_ptr<FontFace> OpenFace(const FontRequest& request) {
@@ -253,8 +242,7 @@ struct FontCatalog::Impl {
             auto found = lookup->find(candidates[i], i + 1 == candidates.size(), em, request.bold);
             if (!found) continue;
             FT_Face face = nullptr;
-            if (FT_New_Face(library->get(), found->file.c_str(), found->index, &face) != 0)
-                continue;
+            if (FT_New_Face(library->get(), found->file.c_str(), found->index, &face) != 0) continue;
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) {
                 FT_Done_Face(face);
                 continue;
@@ -266,8 +254,7 @@ struct FontCatalog::Impl {
     }
 };
 
-FontCatalog::FontCatalog(WarningSink warn, std::unique_ptr<FaceLookup> lookup)
-    : impl_(std::make_unique<Impl>()) {
+FontCatalog::FontCatalog(WarningSink warn, std::unique_ptr<FaceLookup> lookup) : impl_(std::make_unique<Impl>()) {
     impl_->warn = std::move(warn);
     impl_->lookup = lookup ? std::move(lookup) : DefaultFaceLookup();
 }
@@ -275,8 +262,8 @@ FontCatalog::FontCatalog(WarningSink warn, std::unique_ptr<FaceLookup> lookup)
 FontCatalog::~FontCatalog() = default;
 
 std::shared_ptr<Font> FontCatalog::open(const FontRequest& request) {
-    auto key = std::make_tuple(Lower(request.family), request.points, request.bold,
-                               std::max(request.scale, 1), request.rendering);
+    auto key = std::make_tuple(Lower(request.family), request.points, request.bold, std::max(request.scale, 1),
+                               request.rendering);
     auto it = impl_->fonts.find(key);
     if (it != impl_->fonts.end()) return it->second;
     std::shared_ptr<Font> unscaled;

@@ -67,8 +67,7 @@ public:
     // font at scale 1 (`unscaled`), times the scale, so that text laid out
     // at any scale is the scale-1 layout magnified; only the glyph pictures
     // come from the larger size.
-    Font(FontRequest request, std::unique_ptr<FontFace> face,
-         std::shared_ptr<Font> unscaled = nullptr);
+    Font(FontRequest request, std::unique_ptr<FontFace> face, std::shared_ptr<Font> unscaled = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

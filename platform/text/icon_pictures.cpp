@@ -45,8 +45,7 @@ Shader Disc(Pixel fill, std::function<std::optional<Pixel>(double, double)> insi
 }
 
 std::optional<Pixel> HandCross(double u, double v) {
-    if (SegmentDistance(u, v, 10.5, 10.5, 21.5, 21.5) < 2.2 ||
-        SegmentDistance(u, v, 21.5, 10.5, 10.5, 21.5) < 2.2)
+    if (SegmentDistance(u, v, 10.5, 10.5, 21.5, 21.5) < 2.2 || SegmentDistance(u, v, 21.5, 10.5, 10.5, 21.5) < 2.2)
         return kWhite;
     return std::nullopt;
 }
@@ -74,8 +73,7 @@ std::optional<Pixel> Exclamation(double u, double v) {
     struct Edge {
         double ax, ay, bx, by;
     };
-    static constexpr Edge kEdges[] = {
-        {16, 1.5, 30.5, 29.5}, {30.5, 29.5, 1.5, 29.5}, {1.5, 29.5, 16, 1.5}};
+    static constexpr Edge kEdges[] = {{16, 1.5, 30.5, 29.5}, {30.5, 29.5, 1.5, 29.5}, {1.5, 29.5, 16, 1.5}};
     double inside = 1e9;
     for (const Edge& e : kEdges) {
         const double dx = e.bx - e.ax, dy = e.by - e.ay;
@@ -85,8 +83,7 @@ std::optional<Pixel> Exclamation(double u, double v) {
     }
     if (inside < 0 || v < 2.5) return std::nullopt;  // the tip cut flat
     if (inside < 1.4 || v < 3.5) return kBlack;
-    if (SegmentDistance(u, v, 16, 11, 16, 19.5) < 1.8 || Distance(u, v, 16, 24.5) < 2.0)
-        return kBlack;
+    if (SegmentDistance(u, v, 16, 11, 16, 19.5) < 1.8 || Distance(u, v, 16, 24.5) < 2.0) return kBlack;
     return kYellow;
 }
 
@@ -100,11 +97,16 @@ std::optional<Pixel> Application(double u, double v) {
 
 Shader ShaderOf(IconPicture picture) {
     switch (picture) {
-        case IconPicture::Application: return Application;
-        case IconPicture::Hand: return Disc(kRed, HandCross);
-        case IconPicture::Question: return Disc(kWhite, QuestionMark);
-        case IconPicture::Exclamation: return Exclamation;
-        case IconPicture::Asterisk: return Disc(kBlue, InfoMark);
+    case IconPicture::Application:
+        return Application;
+    case IconPicture::Hand:
+        return Disc(kRed, HandCross);
+    case IconPicture::Question:
+        return Disc(kWhite, QuestionMark);
+    case IconPicture::Exclamation:
+        return Exclamation;
+    case IconPicture::Asterisk:
+        return Disc(kBlue, InfoMark);
     }
     return Application;
 }
@@ -113,12 +115,18 @@ Shader ShaderOf(IconPicture picture) {
 
 std::optional<IconPicture> StockIconPicture(int id) {
     switch (id) {
-        case 32512: return IconPicture::Application;
-        case 32513: return IconPicture::Hand;
-        case 32514: return IconPicture::Question;
-        case 32515: return IconPicture::Exclamation;
-        case 32516: return IconPicture::Asterisk;
-        default: return std::nullopt;
+    case 32512:
+        return IconPicture::Application;
+    case 32513:
+        return IconPicture::Hand;
+    case 32514:
+        return IconPicture::Question;
+    case 32515:
+        return IconPicture::Exclamation;
+    case 32516:
+        return IconPicture::Asterisk;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -137,8 +145,7 @@ IconImage MakeIcon(IconPicture picture, int scale) {
 }
 
 void DrawIcon(gdi::Canvas& canvas, const IconImage& icon, int x, int y) {
-    const gdi::Box area =
-        Intersect(gdi::Box{x, y, x + icon.size(), y + icon.size()}, canvas.clip());
+    const gdi::Box area = Intersect(gdi::Box{x, y, x + icon.size(), y + icon.size()}, canvas.clip());
     if (area.empty()) return;
     for (int py = area.top; py < area.bottom; ++py) {
         gdi::Pixel* row = canvas.surface().row(py);

@@ -26,8 +26,7 @@ PrefixedText StripPrefixes(std::string_view text) {
 namespace {
 
 // One paragraph (the text between line breaks) broken into lines.
-void WrapParagraph(Font& font, const PrefixedText& para, int wrapWidth,
-                   std::vector<TextLine>& lines) {
+void WrapParagraph(Font& font, const PrefixedText& para, int wrapWidth, std::vector<TextLine>& lines) {
     const std::string& s = para.text;
     const size_t n = s.size();
     // x[i]: width of s[0, i).
@@ -110,10 +109,8 @@ TextLayout LayoutText(Font& font, std::string_view text, const LayoutOptions& op
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         TextLine& line = layout.lines[i];
         line.top = static_cast<int>(i) * layout.lineHeight;
-        if (options.align == Align::Center)
-            line.left = (box - line.width) / 2;
-        else if (options.align == Align::Right)
-            line.left = box - line.width;
+        if (options.align == Align::Center) line.left = (box - line.width) / 2;
+        else if (options.align == Align::Right) line.left = box - line.width;
         layout.width = std::max(layout.width, line.width);
     }
     layout.height = static_cast<int>(layout.lines.size()) * layout.lineHeight;
@@ -122,8 +119,7 @@ TextLayout LayoutText(Font& font, std::string_view text, const LayoutOptions& op
 
 std::vector<int> CharBoundaries(Font& font, std::string_view line) {
     std::vector<int> x(line.size() + 1, 0);
-    for (size_t i = 0; i < line.size(); ++i)
-        x[i + 1] = x[i] + font.advance(static_cast<unsigned char>(line[i]));
+    for (size_t i = 0; i < line.size(); ++i) x[i + 1] = x[i] + font.advance(static_cast<unsigned char>(line[i]));
     return x;
 }
 

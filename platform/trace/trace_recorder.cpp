@@ -9,20 +9,20 @@ namespace {
 
 void AppendNumber(std::string& out, char layout, int64_t value) {
     switch (layout) {
-        case trace_arg::kHex: {
-            char buf[24];
-            std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(value));
-            out += buf;
-            break;
-        }
-        case trace_arg::kHandle:
-            out += 'h';
-            out += std::to_string(value);
-            break;
-        default:
-            assert(layout == trace_arg::kNumber);
-            out += std::to_string(value);
-            break;
+    case trace_arg::kHex: {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(value));
+        out += buf;
+        break;
+    }
+    case trace_arg::kHandle:
+        out += 'h';
+        out += std::to_string(value);
+        break;
+    default:
+        assert(layout == trace_arg::kNumber);
+        out += std::to_string(value);
+        break;
     }
 }
 
@@ -70,8 +70,7 @@ bool TraceRecorder::stop() {
     return written;
 }
 
-void TraceRecorder::record(TraceOp op, std::initializer_list<TraceValue> args,
-                           std::optional<int64_t> result) {
+void TraceRecorder::record(TraceOp op, std::initializer_list<TraceValue> args, std::optional<int64_t> result) {
     if (!active_) return;
     const TraceOpInfo& info = InfoOf(op);
     assert(args.size() == info.args.size());

@@ -41,8 +41,7 @@ public:
 
     // One call's line, its arguments written as the operation's layout says,
     // and its result after "->" when one is given.
-    void record(TraceOp op, std::initializer_list<TraceValue> args = {},
-                std::optional<int64_t> result = std::nullopt);
+    void record(TraceOp op, std::initializer_list<TraceValue> args = {}, std::optional<int64_t> result = std::nullopt);
     void comment(const std::string& text) { line("# " + text); }
 
     const std::vector<std::string>& lines() const { return lines_; }

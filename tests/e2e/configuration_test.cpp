@@ -79,7 +79,6 @@ protected:
         return g;
     }
 
-
     // Starts velkaris with the settings folder and `text` as its command
     // line, and waits for the configuration dialog to have the keyboard.
     void startConfiguration(const std::string& text) {
@@ -112,7 +111,8 @@ protected:
 
 TEST_F(ConfigurationTest, TypedValuesAreStoredAsBoundedAndEveryOtherByteIsKept) {
     const std::string before = "; shared with other programs\r\n[Desktop]\r\nWallpaper=(None)\r\n\r\n" +
-                               std::string(kSection) + "\r\nSpeed=50\r\n; mine\r\nusedObjects=1000\r\n"
+                               std::string(kSection) +
+                               "\r\nSpeed=50\r\n; mine\r\nusedObjects=1000\r\n"
                                "PWProtected=0\r\n\r\n[Other]\r\nusedObjects=3\r\n";
     writeSettings(before);
     startConfiguration("/c");
@@ -247,7 +247,8 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     if (GetParam()) {
         // The window manager moves it (Alt and a drag): the platform learns where it is.
         const int x = configure.x + 100, y = configure.y + 60;
-        xdotool({"mousemove", std::to_string(x), std::to_string(y), "keydown", "alt", "sleep", "0.2", "mousedown", "1"});
+        xdotool(
+            {"mousemove", std::to_string(x), std::to_string(y), "keydown", "alt", "sleep", "0.2", "mousedown", "1"});
         for (int step = 1; step <= 5; ++step)
             xdotool({"sleep", "0.05", "mousemove", std::to_string(x + 10 * step), std::to_string(y + 8 * step)});
         xdotool({"sleep", "0.2", "mouseup", "1", "keyup", "alt"});
@@ -256,7 +257,8 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
         EXPECT_TRUE(Eventually([&] {
             configure = geometry(kConfigure);
             return configure.x == from.x + 50 && configure.y == from.y + 40;
-        })) << "the window manager's move ended at " << configure.x << "," << configure.y;
+        })) << "the window manager's move ended at "
+            << configure.x << "," << configure.y;
     }
     xdotool({"key", "alt+s"});
     ASSERT_TRUE(focusOn(kChange));
@@ -283,7 +285,8 @@ TEST_P(DesktopWindowsTest, AModalDialogHasTheKeyboardAndStaysAboveItsOwner) {
     EXPECT_TRUE(Eventually([&] {
         const Geometry moved = geometry(kChange);
         return moved.x == change.x + 40 && moved.y == change.y + 30;
-    })) << "the dialog is at " << geometry(kChange).x << "," << geometry(kChange).y;
+    })) << "the dialog is at "
+        << geometry(kChange).x << "," << geometry(kChange).y;
     EXPECT_TRUE(focusOn(kChange));
 
     // Its system menu's "Schließen": the menu opened with Alt+Space (a
@@ -412,8 +415,8 @@ TEST_F(ConfigurationTest, AnOpenDialogCountsAsARunningInstance) {
     const auto frame = output_ / "beside.png";
     // No opening: the figures come straight onto the start picture (an
     // opening of the seed the clock gives may still be black at tick 20).
-    auto headless = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--headless", "160x120", "--ticks",
-                           "20", "--intro", "-3", "--trace", trace.string(), "--frame", frame.string(), "/s"},
+    auto headless = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--headless", "160x120", "--ticks", "20",
+                           "--intro", "-3", "--trace", trace.string(), "--frame", frame.string(), "/s"},
                           "headless.log");
     const auto headlessEnded = headless->waitFor(10s);
     ASSERT_TRUE(headlessEnded) << headless->output();

@@ -29,7 +29,7 @@ constexpr const char* kClickSystemMenu = "click system-menu";
 
 struct DialogCase {
     const char* name;
-    bool saver;  // over the running saver (/s), else over the configuration dialog (/c)
+    bool saver;                      // over the running saver (/s), else over the configuration dialog (/c)
     std::vector<std::string> input;  // the lines of an input script, without their times
     bool withWindowManager = true;   // also under openbox
 };
@@ -72,8 +72,8 @@ Surface Inverted(const Surface& s) {
 // The pixels of windows: those in which a picture shows neither the desktop
 // picture it was drawn over nor, in the second run, the inverted one (a
 // pixel cannot equal both), inside `within`.
-e2e::Area WindowsArea(const Surface& over, const Surface& desktop, const Surface& overInverted,
-                      const Surface& inverted, const Box& within) {
+e2e::Area WindowsArea(const Surface& over, const Surface& desktop, const Surface& overInverted, const Surface& inverted,
+                      const Box& within) {
     e2e::Area area(over.width(), over.height());
     for (int y = within.top; y < within.bottom; ++y)
         for (int x = within.left; x < within.right; ++x)
@@ -104,8 +104,9 @@ protected:
         e2e::SetRootPicture(display(), desktop_);
         // Password protection without a password: any word typed is wrong.
         // The instant black opening, then figures from the second tick.
-        settings_ = "[Screen Saver.Velkaris Varo1 Fac]\r\nPWProtected=1\r\n\r\n"
-                    "[Screen Saver.Velkaris]\r\nintroType=-2\r\n";
+        settings_ =
+            "[Screen Saver.Velkaris Varo1 Fac]\r\nPWProtected=1\r\n\r\n"
+            "[Screen Saver.Velkaris]\r\nintroType=-2\r\n";
         writeSettings(settings_);
         headlessConfig_ = output_ / "headless-config";
         std::filesystem::create_directories(headlessConfig_);
@@ -125,10 +126,19 @@ protected:
                      const std::vector<std::string>& more = {}) {
         const auto script = output_ / (name + ".input");
         std::ofstream(script) << input;
-        std::vector<std::string> argv{VELKARIS_BINARY, "--headless", std::to_string(e2e::kWidth) + "x" +
-                                      std::to_string(e2e::kHeight), "--desktop", picture(desktop).string(),
-                                      "--clock", kClock, "--config-dir", headlessConfig_.string(),
-                                      "--input", script.string(), "--frame", picture(name).string()};
+        std::vector<std::string> argv{VELKARIS_BINARY,
+                                      "--headless",
+                                      std::to_string(e2e::kWidth) + "x" + std::to_string(e2e::kHeight),
+                                      "--desktop",
+                                      picture(desktop).string(),
+                                      "--clock",
+                                      kClock,
+                                      "--config-dir",
+                                      headlessConfig_.string(),
+                                      "--input",
+                                      script.string(),
+                                      "--frame",
+                                      picture(name).string()};
         argv.insert(argv.end(), more.begin(), more.end());
         argv.push_back(mode());
         e2e::ChildProcess run(argv, {}, output_ / (name + ".log"));
@@ -239,8 +249,8 @@ TEST_P(DialogsShownTest, TheScreenShowsTheDialogAsDrawnHeadless) {
 
     // The same on the display.
     xdotool({"mousemove", "5", "5"});
-    velkaris_ = start({VELKARIS_BINARY, "--desktop", picture("desktop").string(), "--clock", kClock,
-                       "--config-dir", config_.string(), mode()},
+    velkaris_ = start({VELKARIS_BINARY, "--desktop", picture("desktop").string(), "--clock", kClock, "--config-dir",
+                       config_.string(), mode()},
                       "velkaris.log");
     if (dialog.saver) {
         ASSERT_TRUE(e2e::WaitForWindow(display(), 20s)) << velkaris_->output();
@@ -265,7 +275,8 @@ TEST_P(DialogsShownTest, TheScreenShowsTheDialogAsDrawnHeadless) {
     EXPECT_EQ(first.comparison.differing, 0)
         << "the screen does not show the dialogs as drawn headless in " << bounds.left << "," << bounds.top << " - "
         << bounds.right << "," << bounds.bottom << ": " << first.comparison.differing << " pixels differ within "
-        << d.left << "," << d.top << " - " << d.right << "," << d.bottom << "\n" << velkaris_->output();
+        << d.left << "," << d.top << " - " << d.right << "," << d.bottom << "\n"
+        << velkaris_->output();
 
     // A while later (time for the figures to move on) the dialogs show as they did.
     std::this_thread::sleep_for(500ms);

@@ -52,7 +52,8 @@ protected:
             ASSERT_TRUE(e2e::Eventually([&] {
                 return e2e::Run({"xdotool", "search", "--onlyvisible", "--name", "VELKARIS - Information"},
                                 environment()) == 0;
-            })) << "the information box did not show:\n" << velkaris_->output();
+            })) << "the information box did not show:\n"
+                << velkaris_->output();
         }
         // The run goes on for a while, so that its end finds it well past its start.
         ASSERT_TRUE(e2e::Throughout([&] { return velkaris_->running(); }, 500ms)) << velkaris_->output();

@@ -68,13 +68,14 @@ protected:
     void startWindowManager(const std::string& display = "") {
         if (!e2e::HaveProgram("openbox")) SKIP_UNLESS_ON_CI("openbox is not installed");
         const std::vector<std::string> on = {"DISPLAY=" + (display.empty() ? this->display() : display)};
-        windowManager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, on,
-                                                        output_ / "openbox.log");
+        windowManager_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"}, on, output_ / "openbox.log");
         ASSERT_TRUE(Eventually([&] {
             ChildProcess focus({"xdotool", "getwindowfocus", "getwindowname"}, on, output_ / "openbox-focus.out");
             focus.waitFor(10s);
             return focus.output() == "Openbox\n";
-        })) << "openbox did not take the display:\n" << windowManager_->output();
+        })) << "openbox did not take the display:\n"
+            << windowManager_->output();
     }
 
     // What a program prints, without the last line end.
@@ -163,9 +164,9 @@ protected:
                              areas.empty() ? std::vector<Box>{Box{0, 0, expected.width(), expected.height()}} : areas);
         const e2e::Comparison c = e2e::Compare(shot(), expected, area);
         if (c.differing == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << c.differing << " of " << c.compared << " pixels differ within "
-                                             << c.bounds.left << "," << c.bounds.top << " - " << c.bounds.right
-                                             << "," << c.bounds.bottom;
+        return ::testing::AssertionFailure()
+               << c.differing << " of " << c.compared << " pixels differ within " << c.bounds.left << ","
+               << c.bounds.top << " - " << c.bounds.right << "," << c.bounds.bottom;
     }
     // The same, now or in time.
     ::testing::AssertionResult shows(const Surface& expected, const std::vector<Box>& areas = {}) {

@@ -58,7 +58,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Hosts, DisplayHostTest,
-                         ::testing::Values(DisplayHostCase{"Sdl", {}, false}, DisplayHostCase{"Xlib", {"--xlib"}, true}),
+                         ::testing::Values(DisplayHostCase{"Sdl", {}, false},
+                                           DisplayHostCase{"Xlib", {"--xlib"}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(DisplayHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
@@ -157,21 +158,24 @@ TEST_P(DisplayHostTest, KeyboardAndMouseBecomeInputEvents) {
         const std::string before = demo->output();
         xdotool(c.xdotool);
         EXPECT_TRUE(Eventually([&] { return HasLine(demo->output().substr(before.size()), c.expected); }, 5s))
-            << "expected \"" << c.expected << "\", got:\n" << demo->output().substr(before.size());
+            << "expected \"" << c.expected << "\", got:\n"
+            << demo->output().substr(before.size());
     }
 
     // Characters of code page 1252 outside ASCII arrive converted; one that
     // the code page lacks arrives as 0.
     for (const auto& [text, character] : {std::pair{"\xC3\xA4", "char=0xE4"}, std::pair{"\xE2\x82\xAC", "char=0x80"},
-                                         std::pair{"\xC5\x81", "char=0x00"}}) {
+                                          std::pair{"\xC5\x81", "char=0x00"}}) {
         const std::string expected = character;
         const std::string before = demo->output();
         xdotool({"type", text});
         std::string now;
-        Eventually([&] {
-            now = demo->output().substr(before.size());
-            return now.find(expected) != std::string::npos;
-        }, 5s);
+        Eventually(
+            [&] {
+                now = demo->output().substr(before.size());
+                return now.find(expected) != std::string::npos;
+            },
+            5s);
         EXPECT_NE(now.find(std::string("key-down vk=")), std::string::npos) << now;
         EXPECT_NE(now.find(expected), std::string::npos) << "typing " << text << " gave:\n" << now;
     }
@@ -185,8 +189,8 @@ TEST(X11Capture, SixteenBitScreensGiveFullScaleColours) {
     e2e::XvfbServer server(64, 8, log, 16);
     // 5-6-5 bits: full red, full green, full blue, white, and the middle of each.
     const std::pair<unsigned long, uint32_t> cases[] = {
-        {0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF}, {0xFFFF, 0xFFFFFF},
-        {0x0000, 0x000000}, {0x8410, 0x848284},
+        {0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF},
+        {0xFFFF, 0xFFFFFF}, {0x0000, 0x000000}, {0x8410, 0x848284},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         e2e::FillRoot(server.display(), Box{static_cast<int>(i) * 8, 0, static_cast<int>(i) * 8 + 8, 8},
@@ -237,17 +241,18 @@ protected:
     // Starts `velkaris --config-dir D /s` and waits for its window.
     void startSaver() {
         saver_ = start({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, "velkaris.log");
-        const bool up =
-            Eventually([&] { return !saver_->running() || !e2e::TopLevelWindows(display()).empty(); }, 20s);
+        const bool up = Eventually([&] { return !saver_->running() || !e2e::TopLevelWindows(display()).empty(); }, 20s);
         ASSERT_TRUE(saver_->running()) << "velkaris ended before its window showed, exit "
-                                       << saver_->waitFor(0ms).value_or(-1) << ":\n" << saver_->output();
+                                       << saver_->waitFor(0ms).value_or(-1) << ":\n"
+                                       << saver_->output();
         ASSERT_TRUE(up) << "no window within 20 s:\n" << saver_->output();
     }
 
     // It goes on running for a second.
     void expectRunning(const std::string& why) {
         EXPECT_TRUE(Throughout([&] { return saver_->running(); }, 1s))
-            << why << "; it ended with " << saver_->waitFor(0ms).value_or(-1) << ":\n" << saver_->output();
+            << why << "; it ended with " << saver_->waitFor(0ms).value_or(-1) << ":\n"
+            << saver_->output();
     }
 
     void expectEnds(int code, const std::string& why) {
@@ -280,8 +285,7 @@ TEST_F(SaverTest, WrongPasswordShowsTheBoxAndTheRightOneEndsIt) {
                   PasswordLine("geheim"));
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
-    EXPECT_TRUE(Throughout([&] { return showsNow(desktop_); }, 1s))
-        << "the saver should start on the desktop picture";
+    EXPECT_TRUE(Throughout([&] { return showsNow(desktop_); }, 1s)) << "the saver should start on the desktop picture";
     const Surface still = shot("before.png");
 
     // Shift types nothing, so the field starts empty whatever becomes of
@@ -322,7 +326,8 @@ TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
     // The instant black opening, so that figures come from the second tick.
     writeSettings(std::string(kSaverSection) +
                   "\r\nPWProtected=1\r\n\r\n[Screen Saver.Velkaris]\r\nintroType=-2\r\n\r\n"
-                  "[ScreenSaver]\r\n" + PasswordLine("geheim"));
+                  "[ScreenSaver]\r\n" +
+                  PasswordLine("geheim"));
     startSaver();
     if (IsSkipped() || HasFatalFailure()) return;
     const Surface figures = screenWhen([](const Surface& s) { return ColouredPixels(s) > 10000; });
@@ -426,8 +431,14 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     for (const auto& path : {home, home / ".xscreensaver"})
         ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     const auto asNobody = [&](std::vector<std::string> argv) {
-        std::vector<std::string> all{"setpriv", "--reuid", "nobody", "--regid", std::to_string(nobody->pw_gid),
-                                     "--clear-groups", "env", "HOME=" + home.string()};
+        std::vector<std::string> all{"setpriv",
+                                     "--reuid",
+                                     "nobody",
+                                     "--regid",
+                                     std::to_string(nobody->pw_gid),
+                                     "--clear-groups",
+                                     "env",
+                                     "HOME=" + home.string()};
         all.insert(all.end(), argv.begin(), argv.end());
         return all;
     };
@@ -443,8 +454,7 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     // The screen shows the saver's start picture (the built-in one, since
     // desktop grabs are off; xscreensaver's image helper runs first and may
     // take 4 s of its own), and it moves on.
-    const Surface first =
-        screenWhen([](const Surface& s) { return ColouredPixels(s) >= kWidth * kHeight / 2; }, 30s);
+    const Surface first = screenWhen([](const Surface& s) { return ColouredPixels(s) >= kWidth * kHeight / 2; }, 30s);
     keep(first, "running.png");
     EXPECT_FALSE(e2e::DifferenceBounds(DesktopPattern(), first).empty());
     EXPECT_GT(ColouredPixels(first), kWidth * kHeight / 2) << "the start picture should fill the screen";
@@ -457,7 +467,8 @@ TEST_F(XscreensaverTest, ActivateStartsTheHackAndDeactivateEndsItAtOnce) {
     ASSERT_EQ(e2e::Run(asNobody({"xscreensaver-command", "-deactivate"}), environment()), 0);
     ASSERT_TRUE(Eventually([&] { return Ended(runner->parent); })) << daemon->output();
     EXPECT_TRUE(Eventually([&] { return Ended(*hack); }, e2e::kAtOnce, 5ms))
-        << "velkaris should be gone at once after -deactivate\n" << daemon->output();
+        << "velkaris should be gone at once after -deactivate\n"
+        << daemon->output();
     daemon->stop();
     // A hack takes no instance lock.
     EXPECT_FALSE(std::filesystem::exists(home / ".config" / "velkaris" / ".velkaris-saver.lock"));
@@ -570,8 +581,8 @@ TEST_F(WindowIdTest, StartsOnThePictureThatXscreensaversHelperGives) {
     // it is done and the window back, the window shows what was under it.
     const auto back = [&] {
         const auto windows = e2e::TopLevelWindows(display());
-        return std::find(windows.begin(), windows.end(), box) != windows.end() &&
-               showsNow(DesktopPattern(), {box}) && !HasChildren(hack_->pid());
+        return std::find(windows.begin(), windows.end(), box) != windows.end() && showsNow(DesktopPattern(), {box}) &&
+               !HasChildren(hack_->pid());
     };
     EXPECT_TRUE(Eventually(back)) << "the window should show the desktop that was under it\n" << hack_->output();
     // A new desktop shows around it, and the window keeps the old one.
@@ -594,7 +605,8 @@ std::pair<int, int> WebpCanvas(const std::filesystem::path& file) {
     if (!in.read(head.data(), 30) || head.compare(0, 4, "RIFF") || head.compare(8, 8, "WEBPVP8X")) return {0, 0};
     const auto u24 = [&](int at) {
         return (static_cast<uint8_t>(head[at]) | static_cast<uint8_t>(head[at + 1]) << 8 |
-                static_cast<uint8_t>(head[at + 2]) << 16) + 1;
+                static_cast<uint8_t>(head[at + 2]) << 16) +
+               1;
     };
     return {u24(24), u24(27)};
 }

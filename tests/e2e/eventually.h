@@ -43,8 +43,8 @@ auto Eventually(Condition condition, std::chrono::milliseconds timeout = kPatien
 // Asks `condition` for the whole of `duration`, for what must not happen
 // (or must go on) meanwhile: the first answer that is false, else the last.
 template <typename Condition>
-auto Throughout(Condition condition, std::chrono::milliseconds duration,
-                std::chrono::milliseconds every = kLookEvery) -> decltype(condition()) {
+auto Throughout(Condition condition, std::chrono::milliseconds duration, std::chrono::milliseconds every = kLookEvery)
+    -> decltype(condition()) {
     const auto end = std::chrono::steady_clock::now() + duration;
     for (;;) {
         auto answer = condition();

@@ -93,39 +93,39 @@ int main(int argc, char** argv) {
         }
         using Kind = platform::InputEvent::Kind;
         switch (event->kind) {
-            case Kind::Quit:
-                std::printf("quit\n");
-                return 0;
-            case Kind::FocusLost:
-            case Kind::FocusGained:
-                std::printf("%s\n", event->kind == Kind::FocusLost ? "focus-lost" : "focus-gained");
-                break;
-            case Kind::WindowMoved:
-            case Kind::CloseRequested: break;  // a window of one's own screen only
-            case Kind::Exposed:
-                host->present(screen, {platform::gdi::Box{0, 0, w, h}});
-                break;
-            case Kind::KeyDown:
-            case Kind::KeyUp:
-                std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",
-                            event->kind == Kind::KeyDown ? "key-down" : "key-up", event->virtualKey,
-                            static_cast<unsigned char>(event->character), event->shift, event->control,
-                            event->alt);
-                if (event->kind == Kind::KeyDown && event->virtualKey == 'P') {
-                    const auto [shown, hidden] = e2e::PartialChange(screen);
-                    host->present(screen, {shown});
-                    std::printf("partial\n");
-                    (void)hidden;
-                }
-                break;
-            case Kind::MouseMove:
-                std::printf("move %d %d\n", event->x, event->y);
-                break;
-            case Kind::ButtonDown:
-            case Kind::ButtonUp:
-                std::printf("%s %d %d %d\n", event->kind == Kind::ButtonDown ? "button-down" : "button-up",
-                            event->button, event->x, event->y);
-                break;
+        case Kind::Quit:
+            std::printf("quit\n");
+            return 0;
+        case Kind::FocusLost:
+        case Kind::FocusGained:
+            std::printf("%s\n", event->kind == Kind::FocusLost ? "focus-lost" : "focus-gained");
+            break;
+        case Kind::WindowMoved:
+        case Kind::CloseRequested:
+            break;  // a window of one's own screen only
+        case Kind::Exposed:
+            host->present(screen, {platform::gdi::Box{0, 0, w, h}});
+            break;
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            std::printf("%s vk=0x%02X char=0x%02X shift=%d ctrl=%d alt=%d\n",
+                        event->kind == Kind::KeyDown ? "key-down" : "key-up", event->virtualKey,
+                        static_cast<unsigned char>(event->character), event->shift, event->control, event->alt);
+            if (event->kind == Kind::KeyDown && event->virtualKey == 'P') {
+                const auto [shown, hidden] = e2e::PartialChange(screen);
+                host->present(screen, {shown});
+                std::printf("partial\n");
+                (void)hidden;
+            }
+            break;
+        case Kind::MouseMove:
+            std::printf("move %d %d\n", event->x, event->y);
+            break;
+        case Kind::ButtonDown:
+        case Kind::ButtonUp:
+            std::printf("%s %d %d %d\n", event->kind == Kind::ButtonDown ? "button-down" : "button-up", event->button,
+                        event->x, event->y);
+            break;
         }
         std::fflush(stdout);
     }

@@ -49,8 +49,9 @@ TEST_F(MonitorsTest, TheSaverCoversEveryMonitorAndStartsOnTheWholeScreen) {
     e2e::SetRootPicture(monitors_->display(), pattern);
     // No opening transition: a few figures go straight onto the desktop
     // picture, a batch every half second.
-    writeSettings("[Screen Saver.Velkaris]\r\nintroType=-3\r\n"
-                  "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed=500\r\n");
+    writeSettings(
+        "[Screen Saver.Velkaris]\r\nintroType=-3\r\n"
+        "[Screen Saver.Velkaris Varo1 Fac]\r\nSpeed=500\r\n");
     ChildProcess saver({VELKARIS_BINARY, "--config-dir", config_.string(), "/s"}, {monitors_->environment()},
                        output_ / "velkaris.log");
     ASSERT_TRUE(e2e::WaitForWindow(monitors_->display(), 20s)) << saver.output();

@@ -37,8 +37,12 @@ struct Area {
             for (int y = b.top; y < b.bottom; ++y)
                 for (int x = b.left; x < b.right; ++x) mark(x, y);
     }
-    void mark(int x, int y) { marks[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = true; }
-    bool has(int x, int y) const { return marks[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    void mark(int x, int y) {
+        marks[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = true;
+    }
+    bool has(int x, int y) const {
+        return marks[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 
     int width;
     std::vector<bool> marks;

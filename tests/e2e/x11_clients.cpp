@@ -24,8 +24,8 @@ std::vector<Item> Property(Display* d, Window w, const char* name, Atom type) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::vector<Item> items;
-    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1 << 24, False, type, &actual, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1 << 24, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
         data && actual == type)
         items.assign(reinterpret_cast<Item*>(data), reinterpret_cast<Item*>(data) + count);
     if (data) XFree(data);
@@ -94,8 +94,7 @@ std::vector<ClientWindow> ClientWindows(const std::string& display) {
         if (XQueryTree(d.get(), root, &rootReturn, &parent, &children, &count)) {
             for (unsigned i = 0; i < count; ++i) {
                 XWindowAttributes a{};
-                if (XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable &&
-                    !a.override_redirect)
+                if (XGetWindowAttributes(d.get(), children[i], &a) && a.map_state == IsViewable && !a.override_redirect)
                     windows.push_back(children[i]);
             }
             if (children) XFree(children);

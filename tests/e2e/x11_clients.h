@@ -11,11 +11,11 @@ namespace e2e {
 
 struct ClientWindow {
     unsigned long id = 0;
-    std::string title;  // _NET_WM_NAME, UTF-8
-    std::string instance, className;  // WM_CLASS
-    unsigned long transientFor = 0;   // WM_TRANSIENT_FOR, 0 when not set
-    std::vector<std::string> types;   // _NET_WM_WINDOW_TYPE
-    std::vector<std::string> states;  // _NET_WM_STATE
+    std::string title;                          // _NET_WM_NAME, UTF-8
+    std::string instance, className;            // WM_CLASS
+    unsigned long transientFor = 0;             // WM_TRANSIENT_FOR, 0 when not set
+    std::vector<std::string> types;             // _NET_WM_WINDOW_TYPE
+    std::vector<std::string> states;            // _NET_WM_STATE
     std::vector<platform::gdi::Surface> icons;  // _NET_WM_ICON, pixels 0xAARRGGBB
 
     // Whether a task bar lists it: no dialog of another window, not left out.

@@ -45,8 +45,8 @@ void SetRootPicture(const std::string& display, const Surface& picture) {
     // XImage does not own the pixels here: XDestroyImage is not called on it.
     XImage* image = XCreateImage(d.get(), DefaultVisual(d.get(), screen), depth, ZPixmap, 0,
                                  reinterpret_cast<char*>(const_cast<uint32_t*>(picture.pixels().data())),
-                                 static_cast<unsigned>(picture.width()),
-                                 static_cast<unsigned>(picture.height()), 32, picture.width() * 4);
+                                 static_cast<unsigned>(picture.width()), static_cast<unsigned>(picture.height()), 32,
+                                 picture.width() * 4);
     if (!image) throw std::runtime_error("cannot make an X image");
     image->byte_order = LSBFirst;
     GC gc = XCreateGC(d.get(), pixmap, 0, nullptr);
@@ -149,11 +149,11 @@ void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
     XSetWindowAttributes attributes{};
     attributes.background_pixel = rgb;  // the test servers' 24-bit screens take 0xRRGGBB as it is
     attributes.override_redirect = True;
-    const Window window = XCreateWindow(
-        d.get(), DefaultRootWindow(d.get()), box.left, box.top, static_cast<unsigned>(box.width()),
-        static_cast<unsigned>(box.height()), 0, inputOnly ? 0 : CopyFromParent,
-        static_cast<unsigned>(inputOnly ? InputOnly : InputOutput), CopyFromParent,
-        (inputOnly ? 0 : CWBackPixel) | CWOverrideRedirect, &attributes);
+    const Window window =
+        XCreateWindow(d.get(), DefaultRootWindow(d.get()), box.left, box.top, static_cast<unsigned>(box.width()),
+                      static_cast<unsigned>(box.height()), 0, inputOnly ? 0 : CopyFromParent,
+                      static_cast<unsigned>(inputOnly ? InputOnly : InputOutput), CopyFromParent,
+                      (inputOnly ? 0 : CWBackPixel) | CWOverrideRedirect, &attributes);
     XMapWindow(d.get(), window);
     XSync(d.get(), False);
     created(window);
@@ -164,8 +164,7 @@ void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
 }
 
 Box DifferenceBounds(const Surface& a, const Surface& b, long* count) {
-    if (a.width() != b.width() || a.height() != b.height())
-        throw std::runtime_error("pictures of different sizes");
+    if (a.width() != b.width() || a.height() != b.height()) throw std::runtime_error("pictures of different sizes");
     Box box;
     long n = 0;
     for (int y = 0; y < a.height(); ++y)

@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         if (command == "black-share" && argc == 2) {
             const auto shot = e2e::Screenshot(display);
             const auto& pixels = shot.pixels();
-            const auto black = std::count_if(pixels.begin(), pixels.end(),
-                                             [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
+            const auto black =
+                std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
             std::printf("%.3f\n", pixels.empty() ? 0.0 : static_cast<double>(black) / pixels.size());
             return 0;
         }
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
         if (command == "wait-window" && argc == 3) {
             const auto start = std::chrono::steady_clock::now();
             if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
-            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
             std::printf("%lld\n", static_cast<long long>(took.count()));
             return 0;
         }
@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaris-x11probe: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
+    std::fprintf(stderr,
+                 "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
                  "       set-root-pattern W H | window WxH+X+Y RGB | input-window WxH+X+Y\n");
     return 2;
 }

@@ -16,8 +16,8 @@ namespace {
 // number to a pipe once it is ready, so there is no race with other servers
 // starting. Throws with the reason when it cannot.
 std::unique_ptr<ChildProcess> StartServer(const std::string& program, std::vector<std::string> arguments,
-                                          const std::vector<std::string>& environment,
-                                          const std::filesystem::path& log, std::string& display) {
+                                          const std::vector<std::string>& environment, const std::filesystem::path& log,
+                                          std::string& display) {
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for " + program);
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);

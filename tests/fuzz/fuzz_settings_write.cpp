@@ -72,12 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (change->operation == 0 && !ini::IsStorableValue(change->value)) return 0;
 
     std::string after;
-    if (change->operation == 0)
-        after = ini::SetValue(change->file, change->section, change->key, change->value);
-    else if (change->operation == 1)
-        after = ini::RemoveKey(change->file, change->section, change->key);
-    else
-        after = ini::RemoveSection(change->file, change->section);
+    if (change->operation == 0) after = ini::SetValue(change->file, change->section, change->key, change->value);
+    else if (change->operation == 1) after = ini::RemoveKey(change->file, change->section, change->key);
+    else after = ini::RemoveSection(change->file, change->section);
 
     auto value = ini::FindValue(after, change->section, change->key);
     if (change->operation == 0 && (!value || *value != change->value.substr(0, change->value.find('\0'))))

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (a->width() != b->width() || a->height() != b->height()) {
-        std::fprintf(stderr, "picture_diff: sizes differ: %dx%d and %dx%d\n", a->width(), a->height(),
-                     b->width(), b->height());
+        std::fprintf(stderr, "picture_diff: sizes differ: %dx%d and %dx%d\n", a->width(), a->height(), b->width(),
+                     b->height());
         return 2;
     }
     long long differ = 0;

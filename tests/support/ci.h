@@ -18,9 +18,9 @@ inline bool OnCi() {
 }  // namespace testing_support
 
 // Skips the test because of `reason` (what is missing), or fails it on CI.
-#define SKIP_UNLESS_ON_CI(reason)                                                                   \
-    do {                                                                                            \
-        if (::testing_support::OnCi())                                                              \
-            GTEST_FAIL() << (reason) << ", which CI must have (scripts/install-deps --test)";       \
-        GTEST_SKIP() << (reason) << " (scripts/install-deps --test)";                               \
+#define SKIP_UNLESS_ON_CI(reason)                                                             \
+    do {                                                                                      \
+        if (::testing_support::OnCi())                                                        \
+            GTEST_FAIL() << (reason) << ", which CI must have (scripts/install-deps --test)"; \
+        GTEST_SKIP() << (reason) << " (scripts/install-deps --test)";                         \
     } while (0)

@@ -75,9 +75,7 @@ protected:
     }
     bool Enabled(UINT dialog, SHORT id) { return IsWindowEnabled(GetDlgItem(Dialog(dialog), id)) != 0; }
     bool Focused(UINT dialog, SHORT id) { return GetFocus() == GetDlgItem(Dialog(dialog), id); }
-    WORD DefaultId(UINT dialog) {
-        return LOWORD(static_cast<DWORD>(SendMessage(Dialog(dialog), DM_GETDEFID, 0, 0)));
-    }
+    WORD DefaultId(UINT dialog) { return LOWORD(static_cast<DWORD>(SendMessage(Dialog(dialog), DM_GETDEFID, 0, 0))); }
 
     std::string Ini() { return testing_support::ReadFile(dir_.path() / "control.ini"); }
     void SetIni(const std::string& text) { testing_support::WriteFile(dir_.path() / "control.ini", text); }

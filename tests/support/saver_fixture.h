@@ -48,9 +48,7 @@ protected:
         return out;
     }
 
-    platform::gdi::Surface& SurfaceOf(HWND window) {
-        return *platform::TheDesktop().windows().find(window)->surface;
-    }
+    platform::gdi::Surface& SurfaceOf(HWND window) { return *platform::TheDesktop().windows().find(window)->surface; }
 
     std::string IniText() { return testing_support::ReadFile(dir_.path() / "control.ini"); }
     void WriteIni(const std::string& text) { testing_support::WriteFile(dir_.path() / "control.ini", text); }

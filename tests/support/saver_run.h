@@ -62,14 +62,16 @@ protected:
     // Once the script so far has run and the prompt is up: cancels it, wakes
     // the saver again and ends the run with the right password.
     void CancelThenEndWith(const std::string& password) {
-        host().when([&] { return host().scriptDone(); }, [this, password] {
-            host().pressKey(VK_ESCAPE);
-            host().pressKey('B');
-            host().when([] { return DialogsUp() == 1; }, [this, password] {
-                host().typeText(password);
-                host().pressKey(VK_RETURN);
-            });
-        });
+        host().when([&] { return host().scriptDone(); },
+                    [this, password] {
+                        host().pressKey(VK_ESCAPE);
+                        host().pressKey('B');
+                        host().when([] { return DialogsUp() == 1; },
+                                    [this, password] {
+                                        host().typeText(password);
+                                        host().pressKey(VK_RETURN);
+                                    });
+                    });
     }
     void WriteIni(const char* key, const char* value) {
         WritePrivateProfileString("Screen Saver.Velkaris Varo1 Fac", key, value, "control.ini");

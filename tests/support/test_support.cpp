@@ -19,8 +19,7 @@ namespace testing_support {
 TempDir::TempDir() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("velkaris-test-" + std::to_string(rd()));
+        auto candidate = std::filesystem::temp_directory_path() / ("velkaris-test-" + std::to_string(rd()));
         if (std::filesystem::create_directory(candidate)) {
             path_ = candidate;
             return;
@@ -126,10 +125,9 @@ std::string OnFullDisk(const std::filesystem::path& folder) {
     // the command as nobody; others in a user namespace of their own.
     const std::string f = folder.string();
     const std::string stash = f + ".held";
-    const std::string mount = "cp -a " + f + " " + stash + " && mount -t tmpfs -o size=1m tmpfs " + f +
-                              " && cp -a " + stash + "/. " + f + "/ && chown --reference=" + stash + " " + f +
-                              " && rm -rf " + stash + " && { dd if=/dev/zero of=" + f +
-                              "/.filling bs=1k 2>/dev/null; true; } && ";
+    const std::string mount = "cp -a " + f + " " + stash + " && mount -t tmpfs -o size=1m tmpfs " + f + " && cp -a " +
+                              stash + "/. " + f + "/ && chown --reference=" + stash + " " + f + " && rm -rf " + stash +
+                              " && { dd if=/dev/zero of=" + f + "/.filling bs=1k 2>/dev/null; true; } && ";
     const bool root = geteuid() == 0;
     const std::string prefix = std::string(root ? "unshare --mount" : "unshare --user --map-root-user --mount") +
                                " sh -c '" + mount + "exec \"$0\" \"$@\"' " + (root ? AsOrdinaryUser() : "");

@@ -134,9 +134,7 @@ protected:
         return true;
     }
 
-    platform::gdi::Surface& SurfaceOf(HWND window) {
-        return *platform::TheDesktop().windows().find(window)->surface;
-    }
+    platform::gdi::Surface& SurfaceOf(HWND window) { return *platform::TheDesktop().windows().find(window)->surface; }
 
     platform::HeadlessHost& host() { return *host_; }
     platform::WindowCore& system() { return platform::TheDesktop().windowCore(); }

@@ -42,37 +42,36 @@ TEST_P(BrowserKeys, GiveTheDesktopsKeyAndCharacter) {
     EXPECT_EQ(up.character, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, BrowserKeys, testing::Values(
-    KeyCase{"a", "KeyA", false, false, false, 'A', 'a'},
-    KeyCase{"A", "KeyA", true, false, false, 'A', 'A'},
-    // A German keyboard: z where a US keyboard has y, the umlauts and ß
-    // typed in code page 1252, named by their places.
-    KeyCase{"z", "KeyY", false, false, false, 'Z', 'z'},
-    KeyCase{"\xC3\xA4", "Quote", false, false, false, VK_OEM_7, '\xE4'},
-    KeyCase{"\xC3\x96", "Semicolon", true, false, false, VK_OEM_1, '\xD6'},
-    KeyCase{"\xC3\x9F", "Minus", false, false, false, VK_OEM_MINUS, '\xDF'},
-    KeyCase{"\xE2\x82\xAC", "KeyE", false, true, true, 'E', '\x80'},  // AltGr+E: the euro sign
-    KeyCase{"\xD0\xB9", "KeyQ", false, false, false, 'Q', 0},         // a Cyrillic letter: no byte for it
-    KeyCase{"7", "Digit7", false, false, false, '7', '7'},
-    KeyCase{"7", "Numpad7", false, false, false, VK_NUMPAD7, '7'},
-    KeyCase{"Home", "Numpad7", false, false, false, VK_HOME, 0},
-    KeyCase{"Enter", "NumpadEnter", false, false, false, VK_RETURN, '\r'},
-    KeyCase{"Enter", "Enter", false, false, false, VK_RETURN, '\r'},
-    KeyCase{"Tab", "Tab", true, false, false, VK_TAB, '\t'},
-    KeyCase{"Backspace", "Backspace", false, false, false, VK_BACK, '\b'},
-    KeyCase{"Escape", "Escape", false, false, false, VK_ESCAPE, '\x1B'},
-    KeyCase{" ", "Space", false, false, false, VK_SPACE, ' '},
-    KeyCase{"F1", "F1", false, false, false, VK_F1, 0},
-    KeyCase{"F12", "F12", false, false, false, VK_F12, 0},
-    KeyCase{"ArrowDown", "ArrowDown", false, false, false, VK_DOWN, 0},
-    KeyCase{"Shift", "ShiftLeft", true, false, false, VK_SHIFT, 0},
-    KeyCase{"Alt", "AltLeft", false, false, true, VK_MENU, 0},
-    // Alt with a letter (a dialog's accelerator) keeps the letter; Control
-    // with a letter types nothing.
-    KeyCase{"k", "KeyK", false, false, true, 'K', 'k'},
-    KeyCase{"c", "KeyC", false, true, false, 'C', 0},
-    KeyCase{"Dead", "BracketRight", false, false, false, VK_OEM_6, 0},
-    KeyCase{"Unidentified", "", false, false, false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BrowserKeys,
+    testing::Values(
+        KeyCase{"a", "KeyA", false, false, false, 'A', 'a'}, KeyCase{"A", "KeyA", true, false, false, 'A', 'A'},
+        // A German keyboard: z where a US keyboard has y, the umlauts and ß
+        // typed in code page 1252, named by their places.
+        KeyCase{"z", "KeyY", false, false, false, 'Z', 'z'},
+        KeyCase{"\xC3\xA4", "Quote", false, false, false, VK_OEM_7, '\xE4'},
+        KeyCase{"\xC3\x96", "Semicolon", true, false, false, VK_OEM_1, '\xD6'},
+        KeyCase{"\xC3\x9F", "Minus", false, false, false, VK_OEM_MINUS, '\xDF'},
+        KeyCase{"\xE2\x82\xAC", "KeyE", false, true, true, 'E', '\x80'},  // AltGr+E: the euro sign
+        KeyCase{"\xD0\xB9", "KeyQ", false, false, false, 'Q', 0},         // a Cyrillic letter: no byte for it
+        KeyCase{"7", "Digit7", false, false, false, '7', '7'},
+        KeyCase{"7", "Numpad7", false, false, false, VK_NUMPAD7, '7'},
+        KeyCase{"Home", "Numpad7", false, false, false, VK_HOME, 0},
+        KeyCase{"Enter", "NumpadEnter", false, false, false, VK_RETURN, '\r'},
+        KeyCase{"Enter", "Enter", false, false, false, VK_RETURN, '\r'},
+        KeyCase{"Tab", "Tab", true, false, false, VK_TAB, '\t'},
+        KeyCase{"Backspace", "Backspace", false, false, false, VK_BACK, '\b'},
+        KeyCase{"Escape", "Escape", false, false, false, VK_ESCAPE, '\x1B'},
+        KeyCase{" ", "Space", false, false, false, VK_SPACE, ' '}, KeyCase{"F1", "F1", false, false, false, VK_F1, 0},
+        KeyCase{"F12", "F12", false, false, false, VK_F12, 0},
+        KeyCase{"ArrowDown", "ArrowDown", false, false, false, VK_DOWN, 0},
+        KeyCase{"Shift", "ShiftLeft", true, false, false, VK_SHIFT, 0},
+        KeyCase{"Alt", "AltLeft", false, false, true, VK_MENU, 0},
+        // Alt with a letter (a dialog's accelerator) keeps the letter; Control
+        // with a letter types nothing.
+        KeyCase{"k", "KeyK", false, false, true, 'K', 'k'}, KeyCase{"c", "KeyC", false, true, false, 'C', 0},
+        KeyCase{"Dead", "BracketRight", false, false, false, VK_OEM_6, 0},
+        KeyCase{"Unidentified", "", false, false, false, 0, 0}));
 
 TEST(BrowserButtons, AreNumberedAsThePlatformNumbersThem) {
     EXPECT_EQ(platform::web::ButtonFromBrowser(0), 0);  // main: left
@@ -100,7 +99,8 @@ TEST(CanvasFrame, TakesTheChangedBoxesAsRedGreenBlueOpaque) {
 }
 
 TEST(PageParameters, TakeTheCommandLinesValuesAndRules) {
-    const PageParse run = ParsePageParameters({"size=320x240", "clock=42", "ticks=60", "intro=7", "frame=1", "fbclid=x"});
+    const PageParse run =
+        ParsePageParameters({"size=320x240", "clock=42", "ticks=60", "intro=7", "frame=1", "fbclid=x"});
     ASSERT_TRUE(run.options) << run.error;
     EXPECT_EQ(run.options->mode, 's') << "a run of ticks is the saver's";
     EXPECT_EQ(run.options->size->width, 320);
@@ -117,9 +117,13 @@ TEST(PageParameters, TakeTheCommandLinesValuesAndRules) {
     EXPECT_FALSE(ParsePageParameters({}).options->mode) << "the desktop with its buttons";
 
     // Bad values: one message in the page's terms, nothing to run.
-    for (const auto& [parameter, told] : std::vector<std::pair<std::string, std::string>>{
-             {"speed=70000", "speed="}, {"intro=13", "intro="}, {"ticks=0", "ticks="},
-             {"clock=-1", "clock="}, {"size=0x10", "size=0x10"}, {"mode=x", "mode=x"}, {"frame=2", "frame=2"}}) {
+    for (const auto& [parameter, told] : std::vector<std::pair<std::string, std::string>>{{"speed=70000", "speed="},
+                                                                                          {"intro=13", "intro="},
+                                                                                          {"ticks=0", "ticks="},
+                                                                                          {"clock=-1", "clock="},
+                                                                                          {"size=0x10", "size=0x10"},
+                                                                                          {"mode=x", "mode=x"},
+                                                                                          {"frame=2", "frame=2"}}) {
         const PageParse bad = ParsePageParameters({parameter});
         EXPECT_FALSE(bad.options) << parameter;
         EXPECT_NE(bad.error.find(told), std::string::npos) << parameter << ": " << bad.error;

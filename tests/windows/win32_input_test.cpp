@@ -34,14 +34,14 @@ TEST(Win32Input, KeysKeepTheirCodesAndTypeTheirFirstCharacterInCodePage1252) {
     };
     const Case cases[] = {
         {Key('A', U"a"), 'A', 'a'},
-        {Key('A', U"a", true), 'A', 'a'},          // Alt+A, for the dialogs' accelerators
+        {Key('A', U"a", true), 'A', 'a'},  // Alt+A, for the dialogs' accelerators
         {Key(VK_RETURN, U"\r"), VK_RETURN, '\r'},
         {Key(VK_F1), VK_F1, 0},
-        {Key('E', U"\u20AC"), 'E', '\x80'},        // the euro sign, by AltGr+E
+        {Key('E', U"\u20AC"), 'E', '\x80'},            // the euro sign, by AltGr+E
         {Key(VK_OEM_7, U"\u00E4"), VK_OEM_7, '\xE4'},  // ä on a German keyboard
-        {Key('Z', U"\u4E00"), 'Z', 0},             // outside the code page: a key without a character
-        {Key(0xE5, U"x"), 0, 'x'},                 // the input method's key has no code of the platform
-        {Key(0xAD), 0, 0},                         // nor has a media key
+        {Key('Z', U"\u4E00"), 'Z', 0},                 // outside the code page: a key without a character
+        {Key(0xE5, U"x"), 0, 'x'},                     // the input method's key has no code of the platform
+        {Key(0xAD), 0, 0},                             // nor has a media key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << c.event.virtualKey);

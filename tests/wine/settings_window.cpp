@@ -126,10 +126,12 @@ int Preview(const char* saver, int width, int height, int width2, int height2) {
         return Fail("to start", process);
     HWND child = nullptr;
     Size size;
-    if (!PumpUntil([&] {
-            child = ChildOf(parent, process.dwProcessId, size);
-            return child && size.width == width && size.height == height;
-        }, 20000))
+    if (!PumpUntil(
+            [&] {
+                child = ChildOf(parent, process.dwProcessId, size);
+                return child && size.width == width && size.height == height;
+            },
+            20000))
         return Fail("to make its window in ours", process);
     wchar_t name[64] = L"";
     GetClassNameW(child, name, 64);
@@ -139,10 +141,12 @@ int Preview(const char* saver, int width, int height, int width2, int height2) {
     RECT outer{0, 0, width2, height2};
     AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
     SetWindowPos(parent, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
-    if (!PumpUntil([&] {
-            child = ChildOf(parent, process.dwProcessId, size);
-            return child && size.width == width2 && size.height == height2;
-        }, 20000))
+    if (!PumpUntil(
+            [&] {
+                child = ChildOf(parent, process.dwProcessId, size);
+                return child && size.width == width2 && size.height == height2;
+            },
+            20000))
         return Fail("to take the new size", process);
     std::printf("resized %dx%d\n", size.width, size.height);
     std::fflush(stdout);
@@ -184,7 +188,8 @@ int Configure(const char* saver) {
 }
 
 int Resources(const char* saver) {
-    HMODULE module = LoadLibraryExW(Wide(saver).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE module =
+        LoadLibraryExW(Wide(saver).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!module) {
         std::printf("failed to open the file\n");
         return 1;
@@ -221,6 +226,7 @@ int main(int argc, char** argv) {
         return Preview(argv[2], w, h, w2, h2);
     if (argc == 3 && std::string(argv[1]) == "configure") return Configure(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "resources") return Resources(argv[2]);
-    std::fprintf(stderr, "usage: velkaris-settings-window preview SAVER WxH W2xH2 | configure SAVER | resources SAVER\n");
+    std::fprintf(stderr,
+                 "usage: velkaris-settings-window preview SAVER WxH W2xH2 | configure SAVER | resources SAVER\n");
     return 2;
 }

@@ -199,21 +199,48 @@ constexpr const char* kPasswordProtected = "[Screen Saver.Velkaris Varo1 Fac]\r\
 
 const PictureCase kPictureCases[] = {
     {"Saver", {"--headless", "640x480", "--clock", "1", "--ticks", "200"}, ".ppm", "/s"},
-    {"SaverInItsOpening", {"--headless", "1024x768", "--clock", "123456", "--ticks", "40", "--intro", "7"}, ".png", "/s"},
+    {"SaverInItsOpening",
+     {"--headless", "1024x768", "--clock", "123456", "--ticks", "40", "--intro", "7"},
+     ".png",
+     "/s"},
     {"SaverOverAPicture",
-     {"--headless", "800x600", "--desktop", kDesktop, "--clock", "99", "--ticks", "150", "--speed", "20"}, ".png", "/s"},
+     {"--headless", "800x600", "--desktop", kDesktop, "--clock", "99", "--ticks", "150", "--speed", "20"},
+     ".png",
+     "/s"},
     {"SaverThatClearsOften",
-     {"--headless", "320x240", "--clock", "4000000000", "--ticks", "600", "--figures", "5"}, ".png", "/s"},
-    {"Configuration", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "configuration.input"}, ".png", "/c"},
-    {"ChangePassword", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "change-password.input"}, ".png", "/c"},
-    {"Information", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "information.input"}, ".png", "/c"},
-    {"Help", {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "help.input"}, ".png", "/c"},
+     {"--headless", "320x240", "--clock", "4000000000", "--ticks", "600", "--figures", "5"},
+     ".png",
+     "/s"},
+    {"Configuration",
+     {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "configuration.input"},
+     ".png",
+     "/c"},
+    {"ChangePassword",
+     {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "change-password.input"},
+     ".png",
+     "/c"},
+    {"Information",
+     {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "information.input"},
+     ".png",
+     "/c"},
+    {"Help",
+     {"--headless", "640x480", "--clock", "0", "--desktop", kDesktop, "--input", kPictures + "help.input"},
+     ".png",
+     "/c"},
     // Password protection without a password: the prompt over the saver's
     // opening with what was typed, and the box for a wrong password.
-    {"PasswordPrompt", {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop}, ".png", "/s",
-     {"300 key shift", "700 type abc"}, kPasswordProtected},
-    {"WrongPasswordBox", {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop}, ".png", "/s",
-     {"300 key shift", "700 type abc", "1000 key Return"}, kPasswordProtected},
+    {"PasswordPrompt",
+     {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop},
+     ".png",
+     "/s",
+     {"300 key shift", "700 type abc"},
+     kPasswordProtected},
+    {"WrongPasswordBox",
+     {"--headless", "640x480", "--clock", "5", "--ticks", "40", "--desktop", kDesktop},
+     ".png",
+     "/s",
+     {"300 key shift", "700 type abc", "1000 key Return"},
+     kPasswordProtected},
 };
 
 class HeadlessPicture : public WineTest, public ::testing::WithParamInterface<PictureCase> {};
@@ -240,11 +267,12 @@ TEST_P(HeadlessPicture, IsTheLinuxBuildsByteForByte) {
         EXPECT_TRUE(code) << which << " still runs";
         return std::make_pair(code.value_or(-1), frame);
     };
-    const auto [linuxCode, linuxFrame] = run("linux", [&](const std::vector<std::string>& args, const std::string& log) {
-        std::vector<std::string> argv{VELKARIS_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, output_ / log);
-    });
+    const auto [linuxCode, linuxFrame] =
+        run("linux", [&](const std::vector<std::string>& args, const std::string& log) {
+            std::vector<std::string> argv{VELKARIS_BINARY};
+            argv.insert(argv.end(), args.begin(), args.end());
+            return std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, output_ / log);
+        });
     const auto [windowsCode, windowsFrame] =
         run("windows", [&](const std::vector<std::string>& args, const std::string& log) { return saver(args, log); });
     EXPECT_EQ(windowsCode, linuxCode);
@@ -258,8 +286,8 @@ TEST_P(HeadlessPicture, IsTheLinuxBuildsByteForByte) {
     auto b = platform::gdi::ReadImage(windowsFrame.string(), error);
     long differing = -1;
     if (a && b && a->width() == b->width() && a->height() == b->height()) e2e::DifferenceBounds(*a, *b, &differing);
-    ADD_FAILURE() << "the pictures differ (" << linux.size() << " and " << windows.size() << " bytes, "
-                  << differing << " pixels): " << linuxFrame << " " << windowsFrame;
+    ADD_FAILURE() << "the pictures differ (" << linux.size() << " and " << windows.size() << " bytes, " << differing
+                  << " pixels): " << linuxFrame << " " << windowsFrame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HeadlessPicture, ::testing::ValuesIn(kPictureCases),
@@ -279,10 +307,13 @@ TEST_F(WineTest, TheSaverCoversTheScreenWithTheDesktopItReadAndAKeyEndsIt) {
     ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); }, kWinePatience)) << run->output();
     EXPECT_EQ(geometry(id), (Box{0, 0, kWidth, kHeight}));
     Surface now;
-    EXPECT_TRUE(Eventually([&] {
-        now = shot();
-        return e2e::DifferenceBounds(now, desktop).empty();
-    }, 10s)) << "the screen is not the desktop picture";
+    EXPECT_TRUE(Eventually(
+        [&] {
+            now = shot();
+            return e2e::DifferenceBounds(now, desktop).empty();
+        },
+        10s))
+        << "the screen is not the desktop picture";
     keep(now, "covered.png");
     xdotool({"windowfocus", "--sync", id});
     xdotool({"key", "a"});
@@ -298,12 +329,15 @@ TEST_F(WineTest, TheSaverAnimatesAndAClickEndsIt) {
     std::string id;
     ASSERT_TRUE(Eventually([&] { return !(id = windowNamed("^Velkaris$")).empty(); }, kWinePatience)) << run->output();
     Surface first;
-    ASSERT_TRUE(Eventually([&] {
-        first = shot();
-        long differing = 0;
-        e2e::DifferenceBounds(first, desktop, &differing);
-        return differing > kWidth * kHeight / 2;
-    }, kWinePatience)) << "the saver did not take the desktop away";
+    ASSERT_TRUE(Eventually(
+        [&] {
+            first = shot();
+            long differing = 0;
+            e2e::DifferenceBounds(first, desktop, &differing);
+            return differing > kWidth * kHeight / 2;
+        },
+        kWinePatience))
+        << "the saver did not take the desktop away";
     keep(first, "first.png");
     EXPECT_TRUE(Eventually([&] { return !e2e::DifferenceBounds(shot(), first).empty(); }, 10s))
         << "the figures do not move on";
@@ -341,10 +375,12 @@ TEST_F(WineTest, TheConfigurationDialogShowsItsHeadlessPictureAndOkWritesAppData
     EXPECT_EQ(dialog.width(), 284);
     const e2e::Area area(kWidth, kHeight, {dialog});
     e2e::Comparison compared;
-    const bool same = Eventually([&] {
-        compared = e2e::Compare(shot(), *expected, area);
-        return compared.differing == 0;
-    }, 10s);
+    const bool same = Eventually(
+        [&] {
+            compared = e2e::Compare(shot(), *expected, area);
+            return compared.differing == 0;
+        },
+        10s);
     keep(shot(), "dialog.png");
     EXPECT_TRUE(same) << compared.differing << " of " << compared.compared << " pixels of the dialog differ";
     std::printf("the dialog's %ld pixels: %.4f equal to the headless picture\n", compared.compared,
@@ -418,16 +454,17 @@ TEST_F(WineTest, TheInstallerPutsTheSaverWhereWindowsFindsItAndTheUninstallerTak
     auto install = windows(installer, {"/S"}, "install.log");
     ASSERT_EQ(install->waitFor(60s), 0) << install->output();
     for (const fs::path& file :
-         {system32 / "velkaris.scr", system32 / "velkaris" / "velkaris.help", system32 / "velkaris" / "LiberationSans-Regular.ttf",
-          system32 / "velkaris" / "LiberationSans-Bold.ttf", system32 / "velkaris" / "fonts-copyright.txt",
-          programs / "Uninstall.exe", programs / "README.txt", programs / "copyright.txt"})
+         {system32 / "velkaris.scr", system32 / "velkaris" / "velkaris.help",
+          system32 / "velkaris" / "LiberationSans-Regular.ttf", system32 / "velkaris" / "LiberationSans-Bold.ttf",
+          system32 / "velkaris" / "fonts-copyright.txt", programs / "Uninstall.exe", programs / "README.txt",
+          programs / "copyright.txt"})
         EXPECT_TRUE(fs::exists(file)) << file;
     EXPECT_FALSE(fs::exists(programs / "velkaris.scr")) << "the program is in System32 only";
 
     // The installed saver finds its fonts and help there: the information
     // box, with the help's words behind it, as the Linux build shows it.
-    const std::vector<std::string> args{"--headless", "640x480", "--clock", "0", "--desktop", kDesktop,
-                                        "--input", kPictures + "help.input"};
+    const std::vector<std::string> args{"--headless", "640x480", "--clock", "0",
+                                        "--desktop",  kDesktop,  "--input", kPictures + "help.input"};
     const auto picture = [&](const std::vector<std::string>& argv, const std::string& name) {
         const fs::path config = output_ / (name + "-config");
         fs::create_directories(config);
@@ -446,7 +483,8 @@ TEST_F(WineTest, TheInstallerPutsTheSaverWhereWindowsFindsItAndTheUninstallerTak
     // The uninstaller hands its work to a copy of itself and returns.
     auto uninstall = windows(programs / "Uninstall.exe", {"/S"}, "uninstall.log");
     ASSERT_EQ(uninstall->waitFor(60s), 0) << uninstall->output();
-    EXPECT_TRUE(Eventually([&] { return !fs::exists(system32 / "velkaris.scr") && !fs::exists(programs); }, kWinePatience))
+    EXPECT_TRUE(
+        Eventually([&] { return !fs::exists(system32 / "velkaris.scr") && !fs::exists(programs); }, kWinePatience))
         << "left behind: " << (fs::exists(system32 / "velkaris.scr") ? "velkaris.scr " : "")
         << (fs::exists(programs) ? programs.string() : "");
     EXPECT_FALSE(fs::exists(system32 / "velkaris"));
@@ -462,9 +500,10 @@ TEST_F(WineTest, TheZipHoldsTheSameFiles) {
     for (const std::string& line : Lines(list.output()))
         if (line.back() != '/') files.push_back(line);
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"README.txt", "copyright.txt", "velkaris.scr",
-                                               "velkaris/LiberationSans-Bold.ttf", "velkaris/LiberationSans-Regular.ttf",
-                                               "velkaris/fonts-copyright.txt", "velkaris/velkaris.help"}));
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"README.txt", "copyright.txt", "velkaris.scr",
+                                        "velkaris/LiberationSans-Bold.ttf", "velkaris/LiberationSans-Regular.ttf",
+                                        "velkaris/fonts-copyright.txt", "velkaris/velkaris.help"}));
 }
 
 }  // namespace

@@ -22,13 +22,19 @@ uint16_t VirtualKeyForCharacter(char character) {
     if (c >= 'a' && c <= 'z') return static_cast<uint16_t>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return c;
     switch (c) {
-        case ' ': return VK_SPACE;
-        case '\b': return VK_BACK;
-        case '\t': return VK_TAB;
-        case '\r':
-        case '\n': return VK_RETURN;
-        case 0x1B: return VK_ESCAPE;
-        default: break;
+    case ' ':
+        return VK_SPACE;
+    case '\b':
+        return VK_BACK;
+    case '\t':
+        return VK_TAB;
+    case '\r':
+    case '\n':
+        return VK_RETURN;
+    case 0x1B:
+        return VK_ESCAPE;
+    default:
+        break;
     }
     // Other characters: an OEM key, one of the punctuation keys.
     return VK_OEM_1;
@@ -90,9 +96,7 @@ gdi::Surface HeadlessHost::desktopPicture() {
     return desktop_;
 }
 
-void HeadlessHost::setDesktopPicture(const gdi::Surface& picture) {
-    desktop_ = FitPicture(picture, width_, height_);
-}
+void HeadlessHost::setDesktopPicture(const gdi::Surface& picture) { desktop_ = FitPicture(picture, width_, height_); }
 
 void HeadlessHost::schedule(uint32_t at, const InputEvent& event) {
     // Keep the events in time order; equal times in the order given. The
@@ -133,8 +137,7 @@ std::vector<InputEvent> HeadlessHost::KeyPressEvents(uint16_t virtualKey, KeyMod
             character = static_cast<char>(mods.shift ? virtualKey : virtualKey - 'A' + 'a');
         else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE)
             character = static_cast<char>(virtualKey);
-        else if (virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN ||
-                 virtualKey == VK_ESCAPE)
+        else if (virtualKey == VK_BACK || virtualKey == VK_TAB || virtualKey == VK_RETURN || virtualKey == VK_ESCAPE)
             character = static_cast<char>(virtualKey);
     }
     return {KeyEvent(InputEvent::Kind::KeyDown, virtualKey, character, mods),

@@ -50,8 +50,7 @@ public:
 
     // The events that pressKey and typeText post, for scripts that
     // schedule them at times of their own.
-    static std::vector<InputEvent> KeyPressEvents(uint16_t virtualKey, KeyModifiers mods = {},
-                                                  char character = 0);
+    static std::vector<InputEvent> KeyPressEvents(uint16_t virtualKey, KeyModifiers mods = {}, char character = 0);
     static std::vector<InputEvent> TypingEvents(std::string_view text);
     static InputEvent MouseEvent(InputEvent::Kind kind, int x, int y, int button = 0);
 

@@ -94,11 +94,11 @@ private:
         if (boxes.empty()) return;
         std::vector<SDL_Rect> rects;
         for (const gdi::Box& b : boxes) {
-            SDL_ConvertPixels(b.width(), b.height(), SDL_PIXELFORMAT_RGB888, pixels.row(b.top) + b.left,
-                              pixels.width() * static_cast<int>(sizeof(gdi::Pixel)), target->format->format,
-                              static_cast<Uint8*>(target->pixels) + b.top * target->pitch +
-                                  b.left * target->format->BytesPerPixel,
-                              target->pitch);
+            SDL_ConvertPixels(
+                b.width(), b.height(), SDL_PIXELFORMAT_RGB888, pixels.row(b.top) + b.left,
+                pixels.width() * static_cast<int>(sizeof(gdi::Pixel)), target->format->format,
+                static_cast<Uint8*>(target->pixels) + b.top * target->pitch + b.left * target->format->BytesPerPixel,
+                target->pitch);
             rects.push_back(ToRect(b));
         }
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
@@ -201,9 +201,9 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
             // A menu is left alone by the window manager and takes no
             // keyboard: the dialog it belongs to keeps it.
             if (w.menu) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
-            SDL_Window* window = SDL_CreateWindow(cp1252::ToUtf8(w.title).c_str(), originX_ + w.rect.left,
-                                                  originY_ + w.rect.top, std::max(1, w.rect.width()),
-                                                  std::max(1, w.rect.height()), flags);
+            SDL_Window* window =
+                SDL_CreateWindow(cp1252::ToUtf8(w.title).c_str(), originX_ + w.rect.left, originY_ + w.rect.top,
+                                 std::max(1, w.rect.width()), std::max(1, w.rect.height()), flags);
             if (!window) {
                 windows_.erase(w.id);
                 continue;
@@ -280,72 +280,77 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
         in.y = y - originY_;
     };
     switch (event.type) {
-        case SDL_SYSWMEVENT:
-            rootPointer_ = sdl::RootPointerOf(*event.syswm.msg);
+    case SDL_SYSWMEVENT:
+        rootPointer_ = sdl::RootPointerOf(*event.syswm.msg);
+        return;
+    case SDL_QUIT:
+        in.kind = InputEvent::Kind::Quit;
+        pending_.push_back(in);
+        return;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        auto mouse = sdl::TranslateMouse(event);
+        if (!mouse) return;
+        in = mouse->event;
+        if (NativeWindow* n = nativeFor(mouse->sdlWindow)) in.window = n->id();
+        pointer(mouse->sdlWindow, in.x, in.y);
+        pending_.push_back(in);
+        return;
+    }
+    case SDL_WINDOWEVENT: {
+        NativeWindow* n = nativeFor(event.window.windowID);
+        if (!n) return;
+        in.window = n->id();
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+            n->refresh();
             return;
-        case SDL_QUIT:
-            in.kind = InputEvent::Kind::Quit;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            n->lost();
+            return;
+        case SDL_WINDOWEVENT_MOVED:
+            if (n->echoOfOwnMove(event.window.data1, event.window.data2)) return;
+            in.kind = InputEvent::Kind::WindowMoved;
+            in.x = event.window.data1 - originX_;
+            in.y = event.window.data2 - originY_;
             pending_.push_back(in);
             return;
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            auto mouse = sdl::TranslateMouse(event);
-            if (!mouse) return;
-            in = mouse->event;
-            if (NativeWindow* n = nativeFor(mouse->sdlWindow)) in.window = n->id();
-            pointer(mouse->sdlWindow, in.x, in.y);
+        case SDL_WINDOWEVENT_CLOSE:
+            in.kind = InputEvent::Kind::CloseRequested;
             pending_.push_back(in);
             return;
-        }
-        case SDL_WINDOWEVENT: {
-            NativeWindow* n = nativeFor(event.window.windowID);
-            if (!n) return;
-            in.window = n->id();
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED: n->refresh(); return;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: n->lost(); return;
-                case SDL_WINDOWEVENT_MOVED:
-                    if (n->echoOfOwnMove(event.window.data1, event.window.data2)) return;
-                    in.kind = InputEvent::Kind::WindowMoved;
-                    in.x = event.window.data1 - originX_;
-                    in.y = event.window.data2 - originY_;
-                    pending_.push_back(in);
-                    return;
-                case SDL_WINDOWEVENT_CLOSE:
-                    in.kind = InputEvent::Kind::CloseRequested;
-                    pending_.push_back(in);
-                    return;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    if (n->menu()) {
-                        // A menu never has the keyboard, but SDL gives it to
-                        // every window it shows when no window manager runs:
-                        // back to the window that has it.
-                        if (auto it = windows_.find(active_); it != windows_.end())
-                            SDL_SetWindowInputFocus(it->second->window());
-                        return;
-                    }
-                    active_ = n->id();
-                    in.kind = InputEvent::Kind::FocusGained;
-                    pending_.push_back(in);
-                    return;
-                case SDL_WINDOWEVENT_FOCUS_LOST: {
-                    if (n->menu()) return;  // it never had the keyboard
-                    // The keyboard going to another window of ours is no loss.
-                    SDL_Event next[8];
-                    const int count = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
-                    for (int i = 0; i < count; ++i)
-                        if (next[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED && nativeFor(next[i].window.windowID))
-                            return;
-                    if (active_ == n->id()) active_ = 0;
-                    in.kind = InputEvent::Kind::FocusLost;
-                    pending_.push_back(in);
-                    return;
-                }
-                default: return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (n->menu()) {
+                // A menu never has the keyboard, but SDL gives it to
+                // every window it shows when no window manager runs:
+                // back to the window that has it.
+                if (auto it = windows_.find(active_); it != windows_.end())
+                    SDL_SetWindowInputFocus(it->second->window());
+                return;
             }
+            active_ = n->id();
+            in.kind = InputEvent::Kind::FocusGained;
+            pending_.push_back(in);
+            return;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            if (n->menu()) return;  // it never had the keyboard
+            // The keyboard going to another window of ours is no loss.
+            SDL_Event next[8];
+            const int count = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+            for (int i = 0; i < count; ++i)
+                if (next[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED && nativeFor(next[i].window.windowID)) return;
+            if (active_ == n->id()) active_ = 0;
+            in.kind = InputEvent::Kind::FocusLost;
+            pending_.push_back(in);
+            return;
         }
-        default: return;
+        default:
+            return;
+        }
+    }
+    default:
+        return;
     }
 }
 

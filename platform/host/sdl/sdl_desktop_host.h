@@ -75,7 +75,7 @@ private:
     gdi::Surface desktop_;
     std::map<uint16_t, std::unique_ptr<NativeWindow>> windows_;
     uint16_t active_ = 0;
-    std::vector<gdi::Surface> icons_;  // given to each window as it is made
+    std::vector<gdi::Surface> icons_;                 // given to each window as it is made
     std::optional<std::pair<int, int>> rootPointer_;  // of the mouse event SDL reports next
     std::deque<InputEvent> pending_;
 };

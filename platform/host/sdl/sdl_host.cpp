@@ -40,12 +40,11 @@ SdlHost::~SdlHost() {
     video_.reset();
 }
 
-bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver,
-                   const char* driver, std::string& reason) {
+bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver, const char* driver,
+                   std::string& reason) {
     const bool chosen = chosenDriver && *chosenDriver;
     const bool named = (x11Display && *x11Display) || (waylandDisplay && *waylandDisplay);
-    const bool invisible =
-        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (chosen || (named && !invisible)) return true;
     reason = "there is no display to draw on (DISPLAY is not set); use --headless WxH to run without one";
     return false;
@@ -155,27 +154,27 @@ void SdlHost::translate(const SDL_Event& event) {
     }
     InputEvent in;
     switch (event.type) {
-        case SDL_QUIT:
-            in.kind = InputEvent::Kind::Quit;
+    case SDL_QUIT:
+        in.kind = InputEvent::Kind::Quit;
+        pending_.push_back(in);
+        return;
+    case SDL_WINDOWEVENT:
+        // What the window showed is lost, or it has new pixels: the
+        // platform presents everything again.
+        if (shown_ &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            in.kind = InputEvent::Kind::Exposed;
             pending_.push_back(in);
-            return;
-        case SDL_WINDOWEVENT:
-            // What the window showed is lost, or it has new pixels: the
-            // platform presents everything again.
-            if (shown_ && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-                in.kind = InputEvent::Kind::Exposed;
-                pending_.push_back(in);
-            }
-            if (shown_ && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                           event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
-                in.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Kind::FocusLost
-                                                                           : InputEvent::Kind::FocusGained;
-                pending_.push_back(in);
-            }
-            return;
-        default:
-            return;
+        }
+        if (shown_ &&
+            (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            in.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? InputEvent::Kind::FocusLost
+                                                                       : InputEvent::Kind::FocusGained;
+            pending_.push_back(in);
+        }
+        return;
+    default:
+        return;
     }
 }
 

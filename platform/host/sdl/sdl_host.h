@@ -40,8 +40,8 @@ struct SdlHostOptions {
 // DISPLAY and WAYLAND_DISPLAY) or SDL fell back to a driver that shows
 // nothing (`driver`, null before SDL is started), unless the user chose the
 // driver with SDL_VIDEODRIVER (`chosenDriver`).
-bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver,
-                   const char* driver, std::string& reason);
+bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const char* chosenDriver, const char* driver,
+                   std::string& reason);
 
 class SdlHost final : public Host {
 public:

@@ -15,6 +15,7 @@ namespace platform::sdl {
 namespace {
 
 // Keys with a fixed virtual key, whatever the layout.
+// clang-format off
 constexpr std::pair<SDL_Keycode, uint16_t> kFixedKeys[] = {
     {SDLK_BACKSPACE, VK_BACK},        {SDLK_TAB, VK_TAB},
     {SDLK_CLEAR, VK_CLEAR},           {SDLK_RETURN, VK_RETURN},
@@ -42,15 +43,16 @@ constexpr std::pair<SDL_Keycode, uint16_t> kFixedKeys[] = {
     {SDLK_KP_PERIOD, VK_DECIMAL},     {SDLK_KP_DIVIDE, VK_DIVIDE},
     {SDLK_NUMLOCKCLEAR, VK_NUMLOCK},  {SDLK_SCROLLLOCK, VK_SCROLL},
 };
+// clang-format on
 
 // Punctuation by its place on the keyboard (the places of a US keyboard).
 constexpr std::pair<SDL_Scancode, uint16_t> kPlacedKeys[] = {
-    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},        {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
-    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},        {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
-    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},      {SDL_SCANCODE_SLASH, VK_OEM_2},
-    {SDL_SCANCODE_GRAVE, VK_OEM_3},            {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
-    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},        {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
-    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},       {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},   {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},   {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD}, {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},       {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},   {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},  {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
     {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
 };
 
@@ -125,53 +127,54 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
         in.alt = mod & KMOD_ALT;
     };
     switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const SDL_Keysym& key = event.key.keysym;
-            in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            in.virtualKey = VirtualKeyFromSdl(key.sym, key.scancode);
-            in.repeat = event.key.repeat != 0;
-            setModifiers(key.mod);
-            std::string text;
-            if (event.type == SDL_KEYDOWN) {
-                // The text of a key-down follows it at once; take it only if
-                // no other key came in between.
-                SDL_Event next[8];
-                const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-                for (int i = 0; i < n; ++i) {
-                    if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
-                    if (next[i].type == SDL_TEXTINPUT) {
-                        SDL_Event taken;
-                        SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-                        text = Cp1252FromUtf8(taken.text.text);
-                        break;
-                    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_Keysym& key = event.key.keysym;
+        in.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        in.virtualKey = VirtualKeyFromSdl(key.sym, key.scancode);
+        in.repeat = event.key.repeat != 0;
+        setModifiers(key.mod);
+        std::string text;
+        if (event.type == SDL_KEYDOWN) {
+            // The text of a key-down follows it at once; take it only if
+            // no other key came in between.
+            SDL_Event next[8];
+            const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+            for (int i = 0; i < n; ++i) {
+                if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
+                if (next[i].type == SDL_TEXTINPUT) {
+                    SDL_Event taken;
+                    SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                    text = Cp1252FromUtf8(taken.text.text);
+                    break;
                 }
-                in.character = text.empty() ? CharacterWithoutText(key.sym, key.mod) : text[0];
             }
-            // A key the platform has no code for still counts as a key.
+            in.character = text.empty() ? CharacterWithoutText(key.sym, key.mod) : text[0];
+        }
+        // A key the platform has no code for still counts as a key.
+        out.push_back(in);
+        for (size_t i = 1; i < text.size(); ++i) {
+            InputEvent more;
+            more.kind = InputEvent::Kind::KeyDown;
+            more.character = text[i];
+            out.push_back(more);
+        }
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        // Text without a key of its own (an input method's): each
+        // character comes as a key-down without a virtual key.
+        setModifiers(static_cast<Uint16>(SDL_GetModState()));
+        in.kind = InputEvent::Kind::KeyDown;
+        // One outside the code page still counts as a key, with no character.
+        for (char c : Cp1252FromUtf8(event.text.text)) {
+            in.character = c;
             out.push_back(in);
-            for (size_t i = 1; i < text.size(); ++i) {
-                InputEvent more;
-                more.kind = InputEvent::Kind::KeyDown;
-                more.character = text[i];
-                out.push_back(more);
-            }
-            return true;
         }
-        case SDL_TEXTINPUT: {
-            // Text without a key of its own (an input method's): each
-            // character comes as a key-down without a virtual key.
-            setModifiers(static_cast<Uint16>(SDL_GetModState()));
-            in.kind = InputEvent::Kind::KeyDown;
-            // One outside the code page still counts as a key, with no character.
-            for (char c : Cp1252FromUtf8(event.text.text)) {
-                in.character = c;
-                out.push_back(in);
-            }
-            return true;
-        }
-        default: return false;
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
@@ -179,25 +182,25 @@ std::optional<MouseInput> TranslateMouse(const SDL_Event& event) {
     MouseInput mouse;
     InputEvent& in = mouse.event;
     switch (event.type) {
-        case SDL_MOUSEMOTION:
-            in.kind = InputEvent::Kind::MouseMove;
-            in.x = event.motion.x;
-            in.y = event.motion.y;
-            mouse.sdlWindow = event.motion.windowID;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
-            if (event.button.button >= std::size(kButtons) || kButtons[event.button.button] < 0)
-                return std::nullopt;
-            in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-            in.button = kButtons[event.button.button];
-            in.x = event.button.x;
-            in.y = event.button.y;
-            mouse.sdlWindow = event.button.windowID;
-            break;
-        }
-        default: return std::nullopt;
+    case SDL_MOUSEMOTION:
+        in.kind = InputEvent::Kind::MouseMove;
+        in.x = event.motion.x;
+        in.y = event.motion.y;
+        mouse.sdlWindow = event.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        static constexpr int kButtons[] = {-1, 0, 2, 1};  // SDL's left, middle, right
+        if (event.button.button >= std::size(kButtons) || kButtons[event.button.button] < 0) return std::nullopt;
+        in.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        in.button = kButtons[event.button.button];
+        in.x = event.button.x;
+        in.y = event.button.y;
+        mouse.sdlWindow = event.button.windowID;
+        break;
+    }
+    default:
+        return std::nullopt;
     }
     const auto mod = static_cast<Uint16>(SDL_GetModState());
     in.shift = mod & KMOD_SHIFT;

@@ -37,8 +37,7 @@ public:
 // The window's pixels shared with its X server, copied inside the server
 // (MIT-SHM); nothing, with the reason, when SDL does not draw through X11
 // on this machine's server.
-std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height,
-                                                    std::string& reason);
+std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height, std::string& reason);
 // SDL's own surface of the window, only the changed rectangles sent; no
 // OpenGL is loaded for it.
 std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window);

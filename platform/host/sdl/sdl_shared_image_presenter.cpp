@@ -34,16 +34,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height,
-                                                    std::string& reason) {
+std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height, std::string& reason) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         reason = "the window is not an X11 window";
         return nullptr;
     }
-    auto image =
-        x11::SharedImage::Create(info.info.x11.display, info.info.x11.window, width, height, true, reason);
+    auto image = x11::SharedImage::Create(info.info.x11.display, info.info.x11.window, width, height, true, reason);
     if (!image) return nullptr;
     return std::make_unique<SharedImagePresenter>(std::move(image));
 }

@@ -16,7 +16,7 @@ struct PageEvent {
     int32_t y = 0;
     int32_t button = 0;  // the MouseEvent's
     int32_t flags = 0;
-    char key[32] = {};   // the KeyboardEvent's key and code, UTF-8
+    char key[32] = {};  // the KeyboardEvent's key and code, UTF-8
     char code[32] = {};
 };
 
@@ -24,7 +24,7 @@ struct PageEvent {
 struct PageCommand {
     enum Kind : int32_t { None, Saver, Configuration, ShowDesktop, Picture, BuiltInPicture };
     int32_t kind = None;
-    int32_t width = 0;   // the screen, in canvas pixels
+    int32_t width = 0;  // the screen, in canvas pixels
     int32_t height = 0;
     // Picture: pixels R, G, B, A of that size, which the module now owns
     // (allocated with malloc by the page).

@@ -13,29 +13,62 @@ namespace {
 
 // Keys with a name of their own, whatever the layout.
 constexpr std::pair<std::string_view, uint16_t> kNamedKeys[] = {
-    {"Backspace", VK_BACK},     {"Tab", VK_TAB},           {"Clear", VK_CLEAR},
-    {"Enter", VK_RETURN},       {"Shift", VK_SHIFT},       {"Control", VK_CONTROL},
-    {"Alt", VK_MENU},           {"AltGraph", VK_MENU},     {"Pause", VK_PAUSE},
-    {"CapsLock", VK_CAPITAL},   {"Escape", VK_ESCAPE},     {" ", VK_SPACE},
-    {"PageUp", VK_PRIOR},       {"PageDown", VK_NEXT},     {"End", VK_END},
-    {"Home", VK_HOME},          {"ArrowLeft", VK_LEFT},    {"ArrowUp", VK_UP},
-    {"ArrowRight", VK_RIGHT},   {"ArrowDown", VK_DOWN},    {"Select", VK_SELECT},
-    {"Execute", VK_EXECUTE},    {"PrintScreen", VK_SNAPSHOT}, {"Insert", VK_INSERT},
-    {"Delete", VK_DELETE},      {"Help", VK_HELP},         {"Meta", VK_LWIN},
-    {"OS", VK_LWIN},            {"ContextMenu", VK_APPS},  {"NumLock", VK_NUMLOCK},
+    {"Backspace", VK_BACK},
+    {"Tab", VK_TAB},
+    {"Clear", VK_CLEAR},
+    {"Enter", VK_RETURN},
+    {"Shift", VK_SHIFT},
+    {"Control", VK_CONTROL},
+    {"Alt", VK_MENU},
+    {"AltGraph", VK_MENU},
+    {"Pause", VK_PAUSE},
+    {"CapsLock", VK_CAPITAL},
+    {"Escape", VK_ESCAPE},
+    {" ", VK_SPACE},
+    {"PageUp", VK_PRIOR},
+    {"PageDown", VK_NEXT},
+    {"End", VK_END},
+    {"Home", VK_HOME},
+    {"ArrowLeft", VK_LEFT},
+    {"ArrowUp", VK_UP},
+    {"ArrowRight", VK_RIGHT},
+    {"ArrowDown", VK_DOWN},
+    {"Select", VK_SELECT},
+    {"Execute", VK_EXECUTE},
+    {"PrintScreen", VK_SNAPSHOT},
+    {"Insert", VK_INSERT},
+    {"Delete", VK_DELETE},
+    {"Help", VK_HELP},
+    {"Meta", VK_LWIN},
+    {"OS", VK_LWIN},
+    {"ContextMenu", VK_APPS},
+    {"NumLock", VK_NUMLOCK},
     {"ScrollLock", VK_SCROLL},
 };
 
 // Keys by their place: the number pad (whether or not Num Lock is on, it
 // is the same key) and punctuation, at the places of a US keyboard.
 constexpr std::pair<std::string_view, uint16_t> kPlacedKeys[] = {
-    {"NumpadMultiply", VK_MULTIPLY}, {"NumpadAdd", VK_ADD},       {"NumpadComma", VK_SEPARATOR},
-    {"NumpadSubtract", VK_SUBTRACT}, {"NumpadDecimal", VK_DECIMAL}, {"NumpadDivide", VK_DIVIDE},
-    {"NumpadEnter", VK_RETURN},      {"Semicolon", VK_OEM_1},     {"Equal", VK_OEM_PLUS},
-    {"Comma", VK_OEM_COMMA},         {"Minus", VK_OEM_MINUS},     {"Period", VK_OEM_PERIOD},
-    {"Slash", VK_OEM_2},             {"Backquote", VK_OEM_3},     {"BracketLeft", VK_OEM_4},
-    {"Backslash", VK_OEM_5},         {"BracketRight", VK_OEM_6},  {"Quote", VK_OEM_7},
-    {"IntlBackslash", VK_OEM_102},   {"IntlHash", VK_OEM_5},
+    {"NumpadMultiply", VK_MULTIPLY},
+    {"NumpadAdd", VK_ADD},
+    {"NumpadComma", VK_SEPARATOR},
+    {"NumpadSubtract", VK_SUBTRACT},
+    {"NumpadDecimal", VK_DECIMAL},
+    {"NumpadDivide", VK_DIVIDE},
+    {"NumpadEnter", VK_RETURN},
+    {"Semicolon", VK_OEM_1},
+    {"Equal", VK_OEM_PLUS},
+    {"Comma", VK_OEM_COMMA},
+    {"Minus", VK_OEM_MINUS},
+    {"Period", VK_OEM_PERIOD},
+    {"Slash", VK_OEM_2},
+    {"Backquote", VK_OEM_3},
+    {"BracketLeft", VK_OEM_4},
+    {"Backslash", VK_OEM_5},
+    {"BracketRight", VK_OEM_6},
+    {"Quote", VK_OEM_7},
+    {"IntlBackslash", VK_OEM_102},
+    {"IntlHash", VK_OEM_5},
 };
 
 // The one Unicode character of a UTF-8 text, or nothing when it holds
@@ -82,8 +115,7 @@ int FunctionKeyNumber(std::string_view key) {
 uint16_t VirtualKeyFor(std::string_view key, std::string_view code) {
     const std::optional<char32_t> c = OneCharacter(key);
     const bool pad = code.substr(0, std::min<size_t>(code.size(), 6)) == "Numpad";
-    if (c && *c >= '0' && *c <= '9')
-        return static_cast<uint16_t>(pad ? VK_NUMPAD0 + (*c - '0') : *c);
+    if (c && *c >= '0' && *c <= '9') return static_cast<uint16_t>(pad ? VK_NUMPAD0 + (*c - '0') : *c);
     if (c && *c >= 'a' && *c <= 'z') return static_cast<uint16_t>('A' + (*c - 'a'));
     if (c && *c >= 'A' && *c <= 'Z') return static_cast<uint16_t>(*c);
     if (const int f = FunctionKeyNumber(key)) return static_cast<uint16_t>(VK_F1 + f - 1);
@@ -126,10 +158,14 @@ InputEvent KeyEvent(const BrowserKey& key) {
 
 int ButtonFromBrowser(int button) {
     switch (button) {
-        case 0: return 0;
-        case 1: return 2;
-        case 2: return 1;
-        default: return -1;
+    case 0:
+        return 0;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return -1;
     }
 }
 

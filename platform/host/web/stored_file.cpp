@@ -14,7 +14,8 @@
 
 namespace platform::web {
 
-StoredFile::StoredFile(std::string path, std::string storageKey) : path_(std::move(path)), key_(std::move(storageKey)) {}
+StoredFile::StoredFile(std::string path, std::string storageKey)
+    : path_(std::move(path)), key_(std::move(storageKey)) {}
 
 StoredFile::Seen StoredFile::look() const {
     struct stat st {};
@@ -50,7 +51,8 @@ bool StoredFile::store() {
     std::ifstream in(path_, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return false;
-    if (!velkaris_storage_set(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())))
+    if (!velkaris_storage_set(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                              static_cast<int>(bytes.size())))
         return false;
     seen_ = now;
     return true;

@@ -48,7 +48,8 @@ uint32_t WebHost::milliseconds() { return options_.virtualClock ? virtualClock_ 
 
 int64_t WebHost::calendarSeconds() {
     if (options_.virtualClock) {
-        const int64_t start = options_.calendarStart ? *options_.calendarStart : static_cast<int64_t>(std::time(nullptr));
+        const int64_t start =
+            options_.calendarStart ? *options_.calendarStart : static_cast<int64_t>(std::time(nullptr));
         if (!options_.calendarStart) options_.calendarStart = start;
         return start + virtualClock_ / 1000;
     }
@@ -60,30 +61,35 @@ std::optional<InputEvent> WebHost::takeEvent() {
     while (velkaris_next_event(&e)) {
         InputEvent in;
         switch (e.type) {
-            case PageEvent::KeyDown:
-            case PageEvent::KeyUp:
-                return KeyEvent(BrowserKey{e.type == PageEvent::KeyDown, e.key, e.code, (e.flags & PageEvent::Shift) != 0,
-                                           (e.flags & PageEvent::Control) != 0, (e.flags & PageEvent::Alt) != 0,
-                                           (e.flags & PageEvent::Repeat) != 0});
-            case PageEvent::MouseMove:
-            case PageEvent::ButtonDown:
-            case PageEvent::ButtonUp:
-                in.kind = e.type == PageEvent::MouseMove    ? InputEvent::Kind::MouseMove
-                          : e.type == PageEvent::ButtonDown ? InputEvent::Kind::ButtonDown
-                                                            : InputEvent::Kind::ButtonUp;
-                in.x = e.x;
-                in.y = e.y;
-                if (e.type != PageEvent::MouseMove) {
-                    in.button = ButtonFromBrowser(e.button);
-                    if (in.button < 0) continue;  // back, forward: no button of the platform's
-                }
-                in.shift = (e.flags & PageEvent::Shift) != 0;
-                in.control = (e.flags & PageEvent::Control) != 0;
-                in.alt = (e.flags & PageEvent::Alt) != 0;
-                return in;
-            case PageEvent::FocusLost: in.kind = InputEvent::Kind::FocusLost; return in;
-            case PageEvent::FocusGained: in.kind = InputEvent::Kind::FocusGained; return in;
-            default: break;
+        case PageEvent::KeyDown:
+        case PageEvent::KeyUp:
+            return KeyEvent(BrowserKey{e.type == PageEvent::KeyDown, e.key, e.code, (e.flags & PageEvent::Shift) != 0,
+                                       (e.flags & PageEvent::Control) != 0, (e.flags & PageEvent::Alt) != 0,
+                                       (e.flags & PageEvent::Repeat) != 0});
+        case PageEvent::MouseMove:
+        case PageEvent::ButtonDown:
+        case PageEvent::ButtonUp:
+            in.kind = e.type == PageEvent::MouseMove    ? InputEvent::Kind::MouseMove
+                      : e.type == PageEvent::ButtonDown ? InputEvent::Kind::ButtonDown
+                                                        : InputEvent::Kind::ButtonUp;
+            in.x = e.x;
+            in.y = e.y;
+            if (e.type != PageEvent::MouseMove) {
+                in.button = ButtonFromBrowser(e.button);
+                if (in.button < 0) continue;  // back, forward: no button of the platform's
+            }
+            in.shift = (e.flags & PageEvent::Shift) != 0;
+            in.control = (e.flags & PageEvent::Control) != 0;
+            in.alt = (e.flags & PageEvent::Alt) != 0;
+            return in;
+        case PageEvent::FocusLost:
+            in.kind = InputEvent::Kind::FocusLost;
+            return in;
+        case PageEvent::FocusGained:
+            in.kind = InputEvent::Kind::FocusGained;
+            return in;
+        default:
+            break;
         }
     }
     return std::nullopt;

@@ -122,80 +122,97 @@ LRESULT CALLBACK Window::Native::Procedure(HWND hwnd, UINT message, WPARAM wPara
     Event e;
     e.window = w->id_;
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(hwnd, &paint);
-            if (dc && !w->copy_.empty()) {
-                const RECT& r = paint.rcPaint;
-                DrawRows(dc, w->copy_.data(), w->rect_.width(), std::max<int>(r.left, 0), std::max<int>(r.top, 0),
-                         std::min<int>(r.right, w->rect_.width()), std::min<int>(r.bottom, w->rect_.height()));
-            }
-            EndPaint(hwnd, &paint);
-            return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(hwnd, &paint);
+        if (dc && !w->copy_.empty()) {
+            const RECT& r = paint.rcPaint;
+            DrawRows(dc, w->copy_.data(), w->rect_.width(), std::max<int>(r.left, 0), std::max<int>(r.top, 0),
+                     std::min<int>(r.right, w->rect_.width()), std::min<int>(r.bottom, w->rect_.height()));
         }
-        case WM_ERASEBKGND: return 1;  // the picture covers it all
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                SetCursor(w->display_.cursorVisible_ ? w->display_.native_->arrow : nullptr);
-                return TRUE;
-            }
-            break;
-        case WM_MOUSEMOVE: Mouse(*w, Event::Kind::MouseMove, 0, wParam, lParam); return 0;
-        case WM_LBUTTONDOWN: Mouse(*w, Event::Kind::ButtonDown, 0, wParam, lParam); return 0;
-        case WM_RBUTTONDOWN: Mouse(*w, Event::Kind::ButtonDown, 1, wParam, lParam); return 0;
-        case WM_MBUTTONDOWN: Mouse(*w, Event::Kind::ButtonDown, 2, wParam, lParam); return 0;
-        case WM_LBUTTONUP: Mouse(*w, Event::Kind::ButtonUp, 0, wParam, lParam); return 0;
-        case WM_RBUTTONUP: Mouse(*w, Event::Kind::ButtonUp, 1, wParam, lParam); return 0;
-        case WM_MBUTTONUP: Mouse(*w, Event::Kind::ButtonUp, 2, wParam, lParam); return 0;
-        case WM_MOUSEACTIVATE:
-            if (w->kind_ == WindowSpec::Kind::Menu || w->kind_ == WindowSpec::Kind::Child) return MA_NOACTIVATE;
-            break;
-        case WM_ACTIVATE:
-            if (w->kind_ == WindowSpec::Kind::Menu) return 0;
-            if (LOWORD(wParam) == WA_INACTIVE) {
-                // The keyboard going to another window of ours is no loss.
-                if (w->display_.ours(static_cast<WindowHandle>(lParam))) return 0;
-                e.kind = Event::Kind::FocusLost;
-            } else {
-                e.kind = Event::Kind::FocusGained;
-            }
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;  // the picture covers it all
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(w->display_.cursorVisible_ ? w->display_.native_->arrow : nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        Mouse(*w, Event::Kind::MouseMove, 0, wParam, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        Mouse(*w, Event::Kind::ButtonDown, 0, wParam, lParam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        Mouse(*w, Event::Kind::ButtonDown, 1, wParam, lParam);
+        return 0;
+    case WM_MBUTTONDOWN:
+        Mouse(*w, Event::Kind::ButtonDown, 2, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        Mouse(*w, Event::Kind::ButtonUp, 0, wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        Mouse(*w, Event::Kind::ButtonUp, 1, wParam, lParam);
+        return 0;
+    case WM_MBUTTONUP:
+        Mouse(*w, Event::Kind::ButtonUp, 2, wParam, lParam);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (w->kind_ == WindowSpec::Kind::Menu || w->kind_ == WindowSpec::Kind::Child) return MA_NOACTIVATE;
+        break;
+    case WM_ACTIVATE:
+        if (w->kind_ == WindowSpec::Kind::Menu) return 0;
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // The keyboard going to another window of ours is no loss.
+            if (w->display_.ours(static_cast<WindowHandle>(lParam))) return 0;
+            e.kind = Event::Kind::FocusLost;
+        } else {
+            e.kind = Event::Kind::FocusGained;
+        }
+        events.push_back(e);
+        break;
+    case WM_MOVE:
+        if (w->display_.placing_ || !w->shown_ || w->kind_ == WindowSpec::Kind::Child) break;
+        e.kind = Event::Kind::Moved;
+        e.x = GET_X_LPARAM(lParam);
+        e.y = GET_Y_LPARAM(lParam);
+        w->rect_ = Rect{e.x, e.y, e.x + w->rect_.width(), e.y + w->rect_.height()};
+        events.push_back(e);
+        return 0;
+    case WM_CLOSE:
+        e.kind = Event::Kind::CloseRequested;
+        events.push_back(e);
+        return 0;
+    case WM_SYSCOMMAND:
+        // A screen saver is running already: none is started over it,
+        // and the screen is not turned off under it.
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_KEYMENU) return 0;
+        break;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) {
+            e.kind = Event::Kind::Quit;
             events.push_back(e);
-            break;
-        case WM_MOVE:
-            if (w->display_.placing_ || !w->shown_ || w->kind_ == WindowSpec::Kind::Child) break;
-            e.kind = Event::Kind::Moved;
-            e.x = GET_X_LPARAM(lParam);
-            e.y = GET_Y_LPARAM(lParam);
-            w->rect_ = Rect{e.x, e.y, e.x + w->rect_.width(), e.y + w->rect_.height()};
+        }
+        return 0;
+    case WM_DESTROY:
+        if (!w->native_->destroying) {
+            e.kind = Event::Kind::Destroyed;
             events.push_back(e);
-            return 0;
-        case WM_CLOSE:
-            e.kind = Event::Kind::CloseRequested;
-            events.push_back(e);
-            return 0;
-        case WM_SYSCOMMAND:
-            // A screen saver is running already: none is started over it,
-            // and the screen is not turned off under it.
-            if ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_KEYMENU) return 0;
-            break;
-        case WM_QUERYENDSESSION: return TRUE;
-        case WM_ENDSESSION:
-            if (wParam) {
-                e.kind = Event::Kind::Quit;
-                events.push_back(e);
-            }
-            return 0;
-        case WM_DESTROY:
-            if (!w->native_->destroying) {
-                e.kind = Event::Kind::Destroyed;
-                events.push_back(e);
-            }
-            break;
-        case WM_NCDESTROY:
-            w->forget();
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            break;
-        default: break;
+        }
+        break;
+    case WM_NCDESTROY:
+        w->forget();
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -209,23 +226,30 @@ Window::Window(Display& display, const WindowSpec& spec)
     HWND relative = Hwnd(spec.relative);
     RECT outer{spec.rect.left, spec.rect.top, spec.rect.right, spec.rect.bottom};
     switch (spec.kind) {
-        case WindowSpec::Kind::FullScreen: extended = WS_EX_TOPMOST | WS_EX_TOOLWINDOW; break;
-        case WindowSpec::Kind::Framed:
-            style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-            AdjustWindowRectEx(&outer, style, FALSE, extended);
-            break;
-        case WindowSpec::Kind::Popup:
-            // Without an owner, a button of its own in the task bar.
-            style |= WS_SYSMENU | WS_MINIMIZEBOX;
-            if (!relative) extended = WS_EX_APPWINDOW;
-            break;
-        case WindowSpec::Kind::Menu: extended = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE; break;
-        case WindowSpec::Kind::Child: style = WS_CHILD | WS_CLIPSIBLINGS | WS_DISABLED; break;
+    case WindowSpec::Kind::FullScreen:
+        extended = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        break;
+    case WindowSpec::Kind::Framed:
+        style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        AdjustWindowRectEx(&outer, style, FALSE, extended);
+        break;
+    case WindowSpec::Kind::Popup:
+        // Without an owner, a button of its own in the task bar.
+        style |= WS_SYSMENU | WS_MINIMIZEBOX;
+        if (!relative) extended = WS_EX_APPWINDOW;
+        break;
+    case WindowSpec::Kind::Menu:
+        extended = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+        break;
+    case WindowSpec::Kind::Child:
+        style = WS_CHILD | WS_CLIPSIBLINGS | WS_DISABLED;
+        break;
     }
     copy_.assign(static_cast<size_t>(std::max(rect_.width(), 0)) * std::max(rect_.height(), 0), 0);
-    native_->hwnd = CreateWindowExW(extended, kWindowClass, Wide(spec.title).c_str(), style, outer.left, outer.top,
-                                    std::max<int>(outer.right - outer.left, 1), std::max<int>(outer.bottom - outer.top, 1),
-                                    relative, nullptr, GetModuleHandleW(nullptr), this);
+    native_->hwnd =
+        CreateWindowExW(extended, kWindowClass, Wide(spec.title).c_str(), style, outer.left, outer.top,
+                        std::max<int>(outer.right - outer.left, 1), std::max<int>(outer.bottom - outer.top, 1),
+                        relative, nullptr, GetModuleHandleW(nullptr), this);
     if (!native_->hwnd) return;
     handle_ = reinterpret_cast<WindowHandle>(native_->hwnd);
     display_.windows_.push_back(this);
@@ -495,7 +519,8 @@ void Display::dispatch() {
                 MSG c;
                 while (PeekMessageW(&c, msg.hwnd, WM_CHAR, WM_DEADCHAR, PM_REMOVE) ||
                        PeekMessageW(&c, msg.hwnd, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE))
-                    if (c.message == WM_CHAR || c.message == WM_SYSCHAR) units.push_back(static_cast<char16_t>(c.wParam));
+                    if (c.message == WM_CHAR || c.message == WM_SYSCHAR)
+                        units.push_back(static_cast<char16_t>(c.wParam));
                 e.text = Characters(units);
             }
             events_.push_back(std::move(e));
@@ -508,7 +533,8 @@ void Display::dispatch() {
             e.window = w->id();
             std::u16string units(1, static_cast<char16_t>(msg.wParam));
             MSG c;
-            while (PeekMessageW(&c, msg.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE)) units.push_back(static_cast<char16_t>(c.wParam));
+            while (PeekMessageW(&c, msg.hwnd, WM_CHAR, WM_CHAR, PM_REMOVE))
+                units.push_back(static_cast<char16_t>(c.wParam));
             e.text = Characters(units);
             e.shift = KeyHeld(VK_SHIFT);
             e.control = KeyHeld(VK_CONTROL);

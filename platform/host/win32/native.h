@@ -44,14 +44,18 @@ struct IconPicture {
 // What happened to a window of ours or on the keyboard and mouse.
 struct Event {
     enum class Kind {
-        KeyDown, KeyUp,          // virtualKey, repeat, modifiers; a key-down's typed characters in text
-        Text,                    // characters typed without a key of their own (an input method's)
-        MouseMove, ButtonDown, ButtonUp,  // x, y on the screen (and in the window); button 0 left, 1 right, 2 middle
-        FocusGained, FocusLost,  // the keyboard came to the window, or went to another program
-        Moved,                   // the desktop moved the window: its corner now at x, y
-        CloseRequested,          // the desktop asked the window to close
-        Destroyed,               // the window is gone (its parent went)
-        Quit,                    // the session ends
+        KeyDown,
+        KeyUp,  // virtualKey, repeat, modifiers; a key-down's typed characters in text
+        Text,   // characters typed without a key of their own (an input method's)
+        MouseMove,
+        ButtonDown,
+        ButtonUp,  // x, y on the screen (and in the window); button 0 left, 1 right, 2 middle
+        FocusGained,
+        FocusLost,       // the keyboard came to the window, or went to another program
+        Moved,           // the desktop moved the window: its corner now at x, y
+        CloseRequested,  // the desktop asked the window to close
+        Destroyed,       // the window is gone (its parent went)
+        Quit,            // the session ends
     };
     Kind kind = Kind::MouseMove;
     int window = 0;  // the id the window was made with, 0 for none
@@ -118,7 +122,7 @@ public:
 private:
     friend class Display;
     Window(Display& display, const WindowSpec& spec);
-    void paint();  // from the copy, for the desktop's paint request
+    void paint();   // from the copy, for the desktop's paint request
     void forget();  // the desktop destroyed the window
     void applyIcons();
 

@@ -41,8 +41,8 @@ public:
         // The windows that went go first.
         bool closed = false;
         std::erase_if(windows_, [&](const auto& entry) {
-            const bool gone = std::none_of(windows.begin(), windows.end(),
-                                           [&](const HostWindow& w) { return w.id == entry.first; });
+            const bool gone =
+                std::none_of(windows.begin(), windows.end(), [&](const HostWindow& w) { return w.id == entry.first; });
             closed = closed || gone;
             return gone;
         });
@@ -104,7 +104,8 @@ public:
         if (mapped || raised)
             for (const HostWindow& w : windows)
                 if (w.menu)
-                    if (auto found = windows_.find(w.id); found != windows_.end() && found->second) found->second->raise();
+                    if (auto found = windows_.find(w.id); found != windows_.end() && found->second)
+                        found->second->raise();
     }
 
 private:
@@ -123,31 +124,32 @@ private:
         InputEvent in;
         in.window = static_cast<uint16_t>(e.window);
         switch (e.kind) {
-            case Kind::FocusGained:
-                active_ = in.window;
-                in.kind = InputEvent::Kind::FocusGained;
-                pending_.push_back(in);
-                return;
-            case Kind::FocusLost:
-                if (active_ == in.window) active_ = 0;
-                in.kind = InputEvent::Kind::FocusLost;
-                pending_.push_back(in);
-                return;
-            case Kind::Moved:
-                in.kind = InputEvent::Kind::WindowMoved;
-                in.x = e.x - screen_.left;
-                in.y = e.y - screen_.top;
-                pending_.push_back(in);
-                return;
-            case Kind::CloseRequested:
-                in.kind = InputEvent::Kind::CloseRequested;
-                pending_.push_back(in);
-                return;
-            case Kind::Quit:
-                in.kind = InputEvent::Kind::Quit;
-                pending_.push_back(in);
-                return;
-            default: return;
+        case Kind::FocusGained:
+            active_ = in.window;
+            in.kind = InputEvent::Kind::FocusGained;
+            pending_.push_back(in);
+            return;
+        case Kind::FocusLost:
+            if (active_ == in.window) active_ = 0;
+            in.kind = InputEvent::Kind::FocusLost;
+            pending_.push_back(in);
+            return;
+        case Kind::Moved:
+            in.kind = InputEvent::Kind::WindowMoved;
+            in.x = e.x - screen_.left;
+            in.y = e.y - screen_.top;
+            pending_.push_back(in);
+            return;
+        case Kind::CloseRequested:
+            in.kind = InputEvent::Kind::CloseRequested;
+            pending_.push_back(in);
+            return;
+        case Kind::Quit:
+            in.kind = InputEvent::Kind::Quit;
+            pending_.push_back(in);
+            return;
+        default:
+            return;
         }
     }
 

@@ -32,7 +32,9 @@ public:
 protected:
     // `screen`: where the platform's screen is on the desktop.
     DisplayHost(std::unique_ptr<Display> display, const Rect& screen, std::optional<int64_t> calendarStart)
-        : display_(std::move(display)), screen_(screen), dialogScale_(DialogScaleOf(*display_)),
+        : display_(std::move(display)),
+          screen_(screen),
+          dialogScale_(DialogScaleOf(*display_)),
           calendar_(calendarStart, display_->milliseconds()) {}
     // Adds the platform's input of a desktop's event to pending_.
     virtual void translate(const Event& e) = 0;

@@ -40,31 +40,32 @@ bool TranslateKeyboard(const Event& e, std::deque<InputEvent>& out) {
     SetModifiers(in, e);
     in.window = static_cast<uint16_t>(e.window);
     switch (e.kind) {
-        case Event::Kind::KeyDown:
-        case Event::Kind::KeyUp: {
-            const bool down = e.kind == Event::Kind::KeyDown;
-            in.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-            in.virtualKey = PlatformKey(e.virtualKey);
-            in.repeat = e.repeat;
-            if (down && !e.text.empty()) in.character = Cp1252Of(e.text[0]);
-            out.push_back(in);
-            for (size_t i = 1; down && i < e.text.size(); ++i) {
-                InputEvent more;
-                SetModifiers(more, e);
-                more.kind = InputEvent::Kind::KeyDown;
-                more.character = Cp1252Of(e.text[i]);
-                out.push_back(more);
-            }
-            return true;
+    case Event::Kind::KeyDown:
+    case Event::Kind::KeyUp: {
+        const bool down = e.kind == Event::Kind::KeyDown;
+        in.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        in.virtualKey = PlatformKey(e.virtualKey);
+        in.repeat = e.repeat;
+        if (down && !e.text.empty()) in.character = Cp1252Of(e.text[0]);
+        out.push_back(in);
+        for (size_t i = 1; down && i < e.text.size(); ++i) {
+            InputEvent more;
+            SetModifiers(more, e);
+            more.kind = InputEvent::Kind::KeyDown;
+            more.character = Cp1252Of(e.text[i]);
+            out.push_back(more);
         }
-        case Event::Kind::Text:
-            in.kind = InputEvent::Kind::KeyDown;
-            for (char32_t c : e.text) {
-                in.character = Cp1252Of(c);
-                out.push_back(in);
-            }
-            return true;
-        default: return false;
+        return true;
+    }
+    case Event::Kind::Text:
+        in.kind = InputEvent::Kind::KeyDown;
+        for (char32_t c : e.text) {
+            in.character = Cp1252Of(c);
+            out.push_back(in);
+        }
+        return true;
+    default:
+        return false;
     }
 }
 

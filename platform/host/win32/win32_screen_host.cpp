@@ -43,7 +43,8 @@ public:
     gdi::Surface desktopPicture() override { return std::move(desktop_); }
 
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override {
-        const gdi::Box whole{0, 0, std::min(screen_.width(), screen.width()), std::min(screen_.height(), screen.height())};
+        const gdi::Box whole{0, 0, std::min(screen_.width(), screen.width()),
+                             std::min(screen_.height(), screen.height())};
         std::vector<win32::Rect> boxes;
         // The window shows with its first frame, whole.
         const bool first = !window_->shown();
@@ -75,18 +76,19 @@ private:
         if (translateInput(e)) return;
         InputEvent in;
         switch (e.kind) {
-            case Kind::FocusGained:
-            case Kind::FocusLost:
-                in.kind = e.kind == Kind::FocusGained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
-                pending_.push_back(in);
-                return;
-            case Kind::CloseRequested:
-            case Kind::Destroyed:
-            case Kind::Quit:
-                in.kind = InputEvent::Kind::Quit;
-                pending_.push_back(in);
-                return;
-            default: return;
+        case Kind::FocusGained:
+        case Kind::FocusLost:
+            in.kind = e.kind == Kind::FocusGained ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
+            pending_.push_back(in);
+            return;
+        case Kind::CloseRequested:
+        case Kind::Destroyed:
+        case Kind::Quit:
+            in.kind = InputEvent::Kind::Quit;
+            pending_.push_back(in);
+            return;
+        default:
+            return;
         }
     }
 

@@ -73,8 +73,8 @@ bool HasProperty(Display* d, Window window, Atom property) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const int got = XGetWindowProperty(d, window, property, 0, 1024, False, AnyPropertyType, &type,
-                                       &format, &count, &after, &data);
+    const int got =
+        XGetWindowProperty(d, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data);
     if (data) XFree(data);
     return got == Success && type != None;
 }
@@ -100,9 +100,8 @@ std::string FindImageHelper() {
 }
 
 std::optional<gdi::Surface> GrabImageForWindow(Display* d, Window window, int width, int height,
-                                               const std::string& helper,
-                                               std::chrono::milliseconds timeout, int cancelFd,
-                                               bool& cancelled) {
+                                               const std::string& helper, std::chrono::milliseconds timeout,
+                                               int cancelFd, bool& cancelled) {
     cancelled = false;
     if (helper.empty() || width <= 0 || height <= 0) return std::nullopt;
     ErrorTrap trap;
@@ -112,8 +111,7 @@ std::optional<gdi::Surface> GrabImageForWindow(Display* d, Window window, int wi
     // A name left by an earlier hack on the same window would tell of a
     // picture this run did not get.
     XDeleteProperty(d, window, imageName);
-    const Pixmap pixmap = XCreatePixmap(d, window, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height),
+    const Pixmap pixmap = XCreatePixmap(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height),
                                         static_cast<unsigned>(attributes.depth));
     if (trap.failed(d)) return std::nullopt;
 

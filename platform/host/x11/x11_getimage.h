@@ -22,8 +22,7 @@ std::string FindImageHelper();
 // nothing at once, with `cancelled` set, when `cancelFd` becomes readable
 // meanwhile (a request to end).
 std::optional<gdi::Surface> GrabImageForWindow(Display* d, Window window, int width, int height,
-                                               const std::string& helper,
-                                               std::chrono::milliseconds timeout, int cancelFd,
-                                               bool& cancelled);
+                                               const std::string& helper, std::chrono::milliseconds timeout,
+                                               int cancelFd, bool& cancelled);
 
 }  // namespace platform::x11

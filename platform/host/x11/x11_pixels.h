@@ -18,8 +18,7 @@ namespace platform::x11 {
 // One colour channel of a pixel value, widened or narrowed to 8 bits.
 struct Channel {
     explicit Channel(unsigned long channelMask)
-        : shift(channelMask ? std::countr_zero(channelMask) : 0), bits(std::popcount(channelMask)),
-          mask(channelMask) {}
+        : shift(channelMask ? std::countr_zero(channelMask) : 0), bits(std::popcount(channelMask)), mask(channelMask) {}
     uint32_t eightBits(unsigned long pixel) const {
         if (bits == 0) return 0;
         const auto v = static_cast<uint32_t>((pixel & mask) >> shift);
@@ -45,8 +44,7 @@ struct PixelFormat {
         return red.eightBits(p) << 16 | green.eightBits(p) << 8 | blue.eightBits(p);
     }
     unsigned long fromPixel(gdi::Pixel p) const {
-        return red.fromEightBits(p >> 16 & 0xFF) | green.fromEightBits(p >> 8 & 0xFF) |
-               blue.fromEightBits(p & 0xFF);
+        return red.fromEightBits(p >> 16 & 0xFF) | green.fromEightBits(p >> 8 & 0xFF) | blue.fromEightBits(p & 0xFF);
     }
     Channel red, green, blue;
 };
@@ -62,11 +60,9 @@ inline bool IsNativeFormat(const XImage& image) {
 // An image header over pixels it does not own: its data is taken back
 // before Xlib frees it.
 struct BorrowedImage {
-    BorrowedImage(Display* d, const Visual& visual, int depth, char* data, int width, int height,
-                  int bytesPerLine)
-        : image(XCreateImage(d, const_cast<Visual*>(&visual), static_cast<unsigned>(depth), ZPixmap, 0,
-                             data, static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
-                             bytesPerLine)) {
+    BorrowedImage(Display* d, const Visual& visual, int depth, char* data, int width, int height, int bytesPerLine)
+        : image(XCreateImage(d, const_cast<Visual*>(&visual), static_cast<unsigned>(depth), ZPixmap, 0, data,
+                             static_cast<unsigned>(width), static_cast<unsigned>(height), 32, bytesPerLine)) {
         if (image) image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     }
     ~BorrowedImage() {
@@ -81,7 +77,7 @@ struct BorrowedImage {
 
 // The pixels of `box` of a window or pixmap of the display, read in the
 // format of `visual` (that of the window a pixmap was made for).
-std::optional<gdi::Surface> ReadDrawable(Display* d, Drawable drawable, const Visual& visual,
-                                         const gdi::Box& box, std::string& error);
+std::optional<gdi::Surface> ReadDrawable(Display* d, Drawable drawable, const Visual& visual, const gdi::Box& box,
+                                         std::string& error);
 
 }  // namespace platform::x11

@@ -19,8 +19,7 @@ namespace {
 // RandR gives no size.
 std::optional<float> MonitorDpi(Display* d) {
     int event = 0, error = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) ||
-        (major == 1 && minor < 5))
+    if (!XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) || (major == 1 && minor < 5))
         return std::nullopt;
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(d, DefaultRootWindow(d), True, &count);
@@ -29,7 +28,8 @@ std::optional<float> MonitorDpi(Display* d) {
     for (int i = 0; i < count; ++i)
         if (monitors[i].primary) chosen = &monitors[i];
     std::optional<float> dpi;
-    if (chosen && chosen->mwidth > 0) dpi = static_cast<float>(chosen->width) * 25.4f / static_cast<float>(chosen->mwidth);
+    if (chosen && chosen->mwidth > 0)
+        dpi = static_cast<float>(chosen->width) * 25.4f / static_cast<float>(chosen->mwidth);
     XRRFreeMonitors(monitors);
     return dpi;
 }

@@ -31,8 +31,8 @@ constexpr int kMaxSide = 16384;
 constexpr int kGrabRetryMs = 20;
 constexpr int kGrabTries = 100;
 
-constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | ExposureMask | FocusChangeMask;
+constexpr long kInputMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            ExposureMask | FocusChangeMask;
 
 bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - when) >= 0; }
 
@@ -40,10 +40,14 @@ bool Reached(uint32_t now, uint32_t when) { return static_cast<int32_t>(now - wh
 // the wheel and the others.
 std::optional<int> ButtonOf(unsigned button) {
     switch (button) {
-        case Button1: return 0;
-        case Button2: return 2;
-        case Button3: return 1;
-        default: return std::nullopt;
+    case Button1:
+        return 0;
+    case Button2:
+        return 2;
+    case Button3:
+        return 1;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -114,8 +118,7 @@ std::unique_ptr<X11ScreenHost> X11ScreenHost::Create(const X11ScreenHostOptions&
             host->desktop_ = shot ? FitPicture(std::move(*shot), w, h) : BuiltInDesktopPicture(w, h);
         }
     }
-    if (host->shared_ && !host->pictureInImage_)
-        host->shared_->copyFrom(host->desktop_, {gdi::Box{0, 0, w, h}});
+    if (host->shared_ && !host->pictureInImage_) host->shared_->copyFrom(host->desktop_, {gdi::Box{0, 0, w, h}});
     host->calendar_ = HostCalendar(options.calendarStart, host->milliseconds());
     // With the picture as its background the window shows it from the
     // start; a window sent its pixels shows with the first present.
@@ -177,8 +180,8 @@ void X11ScreenHost::show() {
     Window root = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    if (XQueryPointer(d, window_, &root, &child, &rx, &ry, &wx, &wy, &mask) && wx >= 0 && wy >= 0 &&
-        wx < width_ && wy < height_) {
+    if (XQueryPointer(d, window_, &root, &child, &rx, &ry, &wx, &wy, &mask) && wx >= 0 && wy >= 0 && wx < width_ &&
+        wy < height_) {
         InputEvent move;
         move.kind = InputEvent::Kind::MouseMove;
         move.x = wx;
@@ -317,47 +320,47 @@ std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
 void X11ScreenHost::translate(const XEvent& event) {
     InputEvent in;
     switch (event.type) {
-        case KeyPress:
-        case KeyRelease:
-            translateKey(event);
-            return;
-        case MotionNotify:
-            in.kind = InputEvent::Kind::MouseMove;
-            in.x = event.xmotion.x_root;
-            in.y = event.xmotion.y_root;
-            SetModifiers(in, event.xmotion.state);
+    case KeyPress:
+    case KeyRelease:
+        translateKey(event);
+        return;
+    case MotionNotify:
+        in.kind = InputEvent::Kind::MouseMove;
+        in.x = event.xmotion.x_root;
+        in.y = event.xmotion.y_root;
+        SetModifiers(in, event.xmotion.state);
+        pending_.push_back(in);
+        return;
+    case ButtonPress:
+    case ButtonRelease: {
+        const auto button = ButtonOf(event.xbutton.button);
+        if (!button) return;
+        in.kind = event.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        in.button = *button;
+        in.x = event.xbutton.x_root;
+        in.y = event.xbutton.y_root;
+        SetModifiers(in, event.xbutton.state);
+        pending_.push_back(in);
+        return;
+    }
+    case Expose:
+        // What the window showed is lost: the platform presents it all again.
+        if (shown_ && event.xexpose.count == 0) {
+            in.kind = InputEvent::Kind::Exposed;
             pending_.push_back(in);
-            return;
-        case ButtonPress:
-        case ButtonRelease: {
-            const auto button = ButtonOf(event.xbutton.button);
-            if (!button) return;
-            in.kind = event.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-            in.button = *button;
-            in.x = event.xbutton.x_root;
-            in.y = event.xbutton.y_root;
-            SetModifiers(in, event.xbutton.state);
-            pending_.push_back(in);
-            return;
         }
-        case Expose:
-            // What the window showed is lost: the platform presents it all again.
-            if (shown_ && event.xexpose.count == 0) {
-                in.kind = InputEvent::Kind::Exposed;
-                pending_.push_back(in);
-            }
-            return;
-        case FocusIn:
-        case FocusOut:
-            // A grab moving the keyboard (a global key of the desktop, our
-            // own grab) and moves inside the window are no change of focus.
-            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
-            if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) return;
-            in.kind = event.type == FocusIn ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
-            pending_.push_back(in);
-            return;
-        default:
-            return;
+        return;
+    case FocusIn:
+    case FocusOut:
+        // A grab moving the keyboard (a global key of the desktop, our
+        // own grab) and moves inside the window are no change of focus.
+        if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) return;
+        if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) return;
+        in.kind = event.type == FocusIn ? InputEvent::Kind::FocusGained : InputEvent::Kind::FocusLost;
+        pending_.push_back(in);
+        return;
+    default:
+        return;
     }
 }
 
@@ -366,8 +369,8 @@ void X11ScreenHost::translateKey(const XEvent& event) {
     const bool down = event.type == KeyPress;
     const unsigned keycode = key.keycode & 0xFF;
     // The symbol without modifiers in the keyboard group in use, and with them.
-    const KeySym base = XkbKeycodeToKeysym(key.display, static_cast<KeyCode>(keycode),
-                                           static_cast<int>((key.state >> 13) & 3), 0);
+    const KeySym base =
+        XkbKeycodeToKeysym(key.display, static_cast<KeyCode>(keycode), static_cast<int>((key.state >> 13) & 3), 0);
     char text[8] = {};
     KeySym typed = NoSymbol;
     const int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
@@ -378,13 +381,20 @@ void X11ScreenHost::translateKey(const XEvent& event) {
     // The state is the one before the key: a modifier counts as held from
     // its own press on.
     switch (base) {
-        case XK_Shift_L:
-        case XK_Shift_R: in.shift = down; break;
-        case XK_Control_L:
-        case XK_Control_R: in.control = down; break;
-        case XK_Alt_L:
-        case XK_Alt_R: in.alt = down; break;
-        default: break;
+    case XK_Shift_L:
+    case XK_Shift_R:
+        in.shift = down;
+        break;
+    case XK_Control_L:
+    case XK_Control_R:
+        in.control = down;
+        break;
+    case XK_Alt_L:
+    case XK_Alt_R:
+        in.alt = down;
+        break;
+    default:
+        break;
     }
     in.repeat = down && keysDown_[keycode];
     keysDown_[keycode] = down;

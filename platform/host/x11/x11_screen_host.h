@@ -103,7 +103,7 @@ private:
     bool pictureInImage_ = false;
     gdi::Surface desktop_;
     std::array<bool, 256> keysDown_{};  // for telling repeats
-    unsigned long deadKey_ = 0;  // typed last, its accent for the next character
+    unsigned long deadKey_ = 0;         // typed last, its accent for the next character
     std::deque<InputEvent> pending_;
 };
 

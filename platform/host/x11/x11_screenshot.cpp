@@ -23,11 +23,9 @@ struct ImageDestroyer {
 
 std::optional<gdi::Surface> CaptureRootWindow(const std::string& displayName, const gdi::Box& area,
                                               std::string& error) {
-    std::unique_ptr<Display, DisplayCloser> display(
-        XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
+    std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.empty() ? nullptr : displayName.c_str()));
     if (!display) {
-        error = "cannot open the X display " +
-                (displayName.empty() ? std::string("named by DISPLAY") : displayName);
+        error = "cannot open the X display " + (displayName.empty() ? std::string("named by DISPLAY") : displayName);
         return std::nullopt;
     }
     Display* d = display.get();
@@ -51,13 +49,12 @@ std::optional<gdi::Surface> CaptureRootWindow(const std::string& displayName, co
     return ReadDrawable(d, root, *attributes.visual, box, error);
 }
 
-std::optional<gdi::Surface> ReadDrawable(Display* d, Drawable drawable, const Visual& visual,
-                                         const gdi::Box& box, std::string& error) {
+std::optional<gdi::Surface> ReadDrawable(Display* d, Drawable drawable, const Visual& visual, const gdi::Box& box,
+                                         std::string& error) {
     ErrorTrap trap;
     std::unique_ptr<XImage, ImageDestroyer> image(XGetImage(d, drawable, box.left, box.top,
                                                             static_cast<unsigned>(box.width()),
-                                                            static_cast<unsigned>(box.height()),
-                                                            AllPlanes, ZPixmap));
+                                                            static_cast<unsigned>(box.height()), AllPlanes, ZPixmap));
     if (!image || trap.failed(d)) {
         error = "cannot read the picture from the X server";
         return std::nullopt;

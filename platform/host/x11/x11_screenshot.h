@@ -13,7 +13,6 @@ namespace platform::x11 {
 // The pixels of the root window of `displayName` (empty: $DISPLAY) inside
 // `area` (root coordinates; empty: the whole root), as 0x00RRGGBB. Nothing,
 // with the reason in `error`, when the display cannot be opened or read.
-std::optional<gdi::Surface> CaptureRootWindow(const std::string& displayName, const gdi::Box& area,
-                                              std::string& error);
+std::optional<gdi::Surface> CaptureRootWindow(const std::string& displayName, const gdi::Box& area, std::string& error);
 
 }  // namespace platform::x11

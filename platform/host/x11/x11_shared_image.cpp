@@ -36,7 +36,7 @@ struct SharedImage::Parts {
     Visual* visual = nullptr;
     int depth = 0;
     XImage* image = nullptr;
-    Pixmap pixmap = 0;  // the image as a pixmap of the server, when it offers them
+    Pixmap pixmap = 0;        // the image as a pixmap of the server, when it offers them
     bool background = false;  // the pixmap is the window's background
     // Showing the image cuts each request to the boxes shown; what is put
     // through the connection has a context of its own, never cut.
@@ -49,14 +49,14 @@ struct SharedImage::Parts {
 namespace {
 
 XRectangle ToRectangle(const gdi::Box& b) {
-    return XRectangle{static_cast<short>(b.left), static_cast<short>(b.top),
-                      static_cast<unsigned short>(b.width()), static_cast<unsigned short>(b.height())};
+    return XRectangle{static_cast<short>(b.left), static_cast<short>(b.top), static_cast<unsigned short>(b.width()),
+                      static_cast<unsigned short>(b.height())};
 }
 
 }  // namespace
 
-std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long window, int width,
-                                                 int height, bool background, std::string& reason) {
+std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long window, int width, int height,
+                                                 bool background, std::string& reason) {
     if (!XShmQueryExtension(display)) {
         reason = "the X server offers no shared memory";
         return nullptr;
@@ -78,9 +78,8 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
     Parts& parts = *shared->parts_;
     parts.visual = attributes.visual;
     parts.depth = attributes.depth;
-    parts.image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
-                                  ZPixmap, nullptr, &parts.segment, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height));
+    parts.image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap, nullptr,
+                                  &parts.segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
     // Our pixels as they are, rows without padding.
     if (!parts.image || !IsNativeFormat(*parts.image) || parts.image->bytes_per_line != width * 4) {
         reason = "the window's pixels are not 32-bit true colour";
@@ -88,8 +87,8 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
     }
     // Only this user may reach the segment; it is marked for removal as soon
     // as the server holds it, so that it goes with the last one to let go.
-    parts.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(parts.image->bytes_per_line) * height,
-                                 IPC_CREAT | 0600);
+    parts.segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(parts.image->bytes_per_line) * height, IPC_CREAT | 0600);
     if (parts.segment.shmid < 0) {
         reason = std::string("no shared memory for the screen: ") + std::strerror(errno);
         return nullptr;
@@ -114,11 +113,10 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
         }
         int major = 0, minor = 0;
         Bool pixmaps = False;
-        if (XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps &&
-            XShmPixmapFormat(display) == ZPixmap) {
-            parts.pixmap = XShmCreatePixmap(display, window, parts.image->data, &parts.segment,
-                                            static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                            static_cast<unsigned>(attributes.depth));
+        if (XShmQueryVersion(display, &major, &minor, &pixmaps) && pixmaps && XShmPixmapFormat(display) == ZPixmap) {
+            parts.pixmap =
+                XShmCreatePixmap(display, window, parts.image->data, &parts.segment, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), static_cast<unsigned>(attributes.depth));
             if (trap.failed(display)) parts.pixmap = 0;
             if (parts.pixmap && background) {
                 XSetWindowBackgroundPixmap(display, window, parts.pixmap);
@@ -217,10 +215,8 @@ void SharedImage::showTaken() {
     // The lent surface is drawn on without asking: wait until the server
     // has taken its pixels. The wait sends the requests with it, so the
     // server wakes once for both.
-    if (lent())
-        XSync(display_, False);
-    else
-        XFlush(display_);
+    if (lent()) XSync(display_, False);
+    else XFlush(display_);
     showing_ = !lent();
 }
 

@@ -25,8 +25,8 @@ public:
     // `background`, the server paints the window from the image by itself
     // wherever it shows it anew (when it maps, when it was covered): for a
     // window of our own.
-    static std::unique_ptr<SharedImage> Create(_XDisplay* display, unsigned long window, int width,
-                                               int height, bool background, std::string& reason);
+    static std::unique_ptr<SharedImage> Create(_XDisplay* display, unsigned long window, int width, int height,
+                                               bool background, std::string& reason);
     ~SharedImage();
     SharedImage(const SharedImage&) = delete;
     SharedImage& operator=(const SharedImage&) = delete;
@@ -35,9 +35,7 @@ public:
     int height() const { return height_; }
     // Rows top to bottom, `width()` words apart. Written only between shows.
     uint32_t* row(int y) { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_); }
-    const uint32_t* row(int y) const {
-        return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
-    }
+    const uint32_t* row(int y) const { return pixels_ + static_cast<size_t>(y) * static_cast<size_t>(width_); }
 
     // The image as a surface to draw on, whose pixels stay valid for as
     // long as it lives, even past the image; empty while another one lives.
@@ -85,8 +83,8 @@ private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
     uint32_t* pixels_ = nullptr;
-    bool showing_ = false;    // a show the server may not have finished
-    std::weak_ptr<void> lent_;  // what the lent surface keeps
+    bool showing_ = false;         // a show the server may not have finished
+    std::weak_ptr<void> lent_;     // what the lent surface keeps
     std::vector<gdi::Box> taken_;  // to show from the image
 };
 

@@ -42,8 +42,8 @@ Window VirtualRoot(Display* d) {
             int format = 0;
             unsigned long n = 0, after = 0;
             unsigned char* data = nullptr;
-            if (XGetWindowProperty(d, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                                   &data) == Success &&
+            if (XGetWindowProperty(d, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
+                    Success &&
                 type == XA_WINDOW && n == 1 && data)
                 found = *reinterpret_cast<Window*>(data);
             if (data) XFree(data);
@@ -166,35 +166,33 @@ void X11WindowHost::handleEvents() {
         XEvent event;
         XNextEvent(d, &event);
         switch (event.type) {
-            case DestroyNotify:
-                if (event.xdestroywindow.window == window_) end_ = End::WindowGone;
-                break;
-            case ConfigureNotify: {
-                if (event.xconfigure.window != window_) break;
-                const int w = std::clamp(event.xconfigure.width, 1, kMaxSide);
-                const int h = std::clamp(event.xconfigure.height, 1, kMaxSide);
-                if (w == width_ && h == height_) {
-                    newSize_.reset();
-                } else if (!newSize_ || newSize_->first != w || newSize_->second != h) {
-                    newSize_ = std::make_pair(w, h);
-                    newSizeAt_ = milliseconds();
-                }
-                break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window_) end_ = End::WindowGone;
+            break;
+        case ConfigureNotify: {
+            if (event.xconfigure.window != window_) break;
+            const int w = std::clamp(event.xconfigure.width, 1, kMaxSide);
+            const int h = std::clamp(event.xconfigure.height, 1, kMaxSide);
+            if (w == width_ && h == height_) {
+                newSize_.reset();
+            } else if (!newSize_ || newSize_->first != w || newSize_->second != h) {
+                newSize_ = std::make_pair(w, h);
+                newSizeAt_ = milliseconds();
             }
-            case Expose:
-                if (event.xexpose.window != window_) break;
-                // The shared image holds the platform's own screen: the
-                // platform presents it again. The other way keeps what the
-                // window showed.
-                if (shared_)
-                    exposed_ = true;
-                else if (presenter_)
-                    presenter_->refresh(gdi::Box{event.xexpose.x, event.xexpose.y,
-                                                 event.xexpose.x + event.xexpose.width,
-                                                 event.xexpose.y + event.xexpose.height});
-                break;
-            default:
-                break;
+            break;
+        }
+        case Expose:
+            if (event.xexpose.window != window_) break;
+            // The shared image holds the platform's own screen: the
+            // platform presents it again. The other way keeps what the
+            // window showed.
+            if (shared_) exposed_ = true;
+            else if (presenter_)
+                presenter_->refresh(gdi::Box{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                             event.xexpose.y + event.xexpose.height});
+            break;
+        default:
+            break;
         }
     }
     checkWindow();

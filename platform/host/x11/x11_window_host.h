@@ -78,7 +78,7 @@ private:
     // box through the connection.
     std::unique_ptr<x11::SharedImage> shared_;
     std::unique_ptr<x11::WindowPresenter> presenter_;
-    bool exposed_ = false;  // the shared window needs presenting again
+    bool exposed_ = false;      // the shared window needs presenting again
     unsigned long window_ = 0;  // the X window
     int width_ = 0;
     int height_ = 0;

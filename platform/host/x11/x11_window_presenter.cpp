@@ -21,12 +21,12 @@ WindowPresenter::WindowPresenter(Display* d, Window window, const Visual& visual
 
 WindowPresenter::~WindowPresenter() { XFreeGC(display_, gc_); }
 
-void WindowPresenter::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed,
-                              int windowWidth, int windowHeight) {
+void WindowPresenter::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed, int windowWidth,
+                              int windowHeight) {
     const bool resized = shown_.width() != screen.width() || shown_.height() != screen.height();
     if (resized) shown_ = gdi::Surface(screen.width(), screen.height(), 0);
-    windowBox_ = gdi::Intersect(gdi::Box{0, 0, windowWidth, windowHeight},
-                                gdi::Box{0, 0, screen.width(), screen.height()});
+    windowBox_ =
+        gdi::Intersect(gdi::Box{0, 0, windowWidth, windowHeight}, gdi::Box{0, 0, screen.width(), screen.height()});
     std::vector<gdi::Box> boxes = changed;
     if (resized) boxes = {gdi::Box{0, 0, screen.width(), screen.height()}};
     for (const gdi::Box& b : boxes) {

@@ -22,8 +22,7 @@ public:
 
     // Sends the changed boxes of `screen` to the window, cut to its size
     // (`windowWidth` x `windowHeight`).
-    void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed, int windowWidth,
-                 int windowHeight);
+    void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed, int windowWidth, int windowHeight);
     // Sends a part of the last picture again.
     void refresh(const gdi::Box& box);
 

@@ -36,8 +36,7 @@ ButtonState* StateOf(WindowCore& core, HWND window) {
 
 DWORD Kind(const Window& w) { return w.style & 0x0F; }
 bool IsCheck(const Window& w) {
-    return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX || Kind(w) == BS_3STATE ||
-           Kind(w) == BS_AUTO3STATE;
+    return Kind(w) == BS_CHECKBOX || Kind(w) == BS_AUTOCHECKBOX || Kind(w) == BS_3STATE || Kind(w) == BS_AUTO3STATE;
 }
 
 void PaintPush(WindowCore& core, WindowCanvas& c, const Window& w, const ButtonState& state) {
@@ -71,8 +70,7 @@ void PaintPush(WindowCore& core, WindowCanvas& c, const Window& w, const ButtonS
     const int tw = font->TextWidth(label.text);
     const int x = (W - tw) / 2 + shift;
     const int y = (H - font->height()) / 2 + shift;
-    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
-           label.underlined);
+    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText, label.underlined);
     if (state.focused && !label.text.empty())
         c.dottedFrame(x - 2 * s, y, x + tw + 2 * s, y + font->height(), look::kFrame);
 }
@@ -94,8 +92,7 @@ void PaintCheck(WindowCore& core, WindowCanvas& c, const Window& w, const Button
     text::PrefixedText label = text::StripPrefixes(w.title);
     const int x = box + 4 * s;
     const int y = (H - font->height()) / 2;
-    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
-           label.underlined);
+    c.text(*font, x, y, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText, label.underlined);
     if (state.focused && !label.text.empty())
         c.dottedFrame(x - s, y, x + font->TextWidth(label.text) + s, y + font->height(), look::kFrame);
 }
@@ -116,8 +113,7 @@ void PaintGroup(WindowCore& core, WindowCanvas& c, const Window& w) {
     const int x = text::DialogBaseUnits(*font).x;
     const int tw = font->TextWidth(label.text);
     c.fill(x - s, 0, std::min(W, x + tw + s), font->height(), look::kFace);
-    c.text(*font, x, 0, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText,
-           label.underlined);
+    c.text(*font, x, 0, label.text, w.disabledStyle() ? look::kGrayText : look::kWindowText, label.underlined);
 }
 
 void Paint(WindowCore& core, HWND handle) {
@@ -126,12 +122,9 @@ void Paint(WindowCore& core, HWND handle) {
     if (!w || !state) return;
     WindowCanvas c(core, handle, WindowCanvas::Area::Client);
     if (!c.ok()) return;
-    if (Kind(*w) == BS_GROUPBOX)
-        PaintGroup(core, c, *w);
-    else if (IsCheck(*w))
-        PaintCheck(core, c, *w, *state);
-    else
-        PaintPush(core, c, *w, *state);
+    if (Kind(*w) == BS_GROUPBOX) PaintGroup(core, c, *w);
+    else if (IsCheck(*w)) PaintCheck(core, c, *w, *state);
+    else PaintPush(core, c, *w, *state);
 }
 
 void Repaint(WindowCore& core, HWND handle) {
@@ -165,102 +158,111 @@ LRESULT ButtonProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, L
     if (!w) return 0;
     ButtonState* state = StateOf(core, handle);
     switch (message) {
-        case WM_CREATE: w->extra = std::make_unique<ButtonState>(); return 0;
-        case WM_GETDLGCODE:
-            if (Kind(*w) == BS_GROUPBOX) return DLGC_STATIC;
-            if (Kind(*w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-            if (Kind(*w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-            if (Kind(*w) == BS_RADIOBUTTON || Kind(*w) == BS_AUTORADIOBUTTON) return DLGC_RADIOBUTTON;
-            return DLGC_BUTTON;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
-            Repaint(core, handle);
-            return r;
-        }
-        case WM_NCHITTEST:
-            if (Kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
-            return DefWindowProc(core, handle, message, wParam, lParam);
-        case WM_ENABLE: Repaint(core, handle); return 0;
-        case WM_ERASEBKGND:
-        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
-        default: break;
+    case WM_CREATE:
+        w->extra = std::make_unique<ButtonState>();
+        return 0;
+    case WM_GETDLGCODE:
+        if (Kind(*w) == BS_GROUPBOX) return DLGC_STATIC;
+        if (Kind(*w) == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (Kind(*w) == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (Kind(*w) == BS_RADIOBUTTON || Kind(*w) == BS_AUTORADIOBUTTON) return DLGC_RADIOBUTTON;
+        return DLGC_BUTTON;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
+        Repaint(core, handle);
+        return r;
+    }
+    case WM_NCHITTEST:
+        if (Kind(*w) == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(core, handle, message, wParam, lParam);
+    case WM_ENABLE:
+        Repaint(core, handle);
+        return 0;
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        return PaintItself(core, handle, message, [&] { Paint(core, handle); });
+    default:
+        break;
     }
     if (!state) return DefWindowProc(core, handle, message, wParam, lParam);
     switch (message) {
-        case WM_SETFOCUS:
-            state->focused = true;
-            Repaint(core, handle);
-            return 0;
-        case WM_KILLFOCUS:
-            state->focused = false;
-            state->spaceDown = false;
-            state->pressed = false;
-            if (state->tracking) {
-                state->tracking = false;
-                ReleaseCapture(core);
-            }
-            Repaint(core, handle);
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            if (core.focus().focus != handle) SetFocus(core, handle);
-            if (!(state = StateOf(core, handle))) return 0;
-            SetCapture(core, handle);
-            state->tracking = true;
-            state->pressed = true;
-            Repaint(core, handle);
-            return 0;
-        case WM_MOUSEMOVE:
-            if (state->tracking && state->pressed != Inside(core, handle, lParam)) {
-                state->pressed = !state->pressed;
-                Repaint(core, handle);
-            }
-            return 0;
-        case WM_LBUTTONUP: {
-            if (!state->tracking) return 0;
+    case WM_SETFOCUS:
+        state->focused = true;
+        Repaint(core, handle);
+        return 0;
+    case WM_KILLFOCUS:
+        state->focused = false;
+        state->spaceDown = false;
+        state->pressed = false;
+        if (state->tracking) {
             state->tracking = false;
             ReleaseCapture(core);
-            const bool clicked = state->pressed && Inside(core, handle, lParam);
+        }
+        Repaint(core, handle);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (core.focus().focus != handle) SetFocus(core, handle);
+        if (!(state = StateOf(core, handle))) return 0;
+        SetCapture(core, handle);
+        state->tracking = true;
+        state->pressed = true;
+        Repaint(core, handle);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (state->tracking && state->pressed != Inside(core, handle, lParam)) {
+            state->pressed = !state->pressed;
+            Repaint(core, handle);
+        }
+        return 0;
+    case WM_LBUTTONUP: {
+        if (!state->tracking) return 0;
+        state->tracking = false;
+        ReleaseCapture(core);
+        const bool clicked = state->pressed && Inside(core, handle, lParam);
+        state->pressed = false;
+        Repaint(core, handle);
+        if (clicked) Click(core, handle);
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && !state->spaceDown) {
+            state->spaceDown = true;
+            state->pressed = true;
+            Repaint(core, handle);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && state->spaceDown) {
+            state->spaceDown = false;
             state->pressed = false;
             Repaint(core, handle);
-            if (clicked) Click(core, handle);
-            return 0;
+            Click(core, handle);
         }
-        case WM_KEYDOWN:
-            if (wParam == VK_SPACE && !state->spaceDown) {
-                state->spaceDown = true;
-                state->pressed = true;
-                Repaint(core, handle);
-            }
-            return 0;
-        case WM_KEYUP:
-            if (wParam == VK_SPACE && state->spaceDown) {
-                state->spaceDown = false;
-                state->pressed = false;
-                Repaint(core, handle);
-                Click(core, handle);
-            }
-            return 0;
-        case WM_CHAR: return 0;
-        case BM_SETSTYLE:
-            w->style = (w->style & ~0x0FL) | (wParam & 0x0F);
-            if (lParam) Repaint(core, handle);
-            return 0;
-        case BM_GETSTATE:
-            return static_cast<LRESULT>(state->check | (state->pressed ? 4 : 0) | (state->focused ? 8 : 0));
-        case BM_SETSTATE:
-            state->pressed = wParam != 0;
-            Repaint(core, handle);
-            return 0;
-        case BM_GETCHECK: return state->check;
-        case BM_SETCHECK:
-            // Only a three-state box has a third state; any other check is on or off.
-            state->check = (Kind(*w) == BS_3STATE || Kind(*w) == BS_AUTO3STATE)
-                               ? static_cast<WORD>(std::min<WPARAM>(wParam, 2))
-                               : static_cast<WORD>(wParam ? 1 : 0);
-            Repaint(core, handle);
-            return 0;
-        default: return DefWindowProc(core, handle, message, wParam, lParam);
+        return 0;
+    case WM_CHAR:
+        return 0;
+    case BM_SETSTYLE:
+        w->style = (w->style & ~0x0FL) | (wParam & 0x0F);
+        if (lParam) Repaint(core, handle);
+        return 0;
+    case BM_GETSTATE:
+        return static_cast<LRESULT>(state->check | (state->pressed ? 4 : 0) | (state->focused ? 8 : 0));
+    case BM_SETSTATE:
+        state->pressed = wParam != 0;
+        Repaint(core, handle);
+        return 0;
+    case BM_GETCHECK:
+        return state->check;
+    case BM_SETCHECK:
+        // Only a three-state box has a third state; any other check is on or off.
+        state->check = (Kind(*w) == BS_3STATE || Kind(*w) == BS_AUTO3STATE)
+                           ? static_cast<WORD>(std::min<WPARAM>(wParam, 2))
+                           : static_cast<WORD>(wParam ? 1 : 0);
+        Repaint(core, handle);
+        return 0;
+    default:
+        return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 

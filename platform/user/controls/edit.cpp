@@ -168,24 +168,29 @@ void KeyDown(WindowCore& core, HWND handle, WPARAM key) {
     const bool shift = GetKeyState(core, VK_SHIFT) < 0;
     const int len = static_cast<int>(w->title.size());
     switch (key) {
-        case VK_LEFT:
-            if (!shift && s->selStart() != s->selEnd()) MoveCaret(core, handle, s->selStart(), false);
-            else MoveCaret(core, handle, s->caret - 1, shift);
-            break;
-        case VK_RIGHT:
-            if (!shift && s->selStart() != s->selEnd()) MoveCaret(core, handle, s->selEnd(), false);
-            else MoveCaret(core, handle, s->caret + 1, shift);
-            break;
-        case VK_HOME: MoveCaret(core, handle, 0, shift); break;
-        case VK_END: MoveCaret(core, handle, len, shift); break;
-        case VK_DELETE:
-            if (s->selStart() == s->selEnd()) {
-                if (s->caret >= len) return;
-                s->anchor = s->caret + 1;
-            }
-            Replace(core, handle, "");
-            break;
-        default: break;
+    case VK_LEFT:
+        if (!shift && s->selStart() != s->selEnd()) MoveCaret(core, handle, s->selStart(), false);
+        else MoveCaret(core, handle, s->caret - 1, shift);
+        break;
+    case VK_RIGHT:
+        if (!shift && s->selStart() != s->selEnd()) MoveCaret(core, handle, s->selEnd(), false);
+        else MoveCaret(core, handle, s->caret + 1, shift);
+        break;
+    case VK_HOME:
+        MoveCaret(core, handle, 0, shift);
+        break;
+    case VK_END:
+        MoveCaret(core, handle, len, shift);
+        break;
+    case VK_DELETE:
+        if (s->selStart() == s->selEnd()) {
+            if (s->caret >= len) return;
+            s->anchor = s->caret + 1;
+        }
+        Replace(core, handle, "");
+        break;
+    default:
+        break;
     }
 }
 
@@ -229,93 +234,110 @@ LRESULT EditProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, LPA
     if (!s) return DefWindowProc(core, handle, message, wParam, lParam);
     const int len = static_cast<int>(w->title.size());
     switch (message) {
-        case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        case WM_SETTEXT: {
-            // A new text is told to the parent as a change, as typing is.
-            // A password's old text leaves nothing behind in freed memory.
-            if (s->passwordChar) SecureWipe(w->title);
-            LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
-            s->caret = s->anchor = 0;
-            s->scroll = 0;
-            s->modified = false;
-            Notify(core, handle, EN_UPDATE);
-            if (!(s = StateOf(core, handle))) return r;
-            Repaint(core, handle);
-            Notify(core, handle, EN_CHANGE);
-            return r;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT: {
+        // A new text is told to the parent as a change, as typing is.
+        // A password's old text leaves nothing behind in freed memory.
+        if (s->passwordChar) SecureWipe(w->title);
+        LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
+        s->caret = s->anchor = 0;
+        s->scroll = 0;
+        s->modified = false;
+        Notify(core, handle, EN_UPDATE);
+        if (!(s = StateOf(core, handle))) return r;
+        Repaint(core, handle);
+        Notify(core, handle, EN_CHANGE);
+        return r;
+    }
+    case EM_LIMITTEXT:
+        s->limit = wParam ? wParam : kDefaultLimit;
+        return 0;
+    case EM_SETSEL: {
+        int start = static_cast<WORD>(LOWORD(static_cast<DWORD>(lParam)));
+        int end = static_cast<WORD>(HIWORD(static_cast<DWORD>(lParam)));
+        s->anchor = std::min(start, len);
+        s->caret = std::min(end, len);
+        Repaint(core, handle);
+        return 0;
+    }
+    case EM_GETSEL:
+        return MAKELONG(static_cast<WORD>(s->selStart()), static_cast<WORD>(s->selEnd()));
+    case EM_SETPASSWORDCHAR:
+        s->passwordChar = static_cast<char>(wParam);
+        Repaint(core, handle);
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return static_cast<BYTE>(s->passwordChar);
+    case EM_GETMODIFY:
+        return s->modified ? 1 : 0;
+    case EM_SETMODIFY:
+        s->modified = wParam != 0;
+        return 0;
+    case EM_LINELENGTH:
+        return len;
+    case EM_SETREADONLY:
+        if (wParam) w->style |= ES_READONLY;
+        else w->style &= ~ES_READONLY;
+        return TRUE;
+    case EM_REPLACESEL: {
+        const char* text = static_cast<const char*>(FarPointer(core, lParam));
+        Replace(core, handle, text ? text : "");
+        return 0;
+    }
+    case WM_SETFOCUS:
+        s->focused = true;
+        Repaint(core, handle);
+        Notify(core, handle, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        s->focused = false;
+        if (s->tracking) {
+            s->tracking = false;
+            ReleaseCapture(core);
         }
-        case EM_LIMITTEXT: s->limit = wParam ? wParam : kDefaultLimit; return 0;
-        case EM_SETSEL: {
-            int start = static_cast<WORD>(LOWORD(static_cast<DWORD>(lParam)));
-            int end = static_cast<WORD>(HIWORD(static_cast<DWORD>(lParam)));
-            s->anchor = std::min(start, len);
-            s->caret = std::min(end, len);
-            Repaint(core, handle);
-            return 0;
+        Repaint(core, handle);
+        Notify(core, handle, EN_KILLFOCUS);
+        return 0;
+    case WM_KEYDOWN:
+        KeyDown(core, handle, wParam);
+        return 0;
+    case WM_CHAR:
+        Char(core, handle, static_cast<BYTE>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN: {
+        if (core.focus().focus != handle) SetFocus(core, handle);
+        if (!(s = StateOf(core, handle))) return 0;
+        const int at = IndexAt(core, handle, lParam);
+        s->caret = at;
+        if (!(wParam & MK_SHIFT)) s->anchor = at;
+        s->tracking = true;
+        SetCapture(core, handle);
+        Repaint(core, handle);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->tracking) MoveCaret(core, handle, IndexAt(core, handle, lParam), true);
+        return 0;
+    case WM_LBUTTONUP:
+        if (s->tracking) {
+            s->tracking = false;
+            ReleaseCapture(core);
         }
-        case EM_GETSEL: return MAKELONG(static_cast<WORD>(s->selStart()), static_cast<WORD>(s->selEnd()));
-        case EM_SETPASSWORDCHAR:
-            s->passwordChar = static_cast<char>(wParam);
-            Repaint(core, handle);
-            return 0;
-        case EM_GETPASSWORDCHAR: return static_cast<BYTE>(s->passwordChar);
-        case EM_GETMODIFY: return s->modified ? 1 : 0;
-        case EM_SETMODIFY: s->modified = wParam != 0; return 0;
-        case EM_LINELENGTH: return len;
-        case EM_SETREADONLY:
-            if (wParam) w->style |= ES_READONLY;
-            else w->style &= ~ES_READONLY;
-            return TRUE;
-        case EM_REPLACESEL: {
-            const char* text = static_cast<const char*>(FarPointer(core, lParam));
-            Replace(core, handle, text ? text : "");
-            return 0;
-        }
-        case WM_SETFOCUS:
-            s->focused = true;
-            Repaint(core, handle);
-            Notify(core, handle, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            s->focused = false;
-            if (s->tracking) {
-                s->tracking = false;
-                ReleaseCapture(core);
-            }
-            Repaint(core, handle);
-            Notify(core, handle, EN_KILLFOCUS);
-            return 0;
-        case WM_KEYDOWN: KeyDown(core, handle, wParam); return 0;
-        case WM_CHAR: Char(core, handle, static_cast<BYTE>(wParam)); return 0;
-        case WM_LBUTTONDOWN: {
-            if (core.focus().focus != handle) SetFocus(core, handle);
-            if (!(s = StateOf(core, handle))) return 0;
-            const int at = IndexAt(core, handle, lParam);
-            s->caret = at;
-            if (!(wParam & MK_SHIFT)) s->anchor = at;
-            s->tracking = true;
-            SetCapture(core, handle);
-            Repaint(core, handle);
-            return 0;
-        }
-        case WM_MOUSEMOVE:
-            if (s->tracking) MoveCaret(core, handle, IndexAt(core, handle, lParam), true);
-            return 0;
-        case WM_LBUTTONUP:
-            if (s->tracking) {
-                s->tracking = false;
-                ReleaseCapture(core);
-            }
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            s->anchor = 0;
-            s->caret = len;
-            Repaint(core, handle);
-            return 0;
-        case WM_ENABLE: Repaint(core, handle); return 0;
-        case WM_ERASEBKGND:
-        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
-        default: return DefWindowProc(core, handle, message, wParam, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        s->anchor = 0;
+        s->caret = len;
+        Repaint(core, handle);
+        return 0;
+    case WM_ENABLE:
+        Repaint(core, handle);
+        return 0;
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        return PaintItself(core, handle, message, [&] { Paint(core, handle); });
+    default:
+        return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 

@@ -34,13 +34,26 @@ void Paint(WindowCore& core, HWND handle) {
     const DWORD kind = w->style & 0x0F;
     const int W = c.width(), H = c.height(), s = Scale(core);
     switch (kind) {
-        case SS_BLACKRECT: c.fill(0, 0, W, H, look::kFrame); return;
-        case SS_GRAYRECT: c.fill(0, 0, W, H, look::kShadow); return;
-        case SS_WHITERECT: c.fill(0, 0, W, H, look::kHighlight); return;
-        case SS_BLACKFRAME: c.frame(0, 0, W, H, look::kFrame, s); return;
-        case SS_GRAYFRAME: c.frame(0, 0, W, H, look::kShadow, s); return;
-        case SS_WHITEFRAME: c.frame(0, 0, W, H, look::kHighlight, s); return;
-        default: break;
+    case SS_BLACKRECT:
+        c.fill(0, 0, W, H, look::kFrame);
+        return;
+    case SS_GRAYRECT:
+        c.fill(0, 0, W, H, look::kShadow);
+        return;
+    case SS_WHITERECT:
+        c.fill(0, 0, W, H, look::kHighlight);
+        return;
+    case SS_BLACKFRAME:
+        c.frame(0, 0, W, H, look::kFrame, s);
+        return;
+    case SS_GRAYFRAME:
+        c.frame(0, 0, W, H, look::kShadow, s);
+        return;
+    case SS_WHITEFRAME:
+        c.frame(0, 0, W, H, look::kHighlight, s);
+        return;
+    default:
+        break;
     }
     c.fill(0, 0, W, H, look::kFace);
     if (kind == SS_ICON) {
@@ -53,9 +66,7 @@ void Paint(WindowCore& core, HWND handle) {
     options.wrapWidth = wraps ? W : 0;
     options.boxWidth = W;
     options.prefixes = (w->style & SS_NOPREFIX) == 0;
-    options.align = kind == SS_CENTER ? text::Align::Center
-                    : kind == SS_RIGHT ? text::Align::Right
-                                       : text::Align::Left;
+    options.align = kind == SS_CENTER ? text::Align::Center : kind == SS_RIGHT ? text::Align::Right : text::Align::Left;
     text::TextLayout layout = text::LayoutText(*font, w->title, options);
     const gdi::Pixel color = w->disabledStyle() ? look::kGrayText : look::kWindowText;
     for (const text::TextLine& line : layout.lines)
@@ -72,29 +83,36 @@ LRESULT StaticProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam, L
     Window* w = core.find(handle);
     if (!w) return 0;
     switch (message) {
-        case WM_CREATE: w->extra = std::make_unique<StaticState>(); return 0;
-        case WM_SETTEXT: {
-            LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
-            Repaint(core, handle);
-            return r;
-        }
-        case STM_SETICON: {
-            StaticState* state = StateOf(core, handle);
-            if (!state) return 0;
-            HICON old = state->icon;
-            state->icon = wParam;
-            Repaint(core, handle);
-            return old;
-        }
-        case STM_GETICON: {
-            StaticState* state = StateOf(core, handle);
-            return state ? state->icon : 0;
-        }
-        case WM_ENABLE: Repaint(core, handle); return 0;
-        case WM_ERASEBKGND:
-        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
-        case WM_GETDLGCODE: return DLGC_STATIC;
-        default: return DefWindowProc(core, handle, message, wParam, lParam);
+    case WM_CREATE:
+        w->extra = std::make_unique<StaticState>();
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(core, handle, message, wParam, lParam);
+        Repaint(core, handle);
+        return r;
+    }
+    case STM_SETICON: {
+        StaticState* state = StateOf(core, handle);
+        if (!state) return 0;
+        HICON old = state->icon;
+        state->icon = wParam;
+        Repaint(core, handle);
+        return old;
+    }
+    case STM_GETICON: {
+        StaticState* state = StateOf(core, handle);
+        return state ? state->icon : 0;
+    }
+    case WM_ENABLE:
+        Repaint(core, handle);
+        return 0;
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        return PaintItself(core, handle, message, [&] { Paint(core, handle); });
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    default:
+        return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 

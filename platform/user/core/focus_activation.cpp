@@ -24,8 +24,7 @@ void BringGroupToTop(WindowCore& core, HWND window) {
 
 bool CanBeActive(WindowCore& core, HWND handle, HWND except) {
     Window* w = core.find(handle);
-    return w && handle != except && w->parent == 0 && w->visibleStyle() && !w->disabledStyle() &&
-           !w->destroying;
+    return w && handle != except && w->parent == 0 && w->visibleStyle() && !w->disabledStyle() && !w->destroying;
 }
 
 }  // namespace
@@ -126,7 +125,6 @@ void ForgetWindow(WindowCore& core, HWND window) {
     if (InTree(core, window, f.capture)) f.capture = 0;
     if (f.active == window) f.active = 0;
 }
-
 
 HWND SetActiveWindow(WindowCore& core, HWND window) {
     HWND old = core.focus().active;

@@ -16,8 +16,7 @@ class WindowCore;
 
 namespace platform::user {
 
-std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points,
-                                     bool bold = false);
+std::shared_ptr<text::Font> OpenFont(WindowCore& core, const std::string& family, int points, bool bold = false);
 // Title bars.
 std::shared_ptr<text::Font> CaptionFont(WindowCore& core);
 // Controls: the font of the top-level window they lie in (a dialog's), or

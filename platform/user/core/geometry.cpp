@@ -16,14 +16,11 @@ Insets FrameInsets(WindowCore& core, DWORD style, DWORD exStyle) {
     Insets in;
     // DS_MODALFRAME is a dialog's style; on a child window the same bit
     // is its class's own (ES_AUTOHSCROLL, say).
-    const bool dialogFrame = (!(style & WS_CHILD) && (style & DS_MODALFRAME)) ||
-                             (exStyle & WS_EX_DLGMODALFRAME) ||
+    const bool dialogFrame = (!(style & WS_CHILD) && (style & DS_MODALFRAME)) || (exStyle & WS_EX_DLGMODALFRAME) ||
                              ((style & WS_DLGFRAME) && !(style & WS_BORDER));
     int side = 0;
-    if (dialogFrame || HasCaption(style))
-        side = (dialogFrame ? look::kDialogFrame : look::kBorder) * s;
-    else if (style & WS_BORDER)
-        side = look::kBorder * s;
+    if (dialogFrame || HasCaption(style)) side = (dialogFrame ? look::kDialogFrame : look::kBorder) * s;
+    else if (style & WS_BORDER) side = look::kBorder * s;
     in.left = in.right = in.bottom = in.top = side;
     if (HasCaption(style)) in.top += look::kCaption * s;
     return in;

@@ -23,9 +23,7 @@ bool HookChain::remove(FARPROC hook) {
     return true;
 }
 
-bool HookChain::installed(FARPROC hook) const {
-    return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end();
-}
+bool HookChain::installed(FARPROC hook) const { return std::find(hooks_.begin(), hooks_.end(), hook) != hooks_.end(); }
 
 LRESULT CallHook(const ProcInstanceTable& procs, FARPROC hook, SHORT code, WPARAM wParam, LPMSG message) {
     HOOKPROC proc = procs.find<HOOKPROC>(hook);

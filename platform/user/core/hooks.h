@@ -8,7 +8,6 @@
 
 namespace platform {
 
-
 class HookChain {
 public:
     // Puts the hook in front; returns the hook that was in front before

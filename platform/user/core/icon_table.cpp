@@ -19,8 +19,8 @@ namespace platform {
 text::IconImage IconImageFrom(const ICONRESOURCE& icon, int scale) {
     scale = std::max(scale, 1);
     const int size = ICON_RESOURCE_SIZE * scale;
-    text::IconImage image{gdi::Surface(size, size, 0),
-                          std::vector<uint8_t>(static_cast<size_t>(size) * size, 0), scale};
+    text::IconImage image{gdi::Surface(size, size, 0), std::vector<uint8_t>(static_cast<size_t>(size) * size, 0),
+                          scale};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const int bit = (y / scale) * ICON_RESOURCE_SIZE + x / scale;

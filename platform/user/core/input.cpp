@@ -38,11 +38,13 @@ constexpr uint32_t kDoubleClickTime = 500;
 
 char FallbackCharacter(uint16_t key) {
     switch (key) {
-        case VK_BACK:
-        case VK_TAB:
-        case VK_RETURN:
-        case VK_ESCAPE: return static_cast<char>(key);
-        default: return 0;
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return static_cast<char>(key);
+    default:
+        return 0;
     }
 }
 
@@ -116,8 +118,7 @@ void DeliverMove(WindowCore& core, const InputEvent& e) {
     SendMessage(core, target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit.code), WM_MOUSEMOVE));
     if (!core.find(target)) return;
     if (hit.code == HTCLIENT)
-        core.queue().postInput(
-            Make(core, target, WM_MOUSEMOVE, MouseKeys(core), ClientPoint(core, target, e.x, e.y)));
+        core.queue().postInput(Make(core, target, WM_MOUSEMOVE, MouseKeys(core), ClientPoint(core, target, e.x, e.y)));
     else if (hit.code > HTCLIENT)
         core.queue().postInput(
             Make(core, target, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit.code), ScreenPoint(e.x, e.y)));
@@ -179,8 +180,7 @@ void DeliverButton(WindowCore& core, const InputEvent& e) {
         // The frame takes double clicks whatever the class.
         UINT frameMessage = message - kNonClientOffset;
         if (isDown) frameMessage = WithDoubleClick(core, target, frameMessage, e.x, e.y, true);
-        core.queue().postInput(
-            Make(core, target, frameMessage, static_cast<WPARAM>(hit.code), ScreenPoint(e.x, e.y)));
+        core.queue().postInput(Make(core, target, frameMessage, static_cast<WPARAM>(hit.code), ScreenPoint(e.x, e.y)));
     }
 }
 
@@ -224,17 +224,35 @@ void DeliverClose(WindowCore& core, const InputEvent& e) {
 
 void DeliverInput(WindowCore& core, const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::KeyDown:
-        case InputEvent::Kind::KeyUp: DeliverKey(core, e); break;
-        case InputEvent::Kind::MouseMove: DeliverMove(core, e); break;
-        case InputEvent::Kind::ButtonDown:
-        case InputEvent::Kind::ButtonUp: DeliverButton(core, e); break;
-        case InputEvent::Kind::FocusLost: DeactivateApp(core); break;
-        case InputEvent::Kind::FocusGained: DeliverFocus(core, e); break;
-        case InputEvent::Kind::WindowMoved: DeliverMoved(core, e); break;
-        case InputEvent::Kind::CloseRequested: DeliverClose(core, e); break;
-        case InputEvent::Kind::Exposed: core.screen().invalidateAll(); break;
-        case InputEvent::Kind::Quit: EndSession(core); break;
+    case InputEvent::Kind::KeyDown:
+    case InputEvent::Kind::KeyUp:
+        DeliverKey(core, e);
+        break;
+    case InputEvent::Kind::MouseMove:
+        DeliverMove(core, e);
+        break;
+    case InputEvent::Kind::ButtonDown:
+    case InputEvent::Kind::ButtonUp:
+        DeliverButton(core, e);
+        break;
+    case InputEvent::Kind::FocusLost:
+        DeactivateApp(core);
+        break;
+    case InputEvent::Kind::FocusGained:
+        DeliverFocus(core, e);
+        break;
+    case InputEvent::Kind::WindowMoved:
+        DeliverMoved(core, e);
+        break;
+    case InputEvent::Kind::CloseRequested:
+        DeliverClose(core, e);
+        break;
+    case InputEvent::Kind::Exposed:
+        core.screen().invalidateAll();
+        break;
+    case InputEvent::Kind::Quit:
+        EndSession(core);
+        break;
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 // large, and switch to another task.
 std::vector<MenuTable::Item> DefaultItems(DWORD style) {
     if (!(style & WS_CHILD) && (style & DS_MODALFRAME)) return {{SC_MOVE, 0}, {SC_CLOSE, 0}};
-    return {{SC_RESTORE, 0}, {SC_MOVE, 0}, {SC_SIZE, 0}, {SC_MINIMIZE, 0},
+    return {{SC_RESTORE, 0},  {SC_MOVE, 0},  {SC_SIZE, 0},    {SC_MINIMIZE, 0},
             {SC_MAXIMIZE, 0}, {SC_CLOSE, 0}, {SC_TASKLIST, 0}};
 }
 

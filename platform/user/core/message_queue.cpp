@@ -6,8 +6,7 @@ namespace platform {
 
 std::optional<MSG> MessageQueue::take(const MessageFilter& filter, bool remove) {
     for (auto* queue : {&posted_, &input_}) {
-        auto it = std::find_if(queue->begin(), queue->end(),
-                               [&](const MSG& m) { return filter.accepts(m); });
+        auto it = std::find_if(queue->begin(), queue->end(), [&](const MSG& m) { return filter.accepts(m); });
         if (it == queue->end()) continue;
         MSG m = *it;
         if (remove) queue->erase(it);

@@ -61,8 +61,8 @@ BOOL TranslateMessage(WindowCore& core, const MSG* message) {
     if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return FALSE;
     const char c = KeyCharacter(message->lParam);
     if (c == 0) return FALSE;
-    PostMessage(core, message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR,
-                static_cast<BYTE>(c), message->lParam);
+    PostMessage(core, message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, static_cast<BYTE>(c),
+                message->lParam);
     return TRUE;
 }
 
@@ -92,8 +92,6 @@ DWORD GetMessagePos(WindowCore& core) {
 
 DWORD GetTickCount(WindowCore& core) { return core.host().milliseconds(); }
 
-SHORT GetKeyState(WindowCore& core, SHORT virtualKey) {
-    return core.keys().get(static_cast<uint16_t>(virtualKey));
-}
+SHORT GetKeyState(WindowCore& core, SHORT virtualKey) { return core.keys().get(static_cast<uint16_t>(virtualKey)); }
 
 }  // namespace platform::user

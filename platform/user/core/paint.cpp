@@ -43,11 +43,11 @@ void Invalidate(WindowCore& core, HWND handle, const gdi::Box* part, bool erase)
     for (HWND c : children) {
         Window* child = core.find(c);
         if (!child) continue;
-        gdi::Box inChild{b.left - child->rect.left, b.top - child->rect.top,
-                         b.right - child->rect.left, b.bottom - child->rect.top};
+        gdi::Box inChild{b.left - child->rect.left, b.top - child->rect.top, b.right - child->rect.left,
+                         b.bottom - child->rect.top};
         gdi::Box inset = ClientBoxOf(core, *child);
-        inChild = gdi::Box{inChild.left - inset.left, inChild.top - inset.top,
-                           inChild.right - inset.left, inChild.bottom - inset.top};
+        inChild = gdi::Box{inChild.left - inset.left, inChild.top - inset.top, inChild.right - inset.left,
+                           inChild.bottom - inset.top};
         Invalidate(core, c, &inChild, erase);
     }
 }
@@ -61,10 +61,9 @@ HDC OpenClientDc(WindowCore& core, HWND handle, const gdi::Box* part) {
     target.originY = place->client.top;
     target.clip = place->clientClip;
     if (part)
-        target.clip = gdi::Intersect(
-            target.clip, gdi::Box{place->client.left + part->left, place->client.top + part->top,
-                                  place->client.left + part->right,
-                                  place->client.top + part->bottom});
+        target.clip =
+            gdi::Intersect(target.clip, gdi::Box{place->client.left + part->left, place->client.top + part->top,
+                                                 place->client.left + part->right, place->client.top + part->bottom});
     target.changed = &place->top->changed;
     target.window = handle;
     return core.dcs().open(target);
@@ -115,7 +114,6 @@ HWND FindWindowToPaint(WindowCore& core, HWND within) {
         if (HWND found = FindIn(core, h)) return found;
     return 0;
 }
-
 
 void InvalidateRect(WindowCore& core, HWND window, const RECT* rect, BOOL erase) {
     if (rect) {

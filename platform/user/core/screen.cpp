@@ -12,11 +12,10 @@ namespace {
 
 gdi::Box BoxOf(const Window& w) { return gdi::Box{w.rect.left, w.rect.top, w.rect.right, w.rect.bottom}; }
 
-void CopyBox(const gdi::Surface& from, int fromX, int fromY, gdi::Surface& to, int toX, int toY,
-             int width, int height) {
+void CopyBox(const gdi::Surface& from, int fromX, int fromY, gdi::Surface& to, int toX, int toY, int width,
+             int height) {
     for (int row = 0; row < height; ++row)
-        std::copy(from.row(fromY + row) + fromX, from.row(fromY + row) + fromX + width,
-                  to.row(toY + row) + toX);
+        std::copy(from.row(fromY + row) + fromX, from.row(fromY + row) + fromX + width, to.row(toY + row) + toX);
 }
 
 }  // namespace
@@ -42,8 +41,8 @@ void Screen::invalidate(const gdi::Box& box) {
     dirty_.add(gdi::Intersect(box, gdi::Box{0, 0, desktop_.width(), desktop_.height()}));
 }
 
-void Screen::compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into,
-                     int intoX, int intoY, HWND above) const {
+void Screen::compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into, int intoX, int intoY,
+                     HWND above) const {
     // The visible windows from the bottom up, starting with the highest one
     // that covers the whole box (what lies below it cannot be seen).
     std::vector<const Window*> stack;
@@ -62,18 +61,15 @@ void Screen::compose(const gdi::Box& box, const WindowTree& windows, gdi::Surfac
     }
     const bool covered = !stack.empty() && gdi::Intersect(BoxOf(*stack.back()), box) == box;
     if (!covered)
-        CopyBox(desktop_, box.left, box.top, into, box.left - intoX, box.top - intoY, box.width(),
-                box.height());
+        CopyBox(desktop_, box.left, box.top, into, box.left - intoX, box.top - intoY, box.width(), box.height());
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const Window& w = **it;
         gdi::Box part = gdi::Intersect(BoxOf(w), box);
-        gdi::Box onSurface = gdi::Intersect(
-            gdi::Box{part.left - w.rect.left, part.top - w.rect.top, part.right - w.rect.left,
-                     part.bottom - w.rect.top},
-            gdi::Box{0, 0, w.surface->width(), w.surface->height()});
-        CopyBox(*w.surface, onSurface.left, onSurface.top, into,
-                onSurface.left + w.rect.left - intoX, onSurface.top + w.rect.top - intoY,
-                onSurface.width(), onSurface.height());
+        gdi::Box onSurface = gdi::Intersect(gdi::Box{part.left - w.rect.left, part.top - w.rect.top,
+                                                     part.right - w.rect.left, part.bottom - w.rect.top},
+                                            gdi::Box{0, 0, w.surface->width(), w.surface->height()});
+        CopyBox(*w.surface, onSurface.left, onSurface.top, into, onSurface.left + w.rect.left - intoX,
+                onSurface.top + w.rect.top - intoY, onSurface.width(), onSurface.height());
     }
 }
 
@@ -122,10 +118,10 @@ void Screen::present(Host& host, WindowTree& windows, HWND active) {
         if (!w || w->changed.empty()) continue;
         if (w->visibleStyle()) {
             // What of the window lies on the screen.
-            const gdi::Box on = gdi::Intersect(
-                gdi::Box{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top},
-                gdi::Box{-w->rect.left, -w->rect.top, desktop_.width() - w->rect.left,
-                         desktop_.height() - w->rect.top});
+            const gdi::Box on =
+                gdi::Intersect(gdi::Box{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top},
+                               gdi::Box{-w->rect.left, -w->rect.top, desktop_.width() - w->rect.left,
+                                        desktop_.height() - w->rect.top});
             dirty_.addMoved(w->changed, on, w->rect.left, w->rect.top);
         }
         w->changed.clear();

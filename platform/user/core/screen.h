@@ -42,8 +42,8 @@ public:
 
 private:
     void presentApart(Host& host, WindowTree& windows, HWND active);
-    void compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into,
-                 int intoX, int intoY, HWND above) const;
+    void compose(const gdi::Box& box, const WindowTree& windows, gdi::Surface& into, int intoX, int intoY,
+                 HWND above) const;
 
     bool ready_ = false;
     gdi::Surface desktop_;

@@ -52,10 +52,16 @@ struct CommandText {
 constexpr CommandText kCommandTexts[] = {
     {SC_RESTORE, "&Wiederherstellen", "", false},
     {SC_MOVE, "&Verschieben", "", false},
-    {SC_SIZE, "&Gr\xF6\xDF" "e \xE4ndern", "", false},
+    {SC_SIZE,
+     "&Gr\xF6\xDF"
+     "e \xE4ndern",
+     "", false},
     {SC_MINIMIZE, "S&ymbol", "", false},
     {SC_MAXIMIZE, "Voll&bild", "", false},
-    {SC_CLOSE, "&Schlie\xDF" "en", "Alt+F4", true},
+    {SC_CLOSE,
+     "&Schlie\xDF"
+     "en",
+     "Alt+F4", true},
     {SC_TASKLIST, "&Wechseln zu...", "Strg+Esc", true},
 };
 
@@ -70,8 +76,8 @@ std::vector<MenuEntry> EntriesOf(WindowCore& core, HWND window) {
             if (t.command == item.id) text = &t;
         if (!text) continue;
         if (text->lineBefore && !entries.empty()) entries.push_back(MenuEntry{});
-        entries.push_back(MenuEntry{item.id, text->label, text->shortcut,
-                                    (item.state & (MF_GRAYED | MF_DISABLED)) == 0, {}});
+        entries.push_back(
+            MenuEntry{item.id, text->label, text->shortcut, (item.state & (MF_GRAYED | MF_DISABLED)) == 0, {}});
     }
     return entries;
 }
@@ -117,8 +123,7 @@ void Paint(WindowCore& core, HWND popup) {
         const text::PrefixedText label = text::StripPrefixes(e.label);
         const int y = b.top + (b.height() - font->height()) / 2;
         c.text(*font, 12 * s, y, label.text, color, label.underlined);
-        if (!e.shortcut.empty())
-            c.text(*font, b.right - 12 * s - font->TextWidth(e.shortcut), y, e.shortcut, color);
+        if (!e.shortcut.empty()) c.text(*font, b.right - 12 * s - font->TextWidth(e.shortcut), y, e.shortcut, color);
     }
 }
 
@@ -171,10 +176,14 @@ LRESULT MenuPopupProc(WindowCore& core, HWND handle, UINT message, WPARAM wParam
     Window* w = core.find(handle);
     if (!w) return 0;
     switch (message) {
-        case WM_CREATE: w->extra = std::make_unique<MenuPopupState>(); return 0;
-        case WM_ERASEBKGND:
-        case WM_PAINT: return PaintItself(core, handle, message, [&] { Paint(core, handle); });
-        default: return DefWindowProc(core, handle, message, wParam, lParam);
+    case WM_CREATE:
+        w->extra = std::make_unique<MenuPopupState>();
+        return 0;
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        return PaintItself(core, handle, message, [&] { Paint(core, handle); });
+    default:
+        return DefWindowProc(core, handle, message, wParam, lParam);
     }
 }
 
@@ -196,8 +205,8 @@ void TrackSystemMenu(WindowCore& core, HWND window, bool byMouse) {
     y = std::clamp(y, 0, std::max(0, sh - height));
 
     HWND popup = CreateWindowEx(core, WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, static_cast<SHORT>(x),
-                                static_cast<SHORT>(y), static_cast<SHORT>(width), static_cast<SHORT>(height),
-                                window, 0, 0, nullptr);
+                                static_cast<SHORT>(y), static_cast<SHORT>(width), static_cast<SHORT>(height), window, 0,
+                                0, nullptr);
     MenuPopupState* state = StateOf(core, popup);
     if (!state) {
         if (popup) DestroyWindow(core, popup);
@@ -226,67 +235,75 @@ void TrackSystemMenu(WindowCore& core, HWND window, bool byMouse) {
         if (!NextModalMessage(core, msg, MSGF_MENU)) break;
         if (!(state = StateOf(core, popup))) break;
         switch (msg.message) {
-            case WM_MOUSEMOVE: {
-                const int at = EntryAt(core, popup, msg.pt);
-                if (at >= 0 || byMouse) Select(core, popup, at);
-                break;
+        case WM_MOUSEMOVE: {
+            const int at = EntryAt(core, popup, msg.pt);
+            if (at >= 0 || byMouse) Select(core, popup, at);
+            break;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (EntryAt(core, popup, msg.pt) < 0 && !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y))
+                done = true;  // outside the menu: it goes
+            break;
+        case WM_LBUTTONUP: {
+            const int at = EntryAt(core, popup, msg.pt);
+            if (at >= 0) {
+                choose(at);
+            } else if (openingPress && !SystemMenuBoxOnScreen(core, window).contains(msg.pt.x, msg.pt.y) &&
+                       !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) {
+                done = true;  // dragged off and let go
             }
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONDBLCLK:
-                if (EntryAt(core, popup, msg.pt) < 0 && !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y))
-                    done = true;  // outside the menu: it goes
+            openingPress = false;
+            break;
+        }
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (!WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) done = true;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            TranslateMessage(core, &msg);  // the letters come as characters
+            switch (msg.wParam) {
+            case VK_UP:
+                Select(core, popup, Step(*state, state->selected, -1));
                 break;
-            case WM_LBUTTONUP: {
-                const int at = EntryAt(core, popup, msg.pt);
-                if (at >= 0) {
-                    choose(at);
-                } else if (openingPress && !SystemMenuBoxOnScreen(core, window).contains(msg.pt.x, msg.pt.y) &&
-                           !WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) {
-                    done = true;  // dragged off and let go
-                }
-                openingPress = false;
+            case VK_DOWN:
+                Select(core, popup, Step(*state, state->selected, 1));
                 break;
-            }
-            case WM_RBUTTONDOWN:
-            case WM_MBUTTONDOWN:
-                if (!WindowBoxOnScreen(core, popup).contains(msg.pt.x, msg.pt.y)) done = true;
+            case VK_RETURN:
+                choose(state->selected);
+                done = true;
                 break;
-            case WM_KEYDOWN:
-            case WM_SYSKEYDOWN:
-                TranslateMessage(core, &msg);  // the letters come as characters
-                switch (msg.wParam) {
-                    case VK_UP: Select(core, popup, Step(*state, state->selected, -1)); break;
-                    case VK_DOWN: Select(core, popup, Step(*state, state->selected, 1)); break;
-                    case VK_RETURN:
-                        choose(state->selected);
-                        done = true;
-                        break;
-                    case VK_ESCAPE:
-                    case VK_MENU: done = true; break;
-                    default: break;
-                }
+            case VK_ESCAPE:
+            case VK_MENU:
+                done = true;
                 break;
-            case WM_CHAR:
-            case WM_SYSCHAR: {
-                const BYTE typed = cp1252::ToUpper(static_cast<BYTE>(msg.wParam));
-                for (size_t i = 0; i < state->entries.size(); ++i) {
-                    const char a = text::StripPrefixes(state->entries[i].label).accelerator;
-                    if (a && cp1252::ToUpper(static_cast<BYTE>(a)) == typed) {
-                        Select(core, popup, static_cast<int>(i));
-                        choose(static_cast<int>(i));
-                        break;
-                    }
-                }
-                break;
-            }
-            case WM_KEYUP:
-            case WM_SYSKEYUP:
-            case WM_RBUTTONUP:
-            case WM_MBUTTONUP: break;  // the menu takes the keyboard and the mouse
             default:
-                TranslateMessage(core, &msg);
-                DispatchMessage(core, &msg);
                 break;
+            }
+            break;
+        case WM_CHAR:
+        case WM_SYSCHAR: {
+            const BYTE typed = cp1252::ToUpper(static_cast<BYTE>(msg.wParam));
+            for (size_t i = 0; i < state->entries.size(); ++i) {
+                const char a = text::StripPrefixes(state->entries[i].label).accelerator;
+                if (a && cp1252::ToUpper(static_cast<BYTE>(a)) == typed) {
+                    Select(core, popup, static_cast<int>(i));
+                    choose(static_cast<int>(i));
+                    break;
+                }
+            }
+            break;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            break;  // the menu takes the keyboard and the mouse
+        default:
+            TranslateMessage(core, &msg);
+            DispatchMessage(core, &msg);
+            break;
         }
     }
     if (GetCapture(core) == popup) ReleaseCapture(core);

@@ -14,31 +14,42 @@ SHORT GetSystemMetrics(WindowCore& core, SHORT index) {
     auto& host = core.host();
     const int s = Scale(core);
     switch (index) {
-        case SM_CXSCREEN:
-        case SM_CXFULLSCREEN: return static_cast<SHORT>(host.screenWidth());
-        case SM_CYSCREEN: return static_cast<SHORT>(host.screenHeight());
-        case SM_CYFULLSCREEN:
-            return static_cast<SHORT>(host.screenHeight() - look::kCaption * s);
-        case SM_CXVSCROLL:
-        case SM_CYHSCROLL: return static_cast<SHORT>(17 * s);
-        case SM_CYCAPTION: return static_cast<SHORT>(look::kCaption * s + s);
-        case SM_CXBORDER:
-        case SM_CYBORDER: return static_cast<SHORT>(look::kBorder * s);
-        case SM_CXDLGFRAME:
-        case SM_CYDLGFRAME:
-        case SM_CXFRAME:
-        case SM_CYFRAME: return static_cast<SHORT>(look::kDialogFrame * s);
-        case SM_CXICON:
-        case SM_CYICON:
-        case SM_CXCURSOR:
-        case SM_CYCURSOR: return static_cast<SHORT>(32 * s);
-        case SM_MOUSEPRESENT: return 1;
-        case SM_CXDOUBLECLK:
-        case SM_CYDOUBLECLK: return 4;
-        case SM_CMOUSEBUTTONS: return 3;
-        case SM_PENWINDOWS:
-            return static_cast<SHORT>(core.modules().penExtension());
-        default: return 0;
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+        return static_cast<SHORT>(host.screenWidth());
+    case SM_CYSCREEN:
+        return static_cast<SHORT>(host.screenHeight());
+    case SM_CYFULLSCREEN:
+        return static_cast<SHORT>(host.screenHeight() - look::kCaption * s);
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return static_cast<SHORT>(17 * s);
+    case SM_CYCAPTION:
+        return static_cast<SHORT>(look::kCaption * s + s);
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return static_cast<SHORT>(look::kBorder * s);
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return static_cast<SHORT>(look::kDialogFrame * s);
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return static_cast<SHORT>(32 * s);
+    case SM_MOUSEPRESENT:
+        return 1;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CMOUSEBUTTONS:
+        return 3;
+    case SM_PENWINDOWS:
+        return static_cast<SHORT>(core.modules().penExtension());
+    default:
+        return 0;
     }
 }
 

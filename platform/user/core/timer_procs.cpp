@@ -13,8 +13,7 @@ namespace platform::user {
 LRESULT DeliverTimer(WindowCore& core, const MSG& message) {
     const HWND hwnd = message.hwnd;
     auto& trace = core.trace();
-    if (trace.traces(hwnd))
-        trace.comment("tick " + std::to_string(core.tickOfTracedWindow(hwnd)));
+    if (trace.traces(hwnd)) trace.comment("tick " + std::to_string(core.tickOfTracedWindow(hwnd)));
     LRESULT result = 0;
     if (message.lParam != 0) {
         const FARPROC instance = static_cast<FARPROC>(message.lParam);

@@ -34,8 +34,8 @@ UINT TimerTable::set(HWND window, UINT id, UINT interval, FARPROC proc, uint32_t
 }
 
 bool TimerTable::kill(HWND window, UINT id) {
-    auto it = std::find_if(timers_.begin(), timers_.end(),
-                           [&](const Timer& t) { return t.window == window && t.id == id; });
+    auto it =
+        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
     if (it == timers_.end()) return false;
     timers_.erase(it);
     return true;
@@ -62,9 +62,8 @@ std::optional<TimerTable::Timer> TimerTable::fire(uint32_t now, HWND window) {
 }
 
 bool TimerTable::anyDue(uint32_t now, HWND window) const {
-    return std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) {
-        return (window == 0 || t.window == window) && ClockReached(now, t.due);
-    });
+    return std::any_of(timers_.begin(), timers_.end(),
+                       [&](const Timer& t) { return (window == 0 || t.window == window) && ClockReached(now, t.due); });
 }
 
 std::optional<uint32_t> TimerTable::nextDue() const {
@@ -82,8 +81,7 @@ UINT SetTimer(WindowCore& core, HWND window, UINT id, UINT elapse, FARPROC timer
     if (!core.faults().shouldFail(Fault::SetTimer))
         result = core.timers().set(window, id, elapse, timerProc, core.host().milliseconds());
     if (core.trace().traces(window))
-        core.trace().record(TraceOp::SetTimer, {id, elapse},
-                               result ? std::nullopt : std::optional<int64_t>(0));
+        core.trace().record(TraceOp::SetTimer, {id, elapse}, result ? std::nullopt : std::optional<int64_t>(0));
     return result;
 }
 

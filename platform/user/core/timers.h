@@ -52,8 +52,6 @@ LRESULT DeliverTimer(WindowCore& core, const MSG& message);
 }  // namespace user
 
 // Whether clock time a is at or after b, across the 32-bit wrap.
-inline bool ClockReached(uint32_t now, uint32_t due) {
-    return static_cast<int32_t>(now - due) >= 0;
-}
+inline bool ClockReached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 
 }  // namespace platform

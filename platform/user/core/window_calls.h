@@ -16,9 +16,8 @@ ATOM RegisterClass(WindowCore& core, const WNDCLASS* windowClass);
 BOOL UnregisterClass(WindowCore& core, LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(WindowCore& core, HINSTANCE instance, LPCSTR className, WNDCLASS* windowClass);
 
-HWND CreateWindowEx(WindowCore& core, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                    SHORT x, SHORT y, SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance,
-                    void* param);
+HWND CreateWindowEx(WindowCore& core, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y,
+                    SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(WindowCore& core, HWND window);
 BOOL IsWindow(WindowCore& core, HWND window);
 BOOL IsWindowVisible(WindowCore& core, HWND window);

@@ -13,16 +13,14 @@ WindowCanvas::WindowCanvas(WindowCore& core, HWND window, Area area) : core_(cor
     top_ = place->top;
     topHandle_ = top_->handle;
     area_ = area == Area::Client ? place->client : place->window;
-    canvas_.emplace(*top_->surface,
-                    area == Area::Client ? place->clientClip : place->windowClip);
+    canvas_.emplace(*top_->surface, area == Area::Client ? place->clientClip : place->windowClip);
 }
 
 WindowCanvas::~WindowCanvas() {
     if (!canvas_) return;
     // The top-level window may have gone while we drew (it never does, but
     // the handle is checked rather than trusted).
-    if (Window* top = core_.find(topHandle_); top == top_)
-        top->changed.add(canvas_->changed());
+    if (Window* top = core_.find(topHandle_); top == top_) top->changed.add(canvas_->changed());
 }
 
 gdi::Box WindowCanvas::toSurface(int left, int top, int right, int bottom) const {
@@ -43,8 +41,7 @@ void WindowCanvas::fill(int left, int top, int right, int bottom, gdi::Pixel col
     for (int y = b.top; y < b.bottom; ++y) canvas_->fillSpan(y, b.left, b.right, color);
 }
 
-void WindowCanvas::frame(int left, int top, int right, int bottom, gdi::Pixel color,
-                         int thickness) {
+void WindowCanvas::frame(int left, int top, int right, int bottom, gdi::Pixel color, int thickness) {
     fill(left, top, right, top + thickness, color);
     fill(left, bottom - thickness, right, bottom, color);
     fill(left, top + thickness, left + thickness, bottom - thickness, color);
@@ -55,8 +52,7 @@ void WindowCanvas::invert(int left, int top, int right, int bottom) {
     if (!canvas_) return;
     gdi::Box b = gdi::Intersect(toSurface(left, top, right, bottom), canvas_->clip());
     for (int y = b.top; y < b.bottom; ++y)
-        for (int x = b.left; x < b.right; ++x)
-            canvas_->putPixel(x, y, canvas_->surface().at(x, y) ^ 0xFFFFFF);
+        for (int x = b.left; x < b.right; ++x) canvas_->putPixel(x, y, canvas_->surface().at(x, y) ^ 0xFFFFFF);
 }
 
 void WindowCanvas::dottedFrame(int left, int top, int right, int bottom, gdi::Pixel color) {

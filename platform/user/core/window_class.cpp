@@ -33,8 +33,7 @@ const WindowClass* ClassTable::find(std::string_view name) const {
 
 bool ClassTable::remove(std::string_view name, HINSTANCE instance) {
     auto it = classes_.find(Key(name));
-    if (it == classes_.end() || it->second.windowClass.system ||
-        it->second.windowClass.instance != instance)
+    if (it == classes_.end() || it->second.windowClass.system || it->second.windowClass.instance != instance)
         return false;
     classes_.erase(it);
     return true;

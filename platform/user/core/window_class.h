@@ -18,7 +18,7 @@ using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 struct WindowClass {
     std::string name;
     UINT style = 0;
-    WNDPROC proc = nullptr;  // the module's procedure, as it registered it
+    WNDPROC proc = nullptr;     // the module's procedure, as it registered it
     WindowProcedure procedure;  // what a window of the class is sent its messages through
     // Told when the keyboard focus has moved to `focus`, in or on the
     // top-level window `top` of the class (a dialog's default button

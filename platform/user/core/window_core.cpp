@@ -15,9 +15,8 @@ WindowCore::~WindowCore() = default;
 
 text::FontCatalog& WindowCore::fonts() {
     if (!fonts_)
-        fonts_ = std::make_unique<text::FontCatalog>([](const std::string& message) {
-            std::fprintf(stderr, "velkaris: %s\n", message.c_str());
-        });
+        fonts_ = std::make_unique<text::FontCatalog>(
+            [](const std::string& message) { std::fprintf(stderr, "velkaris: %s\n", message.c_str()); });
     return *fonts_;
 }
 

@@ -102,7 +102,6 @@ public:
     void reset();
 
 private:
-
     WindowCoreParts parts_;
     Host* host_ = nullptr;
     WindowTree windows_;

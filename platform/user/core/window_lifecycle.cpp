@@ -86,9 +86,8 @@ void Hide(WindowCore& core, HWND handle) {
 
 }  // namespace
 
-HWND CreateWindowEx(WindowCore& core, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x,
-                    SHORT y, SHORT width, SHORT height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param) {
+HWND CreateWindowEx(WindowCore& core, DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, SHORT x, SHORT y,
+                    SHORT width, SHORT height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     if (!className) return 0;
     if (core.faults().shouldFail(Fault::CreateWindowEx)) return 0;
     const WindowClass* wc = core.classes().find(className);
@@ -122,8 +121,8 @@ HWND CreateWindowEx(WindowCore& core, DWORD exStyle, LPCSTR className, LPCSTR wi
     if (!handle) return 0;
     if (!child && core.observers().topLevelCreated) core.observers().topLevelCreated(handle);
 
-    CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x,
-                    static_cast<LONG>(style), windowName, className, exStyle};
+    CREATESTRUCT cs{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                    windowName, className, exStyle};
     ScopedFarPointer createInfo(core.pointers(), &cs);
     if (SendMessage(core, handle, WM_CREATE, 0, createInfo.token()) == -1) {
         DestroyWindow(core, handle);
@@ -234,8 +233,7 @@ BOOL MoveWindow(WindowCore& core, HWND handle, SHORT x, SHORT y, SHORT width, SH
             gdi::Surface grown = screen.snapshot(ScreenBox(*w), core.windows(), handle);
             if (w->surface)
                 for (int row = 0; row < std::min(grown.height(), w->surface->height()); ++row)
-                    std::copy(w->surface->row(row),
-                              w->surface->row(row) + std::min(grown.width(), w->surface->width()),
+                    std::copy(w->surface->row(row), w->surface->row(row) + std::min(grown.width(), w->surface->width()),
                               grown.row(row));
             w->surface = std::make_unique<gdi::Surface>(std::move(grown));
             w->surfaceShown = false;
@@ -259,8 +257,7 @@ BOOL MoveWindow(WindowCore& core, HWND handle, SHORT x, SHORT y, SHORT width, SH
     }
     if (moved) {
         POINT origin = ClientOriginOnScreen(core, handle);
-        SendMessage(core, handle, WM_MOVE, 0,
-                    MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+        SendMessage(core, handle, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
     }
     if (resized && core.find(handle)) {
         RECT client;

@@ -44,49 +44,65 @@ void RunMoveLoop(WindowCore& core, HWND handle, bool byMouse, POINT grab) {
         MSG msg;
         if (!NextModalMessage(core, msg, MSGF_MOVE)) break;
         switch (msg.message) {
-            case WM_MOUSEMOVE: follow(msg.pt); break;
-            case WM_LBUTTONUP:
-                if (byMouse) {
-                    follow(msg.pt);
-                    done = true;
-                }
-                break;
-            case WM_LBUTTONDOWN:
-            case WM_RBUTTONDOWN: done = !byMouse; break;
-            case WM_KEYDOWN:
-            case WM_SYSKEYDOWN: {
-                const int step = kKeyStep * Scale(core);
-                POINT p;
-                GetCursorPos(core, &p);
-                switch (msg.wParam) {
-                    case VK_LEFT: p.x = static_cast<SHORT>(p.x - step); break;
-                    case VK_RIGHT: p.x = static_cast<SHORT>(p.x + step); break;
-                    case VK_UP: p.y = static_cast<SHORT>(p.y - step); break;
-                    case VK_DOWN: p.y = static_cast<SHORT>(p.y + step); break;
-                    case VK_RETURN: done = true; continue;
-                    case VK_ESCAPE:
-                        MoveWindow(core, handle, original.left, original.top, width, height, TRUE);
-                        done = true;
-                        continue;
-                    default: continue;
-                }
-                SetCursorPos(core, p.x, p.y);
-                GetCursorPos(core, &p);
-                follow(p);
-                break;
+        case WM_MOUSEMOVE:
+            follow(msg.pt);
+            break;
+        case WM_LBUTTONUP:
+            if (byMouse) {
+                follow(msg.pt);
+                done = true;
             }
-            case WM_KEYUP:
-            case WM_SYSKEYUP:
-            case WM_CHAR:
-            case WM_SYSCHAR:
-            case WM_LBUTTONDBLCLK:
-            case WM_RBUTTONUP:
-            case WM_MBUTTONDOWN:
-            case WM_MBUTTONUP: break;  // the move takes the keyboard and the mouse
-            default:
-                TranslateMessage(core, &msg);
-                DispatchMessage(core, &msg);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            done = !byMouse;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            const int step = kKeyStep * Scale(core);
+            POINT p;
+            GetCursorPos(core, &p);
+            switch (msg.wParam) {
+            case VK_LEFT:
+                p.x = static_cast<SHORT>(p.x - step);
                 break;
+            case VK_RIGHT:
+                p.x = static_cast<SHORT>(p.x + step);
+                break;
+            case VK_UP:
+                p.y = static_cast<SHORT>(p.y - step);
+                break;
+            case VK_DOWN:
+                p.y = static_cast<SHORT>(p.y + step);
+                break;
+            case VK_RETURN:
+                done = true;
+                continue;
+            case VK_ESCAPE:
+                MoveWindow(core, handle, original.left, original.top, width, height, TRUE);
+                done = true;
+                continue;
+            default:
+                continue;
+            }
+            SetCursorPos(core, p.x, p.y);
+            GetCursorPos(core, &p);
+            follow(p);
+            break;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+            break;  // the move takes the keyboard and the mouse
+        default:
+            TranslateMessage(core, &msg);
+            DispatchMessage(core, &msg);
+            break;
         }
     }
     if (GetCapture(core) == handle) ReleaseCapture(core);

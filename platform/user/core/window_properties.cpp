@@ -48,8 +48,7 @@ SHORT GetWindowText(WindowCore& core, HWND window, LPSTR buffer, SHORT capacity)
     if (!buffer || capacity <= 0) return 0;
     buffer[0] = 0;
     ScopedFarPointer p(core.pointers(), buffer);
-    return static_cast<SHORT>(
-        SendMessage(core, window, WM_GETTEXT, static_cast<WPARAM>(capacity), p.token()));
+    return static_cast<SHORT>(SendMessage(core, window, WM_GETTEXT, static_cast<WPARAM>(capacity), p.token()));
 }
 
 SHORT GetWindowTextLength(WindowCore& core, HWND window) {
@@ -60,10 +59,14 @@ WORD GetWindowWord(WindowCore& core, HWND window, SHORT index) {
     Window* w = core.find(window);
     if (!w) return 0;
     switch (index) {
-        case GWW_HINSTANCE: return w->instance;
-        case GWW_HWNDPARENT: return w->parent ? w->parent : w->owner;
-        case GWW_ID: return w->id;
-        default: break;
+    case GWW_HINSTANCE:
+        return w->instance;
+    case GWW_HWNDPARENT:
+        return w->parent ? w->parent : w->owner;
+    case GWW_ID:
+        return w->id;
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + 2 > w->extraBytes.size()) return 0;
     return static_cast<WORD>(w->extraBytes[index] | (w->extraBytes[index + 1] << 8));
@@ -86,9 +89,12 @@ LONG GetWindowLong(WindowCore& core, HWND window, SHORT index) {
     Window* w = core.find(window);
     if (!w) return 0;
     switch (index) {
-        case GWL_STYLE: return static_cast<LONG>(w->style);
-        case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-        default: break;
+    case GWL_STYLE:
+        return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(w->exStyle);
+    default:
+        break;
     }
     if (index < 0 || static_cast<size_t>(index) + 4 > w->extraBytes.size()) return 0;
     DWORD v = 0;

@@ -22,8 +22,8 @@ HWND WindowTree::create(Window window, gdi::Pixel fill) {
     const bool child = record->isChild() && record->parent != 0;
     if (!child) record->parent = 0;
     if (!record->surface && !child)
-        record->surface = std::make_unique<gdi::Surface>(std::max(0, record->width()),
-                                                         std::max(0, record->height()), fill);
+        record->surface =
+            std::make_unique<gdi::Surface>(std::max(0, record->width()), std::max(0, record->height()), fill);
     if (child) {
         Window* parent = find(record->parent);
         if (!parent) {

@@ -36,7 +36,7 @@ struct Window {
     HWND parent = 0;  // child windows: the window they lie in
     HWND owner = 0;   // top-level windows: the window that owns them
     HINSTANCE instance = 0;
-    WORD id = 0;      // child windows: the control id
+    WORD id = 0;  // child windows: the control id
     // Top-level windows: screen coordinates. Child windows: relative to the
     // parent's client area.
     RECT rect{};
@@ -46,8 +46,8 @@ struct Window {
     // The surface is the host's display surface: the display shows it as it
     // is, and a host takes a frame in parts (what lies over it comes apart).
     bool surfaceShown = false;
-    gdi::DirtyBoxes changed;  // surface pixels changed since the last present
-    std::vector<HWND> children;  // top of the order first
+    gdi::DirtyBoxes changed;       // surface pixels changed since the last present
+    std::vector<HWND> children;    // top of the order first
     std::vector<BYTE> extraBytes;  // the class's window extra bytes
 
     // Painting: the part of the client area to paint (client coordinates)

@@ -19,8 +19,7 @@ LRESULT DefDlgProc(WindowCore& core, HWND dialog, UINT message, WPARAM wParam, L
 HWND GetDlgItem(WindowCore& core, HWND dialog, SHORT id);
 SHORT GetDlgItemText(WindowCore& core, HWND dialog, SHORT id, LPSTR buffer, SHORT capacity);
 void SetDlgItemText(WindowCore& core, HWND dialog, SHORT id, LPCSTR text);
-LRESULT SendDlgItemMessage(WindowCore& core, HWND dialog, SHORT id, UINT message, WPARAM wParam,
-                           LPARAM lParam);
+LRESULT SendDlgItemMessage(WindowCore& core, HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam);
 HWND GetNextDlgTabItem(WindowCore& core, HWND dialog, HWND control, BOOL previous);
 void SetDlgItemInt(WindowCore& core, HWND dialog, SHORT id, UINT value, BOOL isSigned);
 UINT GetDlgItemInt(WindowCore& core, HWND dialog, SHORT id, BOOL* translated, BOOL isSigned);

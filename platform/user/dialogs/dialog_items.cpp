@@ -28,8 +28,7 @@ void SetDlgItemText(WindowCore& core, HWND dialog, SHORT id, LPCSTR text) {
     if (HWND control = GetDlgItem(core, dialog, id)) SetWindowText(core, control, text);
 }
 
-LRESULT SendDlgItemMessage(WindowCore& core, HWND dialog, SHORT id, UINT message, WPARAM wParam,
-                           LPARAM lParam) {
+LRESULT SendDlgItemMessage(WindowCore& core, HWND dialog, SHORT id, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND control = GetDlgItem(core, dialog, id);
     return control ? SendMessage(core, control, message, wParam, lParam) : 0;
 }

@@ -154,25 +154,20 @@ void CheckDefaultButton(WindowCore& core, HWND dialog, HWND focus) {
     Window* d = core.find(dialog);
     if (!state || !d) return;
     HWND shown = 0;
-    if (focus && IsChild(core, dialog, focus) && IsPushButton(core, focus))
-        shown = focus;
-    else if (state->defaultId)
-        shown = GetDlgItem(core, dialog, static_cast<SHORT>(state->defaultId));
+    if (focus && IsChild(core, dialog, focus) && IsPushButton(core, focus)) shown = focus;
+    else if (state->defaultId) shown = GetDlgItem(core, dialog, static_cast<SHORT>(state->defaultId));
     const std::vector<HWND> controls = d->children;
     for (HWND c : controls) {
         LRESULT code = SendMessage(core, c, WM_GETDLGCODE, 0, 0);
-        if (c == shown && (code & DLGC_UNDEFPUSHBUTTON))
-            SendMessage(core, c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-        else if (c != shown && (code & DLGC_DEFPUSHBUTTON))
-            SendMessage(core, c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        if (c == shown && (code & DLGC_UNDEFPUSHBUTTON)) SendMessage(core, c, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        else if (c != shown && (code & DLGC_DEFPUSHBUTTON)) SendMessage(core, c, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     }
 }
 
-HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT templateId, HINSTANCE instance,
-                        HWND owner, FARPROC proc, LPARAM initParam, OwnDialogProcedure ownProcedure) {
-    std::shared_ptr<text::Font> font = (t.style & DS_SETFONT)
-                                           ? OpenFont(core, t.fontName, t.pointSize)
-                                           : OpenFont(core, "System", 10, true);
+HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT templateId, HINSTANCE instance, HWND owner,
+                        FARPROC proc, LPARAM initParam, OwnDialogProcedure ownProcedure) {
+    std::shared_ptr<text::Font> font =
+        (t.style & DS_SETFONT) ? OpenFont(core, t.fontName, t.pointSize) : OpenFont(core, "System", 10, true);
     const text::BaseUnits units = text::DialogBaseUnits(*font);
     auto X = [&](int du) { return MulDiv(du, units.x, 4); };
     auto Y = [&](int du) { return MulDiv(du, units.y, 8); };
@@ -200,10 +195,9 @@ HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT template
     left = std::max(0, std::min(left, sw - width));
     top = std::max(0, std::min(top, sh - height));
 
-    HWND dialog = CreateWindowEx(core, exStyle, kDialogClass, t.caption.c_str(), style,
-                                 static_cast<SHORT>(left), static_cast<SHORT>(top),
-                                 static_cast<SHORT>(width), static_cast<SHORT>(height), owner, 0,
-                                 instance, nullptr);
+    HWND dialog = CreateWindowEx(core, exStyle, kDialogClass, t.caption.c_str(), style, static_cast<SHORT>(left),
+                                 static_cast<SHORT>(top), static_cast<SHORT>(width), static_cast<SHORT>(height), owner,
+                                 0, instance, nullptr);
     if (!dialog) return 0;
     auto state = std::make_unique<DialogState>();
     state->templateId = templateId;
@@ -216,11 +210,10 @@ HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& t, UINT template
 
     WORD defaultId = 0;
     for (const DialogItemTemplate& item : t.items) {
-        HWND control = CreateWindowEx(core, 0, item.className.c_str(), item.text.c_str(),
-                                      item.style | WS_CHILD, static_cast<SHORT>(X(item.x)),
-                                      static_cast<SHORT>(Y(item.y)), static_cast<SHORT>(X(item.cx)),
-                                      static_cast<SHORT>(Y(item.cy)), dialog,
-                                      static_cast<HMENU>(item.id), instance, nullptr);
+        HWND control =
+            CreateWindowEx(core, 0, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD,
+                           static_cast<SHORT>(X(item.x)), static_cast<SHORT>(Y(item.y)), static_cast<SHORT>(X(item.cx)),
+                           static_cast<SHORT>(Y(item.cy)), dialog, static_cast<HMENU>(item.id), instance, nullptr);
         if (!control) {
             DestroyWindow(core, dialog);
             return 0;
@@ -303,44 +296,48 @@ LRESULT DialogWindowProc(WindowCore& core, HWND window, UINT message, WPARAM wPa
     return DefDlgProc(core, window, message, wParam, lParam);
 }
 
-
 LRESULT DefDlgProc(WindowCore& core, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogState* state = DialogStateOf(core, dialog);
     switch (message) {
-        case WM_ERASEBKGND: FillWithSystemColor(core, wParam, COLOR_BTNFACE); return 1;
-        case WM_CLOSE: {
-            HWND cancel = GetDlgItem(core, dialog, IDCANCEL);
-            if (!cancel || IsWindowEnabled(core, cancel))
-                PostMessage(core, dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
-            return 0;
+    case WM_ERASEBKGND:
+        FillWithSystemColor(core, wParam, COLOR_BTNFACE);
+        return 1;
+    case WM_CLOSE: {
+        HWND cancel = GetDlgItem(core, dialog, IDCANCEL);
+        if (!cancel || IsWindowEnabled(core, cancel))
+            PostMessage(core, dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel, BN_CLICKED));
+        return 0;
+    }
+    case WM_ACTIVATE:
+        if (!state) break;
+        if (wParam != WA_INACTIVE) {
+            RestoreFocus(core, dialog);
+        } else if (HWND focus = core.focus().focus; focus && IsChild(core, dialog, focus)) {
+            state->savedFocus = focus;
         }
-        case WM_ACTIVATE:
-            if (!state) break;
-            if (wParam != WA_INACTIVE) {
-                RestoreFocus(core, dialog);
-            } else if (HWND focus = core.focus().focus; focus && IsChild(core, dialog, focus)) {
-                state->savedFocus = focus;
-            }
-            return 0;
-        case WM_SETFOCUS: RestoreFocus(core, dialog); return 0;
-        case WM_NEXTDLGCTL: {
-            // lParam's low word set: wParam is the control; else wParam 0
-            // means the next tab stop and non-zero the previous one.
-            HWND target = LOWORD(static_cast<DWORD>(lParam))
-                              ? static_cast<HWND>(wParam)
-                              : GetNextDlgTabItem(core, dialog, core.focus().focus, wParam != 0);
-            if (target && IsChild(core, dialog, target)) SetDialogFocus(core, dialog, target);
-            return 0;
+        return 0;
+    case WM_SETFOCUS:
+        RestoreFocus(core, dialog);
+        return 0;
+    case WM_NEXTDLGCTL: {
+        // lParam's low word set: wParam is the control; else wParam 0
+        // means the next tab stop and non-zero the previous one.
+        HWND target = LOWORD(static_cast<DWORD>(lParam))
+                          ? static_cast<HWND>(wParam)
+                          : GetNextDlgTabItem(core, dialog, core.focus().focus, wParam != 0);
+        if (target && IsChild(core, dialog, target)) SetDialogFocus(core, dialog, target);
+        return 0;
+    }
+    case DM_GETDEFID:
+        return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+        if (state) {
+            state->defaultId = wParam;
+            CheckDefaultButton(core, dialog, core.focus().focus);
         }
-        case DM_GETDEFID:
-            return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
-        case DM_SETDEFID:
-            if (state) {
-                state->defaultId = wParam;
-                CheckDefaultButton(core, dialog, core.focus().focus);
-            }
-            return TRUE;
-        default: break;
+        return TRUE;
+    default:
+        break;
     }
     return DefWindowProc(core, dialog, message, wParam, lParam);
 }
@@ -351,8 +348,8 @@ SHORT DialogBoxParam(WindowCore& core, HINSTANCE instance, UINT templateId, HWND
     const DIALOGRESOURCE* resource = core.resources().findDialog(templateId);
     if (!resource || !core.procInstances().find<DLGPROC>(dialogProc)) return -1;
     owner = core.find(owner) ? core.windows().root(owner) : 0;
-    HWND dialog = CreateDialogWindow(core, DialogTemplateFrom(*resource), templateId, instance,
-                                     owner, dialogProc, initParam);
+    HWND dialog =
+        CreateDialogWindow(core, DialogTemplateFrom(*resource), templateId, instance, owner, dialogProc, initParam);
     if (!dialog) return -1;
     return RunModalLoop(core, dialog, owner, MSGF_DIALOGBOX);
 }
@@ -369,33 +366,39 @@ BOOL IsDialogMessage(WindowCore& core, HWND dialog, LPMSG msg) {
     if (msg->hwnd != dialog && !IsChild(core, dialog, msg->hwnd)) return FALSE;
     ScopedFarPointer msgPointer(core.pointers(), msg);
     switch (msg->message) {
-        case WM_KEYDOWN: {
-            const LRESULT code = SendMessage(core, msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
-            if (code & DLGC_WANTALLKEYS) break;
-            switch (msg->wParam) {
-                case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
-                    SetDialogFocus(core, dialog, GetNextDlgTabItem(core, dialog, core.focus().focus,
-                                                             GetKeyState(core, VK_SHIFT) < 0));
-                    return TRUE;
-                case VK_RETURN: PressById(core, dialog, DefaultCommand(core, dialog)); return TRUE;
-                case VK_ESCAPE: PressById(core, dialog, IDCANCEL); return TRUE;
-                default: break;
-            }
+    case WM_KEYDOWN: {
+        const LRESULT code = SendMessage(core, msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
+        if (code & DLGC_WANTALLKEYS) break;
+        switch (msg->wParam) {
+        case VK_TAB:
+            if (code & DLGC_WANTTAB) break;
+            SetDialogFocus(core, dialog,
+                           GetNextDlgTabItem(core, dialog, core.focus().focus, GetKeyState(core, VK_SHIFT) < 0));
+            return TRUE;
+        case VK_RETURN:
+            PressById(core, dialog, DefaultCommand(core, dialog));
+            return TRUE;
+        case VK_ESCAPE:
+            PressById(core, dialog, IDCANCEL);
+            return TRUE;
+        default:
             break;
         }
-        case WM_CHAR: {
-            const BYTE c = static_cast<BYTE>(msg->wParam);
-            if (c == '\t' || c == '\r' || c == 0x1B) return TRUE;  // done on the key-down
-            const LRESULT code = SendMessage(core, msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
-            if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
-            if (HandleAccelerator(core, dialog, static_cast<char>(c))) return TRUE;
-            break;
-        }
-        case WM_SYSCHAR:
-            if (HandleAccelerator(core, dialog, static_cast<char>(msg->wParam))) return TRUE;
-            break;
-        default: break;
+        break;
+    }
+    case WM_CHAR: {
+        const BYTE c = static_cast<BYTE>(msg->wParam);
+        if (c == '\t' || c == '\r' || c == 0x1B) return TRUE;  // done on the key-down
+        const LRESULT code = SendMessage(core, msg->hwnd, WM_GETDLGCODE, msg->wParam, msgPointer.token());
+        if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) break;
+        if (HandleAccelerator(core, dialog, static_cast<char>(c))) return TRUE;
+        break;
+    }
+    case WM_SYSCHAR:
+        if (HandleAccelerator(core, dialog, static_cast<char>(msg->wParam))) return TRUE;
+        break;
+    default:
+        break;
     }
     TranslateMessage(core, msg);
     DispatchMessage(core, msg);

@@ -46,9 +46,8 @@ DialogState* DialogStateOf(WindowCore& core, HWND window);
 // Makes the dialog window and its controls, and sends WM_INITDIALOG; 0
 // when it cannot be made. Its procedure is the module's `proc`, or
 // `ownProcedure` when that is given.
-HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& dialogTemplate, UINT templateId,
-                        HINSTANCE instance, HWND owner, FARPROC proc, LPARAM initParam,
-                        OwnDialogProcedure ownProcedure = {});
+HWND CreateDialogWindow(WindowCore& core, const DialogTemplate& dialogTemplate, UINT templateId, HINSTANCE instance,
+                        HWND owner, FARPROC proc, LPARAM initParam, OwnDialogProcedure ownProcedure = {});
 // Runs a modal loop for the dialog until it ends (the owner disabled
 // meanwhile), offering every message to the message-filter hooks with
 // `filterCode` first; then destroys the dialog and returns its result.

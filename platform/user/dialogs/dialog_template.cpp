@@ -23,8 +23,8 @@ DialogTemplate DialogTemplateFrom(const DIALOGRESOURCE& r) {
     if (r.items) {
         for (SHORT i = 0; i < r.itemCount; ++i) {
             const DLGITEMRESOURCE& item = r.items[i];
-            t.items.push_back({item.id, TextOf(item.className), item.style, item.x, item.y, item.cx,
-                               item.cy, TextOf(item.text)});
+            t.items.push_back(
+                {item.id, TextOf(item.className), item.style, item.x, item.y, item.cx, item.cy, TextOf(item.text)});
         }
     }
     return t;

@@ -19,7 +19,7 @@ struct DialogItemTemplate {
     SHORT y = 0;
     SHORT cx = 0;
     SHORT cy = 0;
-    std::string text;       // code page 1252; "&" marks the accelerator
+    std::string text;  // code page 1252; "&" marks the accelerator
 };
 
 struct DialogTemplate {

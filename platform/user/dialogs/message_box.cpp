@@ -27,44 +27,55 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsFor(UINT type) {
     switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
-        case MB_ABORTRETRYIGNORE:
-            return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
-        case MB_YESNOCANCEL: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
-        case MB_YESNO: return {{IDYES, "&Ja"}, {IDNO, "&Nein"}};
-        case MB_RETRYCANCEL: return {{IDRETRY, "&Wiederholen"}, {IDCANCEL, "Abbrechen"}};
-        default: return {{IDOK, "OK"}};
+    case MB_OKCANCEL:
+        return {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}};
+    case MB_ABORTRETRYIGNORE:
+        return {{IDABORT, "&Abbrechen"}, {IDRETRY, "&Wiederholen"}, {IDIGNORE, "&Ignorieren"}};
+    case MB_YESNOCANCEL:
+        return {{IDYES, "&Ja"}, {IDNO, "&Nein"}, {IDCANCEL, "Abbrechen"}};
+    case MB_YESNO:
+        return {{IDYES, "&Ja"}, {IDNO, "&Nein"}};
+    case MB_RETRYCANCEL:
+        return {{IDRETRY, "&Wiederholen"}, {IDCANCEL, "Abbrechen"}};
+    default:
+        return {{IDOK, "OK"}};
     }
 }
 
 UINT IconFor(UINT type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONHAND: return IDI_HAND;
-        case MB_ICONQUESTION: return IDI_QUESTION;
-        case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
-        case MB_ICONASTERISK: return IDI_ASTERISK;
-        default: return 0;
+    case MB_ICONHAND:
+        return IDI_HAND;
+    case MB_ICONQUESTION:
+        return IDI_QUESTION;
+    case MB_ICONEXCLAMATION:
+        return IDI_EXCLAMATION;
+    case MB_ICONASTERISK:
+        return IDI_ASTERISK;
+    default:
+        return 0;
     }
 }
 
 BOOL MessageBoxProc(WindowCore& core, HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            if (lParam)
-                SendDlgItemMessage(core, box, kIconId, STM_SETICON, LoadIcon(core, 0, static_cast<UINT>(lParam)), 0);
-            return TRUE;
-        case WM_COMMAND: {
-            SHORT id = static_cast<SHORT>(wParam);
-            if (id == IDCANCEL && !GetDlgItem(core, box, IDCANCEL)) {
-                // Escape in a box without a cancel button: only a box with
-                // just OK may be left that way.
-                if (!GetDlgItem(core, box, IDOK) || GetDlgItem(core, box, IDNO)) return TRUE;
-                id = IDOK;
-            }
-            if (GetDlgItem(core, box, id)) EndDialog(core, box, id);
-            return TRUE;
+    case WM_INITDIALOG:
+        if (lParam)
+            SendDlgItemMessage(core, box, kIconId, STM_SETICON, LoadIcon(core, 0, static_cast<UINT>(lParam)), 0);
+        return TRUE;
+    case WM_COMMAND: {
+        SHORT id = static_cast<SHORT>(wParam);
+        if (id == IDCANCEL && !GetDlgItem(core, box, IDCANCEL)) {
+            // Escape in a box without a cancel button: only a box with
+            // just OK may be left that way.
+            if (!GetDlgItem(core, box, IDOK) || GetDlgItem(core, box, IDNO)) return TRUE;
+            id = IDOK;
         }
-        default: return FALSE;
+        if (GetDlgItem(core, box, id)) EndDialog(core, box, id);
+        return TRUE;
+    }
+    default:
+        return FALSE;
     }
 }
 
@@ -94,23 +105,22 @@ SHORT MessageBox(WindowCore& core, HWND owner, LPCSTR text, LPCSTR caption, UINT
     const SHORT margin = 8;
     SHORT textX = margin;
     if (icon) {
-        t.items.push_back({kIconId, "STATIC", SS_ICON | WS_VISIBLE, margin, margin,
-                           static_cast<SHORT>(duX(iconPx)), static_cast<SHORT>(duY(iconPx)), ""});
+        t.items.push_back({kIconId, "STATIC", SS_ICON | WS_VISIBLE, margin, margin, static_cast<SHORT>(duX(iconPx)),
+                           static_cast<SHORT>(duY(iconPx)), ""});
         textX = static_cast<SHORT>(margin + duX(iconPx) + margin);
     }
     const SHORT textW = static_cast<SHORT>(duX(layout.width) + 2);
     const SHORT textH = static_cast<SHORT>(duY(std::max(layout.height, iconPx / 2)));
     SHORT textY = margin;
     if (icon && duY(iconPx) > textH) textY = static_cast<SHORT>(margin + (duY(iconPx) - textH) / 2);
-    t.items.push_back({kTextId, "STATIC", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, textX, textY, textW,
-                       textH, text ? text : ""});
+    t.items.push_back(
+        {kTextId, "STATIC", SS_LEFT | SS_NOPREFIX | WS_VISIBLE, textX, textY, textW, textH, text ? text : ""});
     const auto buttons = ButtonsFor(type);
     const SHORT bw = 40, bh = 14, gap = 6;
     const SHORT rowW = static_cast<SHORT>(buttons.size() * bw + (buttons.size() - 1) * gap);
-    const SHORT contentH = std::max<SHORT>(static_cast<SHORT>(textY + textH),
-                                           static_cast<SHORT>(margin + duY(iconPx)));
-    const SHORT width = std::max<SHORT>(static_cast<SHORT>(textX + textW + margin),
-                                        static_cast<SHORT>(rowW + 2 * margin));
+    const SHORT contentH = std::max<SHORT>(static_cast<SHORT>(textY + textH), static_cast<SHORT>(margin + duY(iconPx)));
+    const SHORT width =
+        std::max<SHORT>(static_cast<SHORT>(textX + textW + margin), static_cast<SHORT>(rowW + 2 * margin));
     SHORT bx = static_cast<SHORT>((width - rowW) / 2);
     const SHORT by = static_cast<SHORT>(contentH + margin);
     const size_t def = std::min<size_t>(buttons.size() - 1, (type >> 8) & 0x0F);

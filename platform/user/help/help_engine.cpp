@@ -53,21 +53,21 @@ namespace user {
 BOOL WinHelp(WindowCore& core, HelpEngine& help, HWND owner, LPCSTR helpFile, UINT command, DWORD data) {
     if (core.faults().shouldFail(Fault::WinHelp)) return FALSE;
     switch (command) {
-        case HELP_QUIT:
-            if (help.window && IsWindow(core, help.window)) DestroyWindow(core, help.window);
-            help.window = 0;
-            return TRUE;
-        case HELP_CONTEXT:
-        case HELP_CONTENTS: {
-            const auto file = help.load(helpFile ? helpFile : "");
-            if (!file) return FALSE;
-            const HelpTopic* topic =
-                command == HELP_CONTEXT ? file->find(data) : &file->topics.front();
-            if (!topic) return FALSE;
-            ShowHelpTopic(core, help, *file, topic->context, owner);
-            return help.window ? TRUE : FALSE;
-        }
-        default: return FALSE;
+    case HELP_QUIT:
+        if (help.window && IsWindow(core, help.window)) DestroyWindow(core, help.window);
+        help.window = 0;
+        return TRUE;
+    case HELP_CONTEXT:
+    case HELP_CONTENTS: {
+        const auto file = help.load(helpFile ? helpFile : "");
+        if (!file) return FALSE;
+        const HelpTopic* topic = command == HELP_CONTEXT ? file->find(data) : &file->topics.front();
+        if (!topic) return FALSE;
+        ShowHelpTopic(core, help, *file, topic->context, owner);
+        return help.window ? TRUE : FALSE;
+    }
+    default:
+        return FALSE;
     }
 }
 

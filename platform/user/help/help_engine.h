@@ -46,8 +46,7 @@ WindowClass HelpWindowClass(WindowCore& core, HelpEngine& help);
 void ShowHelpTopic(WindowCore& core, HelpEngine& help, const HelpFile& file, DWORD context, HWND owner);
 
 // The help window's class procedure.
-LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam);
+LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // WinHelp of user.h, with the help engine it works on.
 BOOL WinHelp(WindowCore& core, HelpEngine& help, HWND owner, LPCSTR helpFile, UINT command, DWORD data);

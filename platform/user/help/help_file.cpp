@@ -75,7 +75,8 @@ std::optional<HelpFile> ParseHelpFile(std::string_view utf8, std::string& error)
             } else if (directive == "@topic") {
                 auto [number, heading] = FirstWord(argument);
                 const auto context = ContextNumber(number);
-                if (!context) return fail("@topic needs a context number from 1 up, not \"" + std::string(number) + "\"");
+                if (!context)
+                    return fail("@topic needs a context number from 1 up, not \"" + std::string(number) + "\"");
                 if (!numbers.insert(*context).second)
                     return fail("topic " + std::to_string(*context) + " is there twice");
                 if (heading.empty()) return fail("topic " + std::to_string(*context) + " has no heading");
@@ -84,7 +85,8 @@ std::optional<HelpFile> ParseHelpFile(std::string_view utf8, std::string& error)
                 if (file.topics.empty()) return fail("@see belongs in a topic");
                 for (auto [word, more] = FirstWord(argument); !word.empty(); std::tie(word, more) = FirstWord(more)) {
                     const auto context = ContextNumber(word);
-                    if (!context) return fail("@see needs context numbers from 1 up, not \"" + std::string(word) + "\"");
+                    if (!context)
+                        return fail("@see needs context numbers from 1 up, not \"" + std::string(word) + "\"");
                     file.topics.back().seeAlso.push_back(*context);
                 }
             } else {

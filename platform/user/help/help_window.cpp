@@ -69,17 +69,19 @@ HelpState* StateOf(WindowCore& core, HWND window) {
 
 std::shared_ptr<text::Font> FontFor(WindowCore& core, Style style) {
     switch (style) {
-        case Style::Heading: return OpenFont(core, "Arial", 12, true);
-        case Style::Label: return OpenFont(core, "Arial", 9, true);
-        default: return OpenFont(core, "Arial", 9);
+    case Style::Heading:
+        return OpenFont(core, "Arial", 12, true);
+    case Style::Label:
+        return OpenFont(core, "Arial", 9, true);
+    default:
+        return OpenFont(core, "Arial", 9);
     }
 }
 
 gdi::Pixel ColorOf(Style style) { return style == Style::Link ? kLinkColor : look::kWindowText; }
 
 // The topic in lines, wrapped to `width`; the height it takes.
-int LayOut(WindowCore& core, const HelpFile& file, const HelpTopic& topic, int width,
-           std::vector<PageLine>& out) {
+int LayOut(WindowCore& core, const HelpFile& file, const HelpTopic& topic, int width, std::vector<PageLine>& out) {
     const int s = Scale(core);
     const int margin = kMargin * s, indent = kIndent * s;
     int y = margin;
@@ -209,33 +211,49 @@ void KeyDown(WindowCore& core, HWND window, WPARAM key) {
     const int page = std::max(line, TextArea(core, window).height() - line);
     const std::vector<size_t> links = LinkLines(*state);
     switch (key) {
-        case VK_UP: ScrollTo(core, window, state->scroll - line); break;
-        case VK_DOWN: ScrollTo(core, window, state->scroll + line); break;
-        case VK_PRIOR: ScrollTo(core, window, state->scroll - page); break;
-        case VK_NEXT: ScrollTo(core, window, state->scroll + page); break;
-        case VK_HOME: ScrollTo(core, window, 0); break;
-        case VK_END: ScrollTo(core, window, MaxScroll(core, window, *state)); break;
-        case VK_TAB: {
-            if (links.empty()) break;
-            const int n = static_cast<int>(links.size());
-            const bool back = GetKeyState(core, VK_SHIFT) < 0;
-            state->focusedLink = state->focusedLink < 0 ? (back ? n - 1 : 0)
-                                                        : (state->focusedLink + (back ? n - 1 : 1)) % n;
-            // The focused link in sight.
-            const PageLine& l = state->page[links[static_cast<size_t>(state->focusedLink)]];
-            const int visible = TextArea(core, window).height();
-            if (l.y < state->scroll || l.y + line > state->scroll + visible)
-                ScrollTo(core, window, l.y - visible / 2);
-            Repaint(core, window);
-            break;
-        }
-        case VK_RETURN:
-            if (state->focusedLink >= 0 && static_cast<size_t>(state->focusedLink) < links.size())
-                Show(core, window, state->page[links[static_cast<size_t>(state->focusedLink)]].link, true);
-            break;
-        case VK_BACK: GoBack(core, window); break;
-        case VK_ESCAPE: DestroyWindow(core, window); break;
-        default: break;
+    case VK_UP:
+        ScrollTo(core, window, state->scroll - line);
+        break;
+    case VK_DOWN:
+        ScrollTo(core, window, state->scroll + line);
+        break;
+    case VK_PRIOR:
+        ScrollTo(core, window, state->scroll - page);
+        break;
+    case VK_NEXT:
+        ScrollTo(core, window, state->scroll + page);
+        break;
+    case VK_HOME:
+        ScrollTo(core, window, 0);
+        break;
+    case VK_END:
+        ScrollTo(core, window, MaxScroll(core, window, *state));
+        break;
+    case VK_TAB: {
+        if (links.empty()) break;
+        const int n = static_cast<int>(links.size());
+        const bool back = GetKeyState(core, VK_SHIFT) < 0;
+        state->focusedLink =
+            state->focusedLink < 0 ? (back ? n - 1 : 0) : (state->focusedLink + (back ? n - 1 : 1)) % n;
+        // The focused link in sight.
+        const PageLine& l = state->page[links[static_cast<size_t>(state->focusedLink)]];
+        const int visible = TextArea(core, window).height();
+        if (l.y < state->scroll || l.y + line > state->scroll + visible) ScrollTo(core, window, l.y - visible / 2);
+        Repaint(core, window);
+        break;
+    }
+    case VK_RETURN:
+        if (state->focusedLink >= 0 && static_cast<size_t>(state->focusedLink) < links.size())
+            Show(core, window, state->page[links[static_cast<size_t>(state->focusedLink)]].link, true);
+        break;
+    case VK_BACK:
+        GoBack(core, window);
+        break;
+    case VK_ESCAPE:
+        DestroyWindow(core, window);
+        break;
+    default:
+        break;
     }
 }
 
@@ -326,54 +344,58 @@ void ShowHelpTopic(WindowCore& core, HelpEngine& help, const HelpFile& file, DWO
     SetActiveWindow(core, window);
 }
 
-LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam,
-                       LPARAM lParam) {
+LRESULT HelpWindowProc(WindowCore& core, HelpEngine& help, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = core.find(window);
     if (!w) return 0;
     const int s = Scale(core);
     switch (message) {
-        case WM_CREATE: {
-            w->extra = std::make_unique<HelpState>();
-            const HWND contents = CreateWindowEx(
-                core, 0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                static_cast<SHORT>(4 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
-                static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kContentsButton), 0, nullptr);
-            const HWND back = CreateWindowEx(
-                core, 0, kButtonClass, "&Zur\xFC" "ck", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                static_cast<SHORT>(72 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
-                static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kBackButton), 0, nullptr);
-            if (HelpState* state = StateOf(core, window)) {
-                state->contentsButton = contents;
-                state->backButton = back;
-            }
-            return 0;
+    case WM_CREATE: {
+        w->extra = std::make_unique<HelpState>();
+        const HWND contents =
+            CreateWindowEx(core, 0, kButtonClass, "&Inhalt", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                           static_cast<SHORT>(4 * s), static_cast<SHORT>(3 * s), static_cast<SHORT>(64 * s),
+                           static_cast<SHORT>(18 * s), window, static_cast<HMENU>(kContentsButton), 0, nullptr);
+        const HWND back =
+            CreateWindowEx(core, 0, kButtonClass,
+                           "&Zur\xFC"
+                           "ck",
+                           WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, static_cast<SHORT>(72 * s), static_cast<SHORT>(3 * s),
+                           static_cast<SHORT>(64 * s), static_cast<SHORT>(18 * s), window,
+                           static_cast<HMENU>(kBackButton), 0, nullptr);
+        if (HelpState* state = StateOf(core, window)) {
+            state->contentsButton = contents;
+            state->backButton = back;
         }
-        case WM_DESTROY:
-            if (help.window == window) help.window = 0;
-            return 0;
-        case WM_ERASEBKGND:
-        case WM_PAINT:
-            return PaintItself(core, window, message, [&] {
-                PaintBar(core, window);
-                Paint(core, window);
-            });
-        case WM_COMMAND:
-            if (wParam == kContentsButton)
-                if (HelpState* state = StateOf(core, window))
-                    Show(core, window, state->file.topics.front().context, true);
-            if (wParam == kBackButton) GoBack(core, window);
-            // The keyboard stays with the page, not the button clicked.
-            SetFocus(core, window);
-            return 0;
-        case WM_LBUTTONDOWN: Click(core, window, lParam); return 0;
-        case WM_KEYDOWN: KeyDown(core, window, wParam); return 0;
-        case WM_SYSCHAR:
-            if (wParam == 'i' || wParam == 'I')
-                return HelpWindowProc(core, help, window, WM_COMMAND, kContentsButton, 0);
-            if (wParam == 'z' || wParam == 'Z')
-                return HelpWindowProc(core, help, window, WM_COMMAND, kBackButton, 0);
-            return DefWindowProc(core, window, message, wParam, lParam);
-        default: return DefWindowProc(core, window, message, wParam, lParam);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (help.window == window) help.window = 0;
+        return 0;
+    case WM_ERASEBKGND:
+    case WM_PAINT:
+        return PaintItself(core, window, message, [&] {
+            PaintBar(core, window);
+            Paint(core, window);
+        });
+    case WM_COMMAND:
+        if (wParam == kContentsButton)
+            if (HelpState* state = StateOf(core, window)) Show(core, window, state->file.topics.front().context, true);
+        if (wParam == kBackButton) GoBack(core, window);
+        // The keyboard stays with the page, not the button clicked.
+        SetFocus(core, window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        Click(core, window, lParam);
+        return 0;
+    case WM_KEYDOWN:
+        KeyDown(core, window, wParam);
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam == 'i' || wParam == 'I') return HelpWindowProc(core, help, window, WM_COMMAND, kContentsButton, 0);
+        if (wParam == 'z' || wParam == 'Z') return HelpWindowProc(core, help, window, WM_COMMAND, kBackButton, 0);
+        return DefWindowProc(core, window, message, wParam, lParam);
+    default:
+        return DefWindowProc(core, window, message, wParam, lParam);
     }
 }
 
