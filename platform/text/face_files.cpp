@@ -1,7 +1,7 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/text/face_lookup.h"
 
@@ -23,9 +23,10 @@ constexpr FamilyFiles kFamilies[] = {
     {"Arial", "Arial.ttf", "Arial_Bold.ttf"},
 };
 
+// Names are UTF-8 on every system (on Windows not the code page's).
 bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code failed;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(path.begin(), path.end())), failed);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace platform::text {
 
 std::unique_ptr<FaceLookup> DefaultFaceLookup() {
-    return std::make_unique<FontFileLookup>(std::vector<std::string>{(ProgramFolder() / "velkaris").string()});
+    const std::u8string folder = (ProgramFolder() / "velkaris").u8string();
+    return std::make_unique<FontFileLookup>(std::vector<std::string>{std::string(folder.begin(), folder.end())});
 }
 
 }  // namespace platform::text

@@ -14,7 +14,7 @@ namespace platform::text {
 
 struct FoundFace {
     std::string family;
-    std::string file;
+    std::string file;  // UTF-8
     int index = 0;
     bool bold = false;  // the face is bold itself (else bold is made by emboldening)
 };
@@ -31,6 +31,7 @@ public:
 // for (Liberation Sans, Arimo, DejaVu Sans, Arial), the bold file for bold.
 class FontFileLookup final : public FaceLookup {
 public:
+    // `folders` are UTF-8 names.
     explicit FontFileLookup(std::vector<std::string> folders);
     // Debian's folders of those fonts.
     static std::vector<std::string> SystemFolders();

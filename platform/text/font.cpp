@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <tuple>
 
 #include "platform/kernel/cp1252.h"
+#include "platform/kernel/file_system.h"
 #include "platform/text/face_lookup.h"
 #include "platform/kernel/int_math.h"
 
@@ -67,8 +69,14 @@ std::vector<std::string> CandidateFamilies(const std::string& family) {
 
 class FontFace {
 public:
-    FontFace(std::shared_ptr<FreeTypeLibrary> library, FT_Face face, FoundFace found, bool emboldenGlyphs)
-        : library_(std::move(library)), face_(face), found_(std::move(found)), embolden_(emboldenGlyphs) {}
+    // `bytes` is the font file that `face` reads from: it lives as long.
+    FontFace(std::shared_ptr<FreeTypeLibrary> library, std::shared_ptr<const std::string> bytes, FT_Face face,
+             FoundFace found, bool emboldenGlyphs)
+        : library_(std::move(library)),
+          bytes_(std::move(bytes)),
+          face_(face),
+          found_(std::move(found)),
+          embolden_(emboldenGlyphs) {}
     ~FontFace() { FT_Done_Face(face_); }
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -79,6 +87,7 @@ public:
 
 private:
     std::shared_ptr<FreeTypeLibrary> library_;
+    std::shared_ptr<const std::string> bytes_;
     FT_Face face_;
     FoundFace found_;
     bool embolden_;
@@ -224,10 +233,25 @@ struct FontCatalog::Impl {
     bool libraryTried = false;
     bool warnedNoFont = false;
     std::map<std::tuple<std::string, int, bool, int, Rendering>, std::shared_ptr<Font>> fonts;
+    // The font files read so far, by name: the faces of every size share them.
+    std::map<std::string, std::shared_ptr<const std::string>> files;
 
     void Warn(const std::string& message) {
         if (warn) warn(message);
         else std::cerr << "velkaris: " << message << "\n";
+    }
+
+    // The bytes of the font file named `file` (UTF-8), or nothing.
+    std::shared_ptr<const std::string> FileBytes(const std::string& file) {
+        auto& kept = files[file];
+        if (!kept) {
+            constexpr size_t kLargestFont = 64u << 20;
+            const auto path = std::filesystem::path(std::u8string(file.begin(), file.end()));
+            FileText read = ReadWholeFile(path, kLargestFont);
+            if (read.status != FileText::Status::Read) return nullptr;
+            kept = std::make_shared<const std::string>(std::move(read.text));
+        }
+        return kept;
     }
 
     std::unique_ptr<FontFace> OpenFace(const FontRequest& request) {
@@ -241,14 +265,21 @@ struct FontCatalog::Impl {
         for (size_t i = 0; i < candidates.size(); ++i) {
             auto found = lookup->find(candidates[i], i + 1 == candidates.size(), em, request.bold);
             if (!found) continue;
+            // The file is read through the platform's files rather than
+            // opened by FreeType, which takes a narrow name: on Windows that
+            // is the code page's, and a folder named outside it is not found.
+            auto bytes = FileBytes(found->file);
+            if (!bytes) continue;
             FT_Face face = nullptr;
-            if (FT_New_Face(library->get(), found->file.c_str(), found->index, &face) != 0) continue;
+            if (FT_New_Memory_Face(library->get(), reinterpret_cast<const FT_Byte*>(bytes->data()),
+                                   static_cast<FT_Long>(bytes->size()), found->index, &face) != 0)
+                continue;
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0) {
                 FT_Done_Face(face);
                 continue;
             }
             const bool embolden = request.bold && !found->bold;
-            return std::make_unique<FontFace>(library, face, std::move(*found), embolden);
+            return std::make_unique<FontFace>(library, std::move(bytes), face, std::move(*found), embolden);
         }
         return nullptr;
     }

@@ -399,6 +399,34 @@ TEST_P(DesktopWindowsTest, TheDesktopSeesOneProgramWithItsIcon) {
     expectEnds(1);
 }
 
+// A saver in a window is the same program for the desktop, with its icon;
+// placed by a window manager under the still pointer, it runs on.
+TEST_P(DesktopWindowsTest, TheSaverInAWindowIsTheSameProgramWithItsIcon) {
+    if (GetParam()) startWindowManager();
+    if (IsSkipped() || HasFatalFailure()) return;
+    velkaris_ = start({VELKARIS_BINARY, "--config-dir", config_.string(), "--windowed", "320x240", "/s"}, "saver.log");
+    const auto shown = Eventually([&]() -> std::optional<e2e::ClientWindow> {
+        for (const auto& c : e2e::ClientWindows(display()))
+            if (c.title == "Velkaris") return c;
+        return std::nullopt;
+    });
+    if (!shown) {
+        std::string seen;
+        for (const auto& c : e2e::ClientWindows(display())) seen += " \"" + c.title + "\"";
+        FAIL() << "no window \"Velkaris\" among" << seen << "; velkaris " << (velkaris_->running() ? "runs" : "ended")
+               << ":\n"
+               << velkaris_->output();
+    }
+    EXPECT_EQ(shown->instance, "velkaris");
+    EXPECT_EQ(shown->className, DesktopEntryValue("StartupWMClass"));
+    ASSERT_EQ(shown->icons.size(), 3u);
+    const e2e::Surface expected = ModuleIcon(1);
+    EXPECT_TRUE(shown->icons[0].pixels() == expected.pixels()) << "the icon of 32 pixels";
+    EXPECT_TRUE(shown->listed());
+    EXPECT_TRUE(velkaris_->running()) << velkaris_->output();
+    velkaris_->stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, DesktopWindowsTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "WithOpenbox" : "Bare"; });
 

@@ -13,6 +13,7 @@
 #include "platform/host/sdl/sdl_display.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/sdl/sdl_presenter.h"
+#include "platform/host/sdl/sdl_x11_window.h"
 #include "platform/host/x11/x11_lost_connection.h"
 #include "platform/host/x11/x11_screenshot.h"
 
@@ -142,6 +143,8 @@ void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENA
 
 void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window, x, y); }
 
+void SdlHost::setIcon(std::vector<gdi::Surface> sizes) { sdl::DescribeWindow(video_->window, nullptr, sizes); }
+
 std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
     return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
@@ -149,6 +152,18 @@ std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
 void SdlHost::translate(const SDL_Event& event) {
     if (sdl::TranslateKeyboard(event, pending_)) return;
     if (auto mouse = sdl::TranslateMouse(event)) {
+        // A window that the window manager places (after the first position
+        // above was taken) or moves under a still pointer gets motion in its
+        // new coordinates: not a movement of the mouse, which would end the
+        // saver.
+        if (mouse->event.kind == InputEvent::Kind::MouseMove) {
+            int x = 0, y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            const bool still = windowMoved_ && pointerOnScreen_ == std::pair{x, y};
+            windowMoved_ = false;
+            if (still) return;
+            pointerOnScreen_ = std::pair{x, y};
+        }
         pending_.push_back(mouse->event);
         return;
     }
@@ -159,6 +174,7 @@ void SdlHost::translate(const SDL_Event& event) {
         pending_.push_back(in);
         return;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MOVED) windowMoved_ = true;
         // What the window showed is lost, or it has new pixels: the
         // platform presents everything again.
         if (shown_ &&
@@ -220,7 +236,10 @@ void SdlHost::showWindow() {
     move.kind = InputEvent::Kind::MouseMove;
     move.x = gx - wx;
     move.y = gy - wy;
-    if (move.x >= 0 && move.y >= 0 && move.x < width_ && move.y < height_) pending_.push_back(move);
+    if (move.x >= 0 && move.y >= 0 && move.x < width_ && move.y < height_) {
+        pending_.push_back(move);
+        pointerOnScreen_ = std::pair{gx, gy};
+    }
 }
 
 }  // namespace platform

@@ -64,6 +64,9 @@ public:
     gdi::Surface displaySurface() override;
     void setPointerVisible(bool visible) override;
     void warpPointer(int x, int y) override;
+    // The window's icon and class for the desktop (a windowed run has a
+    // task-bar entry of its own).
+    void setIcon(std::vector<gdi::Surface> sizes) override;
 
     // Which way frames reach the display: "shared pixmap" or "shared image"
     // (an image shared with the X server, copied inside it in one request
@@ -83,6 +86,9 @@ private:
     std::unique_ptr<sdl::Presenter> presenter_;
     bool fullScreen_ = true;
     bool shown_ = false;
+    // Where the pointer was on the whole screen at the last move passed on.
+    std::optional<std::pair<int, int>> pointerOnScreen_;
+    bool windowMoved_ = false;  // since that move
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;
