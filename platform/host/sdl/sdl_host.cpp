@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/present_boxes.h"
 #include "platform/host/sdl/sdl_display.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/sdl/sdl_presenter.h"
@@ -195,20 +196,12 @@ void SdlHost::translate(const SDL_Event& event) {
 }
 
 void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
-    const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
     // The window maps before its first frame is sent, whole: what goes to a
     // window before it is mapped is lost, and SDL makes the window's
     // surface anew as it takes the full screen.
-    std::vector<gdi::Box> boxes;
-    if (!shown_) {
-        showWindow();
-        boxes.push_back(whole);
-    } else {
-        for (const auto& b : changed) {
-            const gdi::Box inside = gdi::Intersect(b, whole);
-            if (!inside.empty()) boxes.push_back(inside);
-        }
-    }
+    const bool first = !shown_;
+    if (first) showWindow();
+    const std::vector<gdi::Box> boxes = BoxesToPresent(screen, width_, height_, changed, first);
     if (boxes.empty()) return;
     presenter_->upload(screen, boxes);
     presenter_->show(boxes);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/present_boxes.h"
 #include "platform/host/win32/win32_pictures.h"
 
 namespace platform {
@@ -114,12 +115,10 @@ std::optional<InputEvent> Win32PreviewHost::waitForInput(uint32_t deadline) {
 }
 
 void Win32PreviewHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
-    const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
     const bool first = !window_->shown();
     std::vector<win32::Rect> boxes;
-    for (const gdi::Box& b : first ? std::vector<gdi::Box>{whole} : changed)
-        if (const gdi::Box inside = gdi::Intersect(b, whole); !inside.empty())
-            boxes.push_back(win32::Rect{inside.left, inside.top, inside.right, inside.bottom});
+    for (const gdi::Box& b : BoxesToPresent(screen, width_, height_, changed, first))
+        boxes.push_back(win32::Rect{b.left, b.top, b.right, b.bottom});
     window_->present(win32::PixelsView{screen.row(0), screen.width(), screen.height()}, boxes);
     if (first) window_->show(false);  // it paints itself from what it was given
 }

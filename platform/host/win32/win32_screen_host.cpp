@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/present_boxes.h"
 #include "platform/host/win32/win32_display_host.h"
 #include "platform/host/win32/win32_hosts.h"
 
@@ -43,14 +44,11 @@ public:
     gdi::Surface desktopPicture() override { return std::move(desktop_); }
 
     void present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) override {
-        const gdi::Box whole{0, 0, std::min(screen_.width(), screen.width()),
-                             std::min(screen_.height(), screen.height())};
         std::vector<win32::Rect> boxes;
         // The window shows with its first frame, whole.
         const bool first = !window_->shown();
-        for (const gdi::Box& b : first ? std::vector<gdi::Box>{whole} : changed)
-            if (const gdi::Box inside = gdi::Intersect(b, whole); !inside.empty())
-                boxes.push_back(win32::Rect{inside.left, inside.top, inside.right, inside.bottom});
+        for (const gdi::Box& b : BoxesToPresent(screen, screen_.width(), screen_.height(), changed, first))
+            boxes.push_back(win32::Rect{b.left, b.top, b.right, b.bottom});
         window_->present(win32::PixelsView{screen.row(0), screen.width(), screen.height()}, boxes);
         if (first) show();
     }

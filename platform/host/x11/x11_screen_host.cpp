@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/host/builtin_picture.h"
+#include "platform/host/present_boxes.h"
 #include "platform/host/x11/x11_image_picture.h"
 #include "platform/host/x11/x11_keys.h"
 #include "platform/host/x11/x11_screen_density.h"
@@ -266,15 +267,9 @@ void X11ScreenHost::warpPointer(int x, int y) {
 void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& changed) {
     if (left_) return;
     if (x_->connection().closedByServer()) x11::EndForLostConnection();
-    const gdi::Box whole{0, 0, std::min(width_, screen.width()), std::min(height_, screen.height())};
-    std::vector<gdi::Box> boxes;
-    if (!shown_) {
-        show();
-        boxes.push_back(whole);
-    } else {
-        for (const gdi::Box& b : changed)
-            if (const gdi::Box inside = gdi::Intersect(b, whole); !inside.empty()) boxes.push_back(inside);
-    }
+    const bool first = !shown_;
+    if (first) show();
+    const std::vector<gdi::Box> boxes = BoxesToPresent(screen, width_, height_, changed, first);
     if (boxes.empty()) return;
     if (shared_) {
         shared_->take(screen, boxes);
