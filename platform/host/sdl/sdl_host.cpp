@@ -158,8 +158,8 @@ void SdlHost::translate(const SDL_Event& event) {
         // new coordinates: not a movement of the mouse, which would end the
         // saver.
         if (mouse->event.kind == InputEvent::Kind::MouseMove) {
-            int x = 0, y = 0;
-            SDL_GetGlobalMouseState(&x, &y);
+            const auto [wx, wy] = windowOrigin();
+            const int x = mouse->event.x + wx, y = mouse->event.y + wy;
             const bool still = windowMoved_ && pointerOnScreen_ == std::pair{x, y};
             windowMoved_ = false;
             if (still) return;
@@ -207,6 +207,13 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
     presenter_->show(boxes);
 }
 
+std::pair<int, int> SdlHost::windowOrigin() const {
+    if (fullScreen_) return {video_->bounds.x, video_->bounds.y};
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(video_->window, &x, &y);
+    return {x, y};
+}
+
 void SdlHost::showWindow() {
     SDL_Window* window = video_->window;
     SDL_ShowWindow(window);
@@ -218,13 +225,9 @@ void SdlHost::showWindow() {
     shown_ = true;
     // Where the pointer is, as a first movement over the window: the
     // platform learns the cursor position before the user moves it.
-    int gx = 0, gy = 0, wx = 0, wy = 0;
+    int gx = 0, gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window, &wx, &wy);
-    if (fullScreen_) {
-        wx = video_->bounds.x;
-        wy = video_->bounds.y;
-    }
+    const auto [wx, wy] = windowOrigin();
     InputEvent move;
     move.kind = InputEvent::Kind::MouseMove;
     move.x = gx - wx;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/host/dialog_scale.h"
@@ -80,6 +81,8 @@ private:
     SdlHost();
     void translate(const ::SDL_Event& event);
     void showWindow();
+    // Where the window's pixels begin on the whole screen (SDL keeps it).
+    std::pair<int, int> windowOrigin() const;
 
     std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     std::unique_ptr<Video> video_;
