@@ -661,11 +661,17 @@ TEST_F(WindowIdTest, EndsAtOnceOnSigtermAndWhenTheDisplayGoes) {
     EXPECT_EQ(*code, 0) << hack_->output();
 
     // Another run, in a window of its own, is drawing when the display goes.
+    // Its owner connects first, so the server, closing its clients in that
+    // order, destroys the window before it closes velkaris' connection.
+    owner_->stop();
     showWindow(Box{300, 0, 500, 150});
     if (HasFatalFailure()) return;
     startHack({"--intro", "-2"});
     ASSERT_TRUE(Eventually([&] { return Covered(shot(), Box{300, 0, 500, 150}); })) << hack_->output();
     ASSERT_TRUE(hack_->running()) << hack_->output();
+    // The figures run a while: a run that has settled into its frames
+    // meets the destroyed window before the closed connection.
+    std::this_thread::sleep_for(1s);
     server_.reset();
     code = hack_->waitFor(e2e::kAtOnce);
     ASSERT_TRUE(code) << "a lost display should end it at once";

@@ -167,7 +167,12 @@ void X11WindowHost::handleEvents() {
         XNextEvent(d, &event);
         switch (event.type) {
         case DestroyNotify:
-            if (event.xdestroywindow.window == window_) end_ = End::WindowGone;
+            if (event.xdestroywindow.window != window_) break;
+            // A server shutting down destroys its windows before it closes
+            // this connection: one round trip tells that from a window that
+            // its owner closed (a lost connection ends the process here).
+            XSync(d, False);
+            end_ = End::WindowGone;
             break;
         case ConfigureNotify: {
             if (event.xconfigure.window != window_) break;
