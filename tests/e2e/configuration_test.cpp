@@ -184,8 +184,14 @@ TEST_F(ConfigurationTest, AFirstPasswordThenAWrongOldOneThenAChange) {
     xdotool({"key", "alt+s"});
     ASSERT_TRUE(focusOn(kChange));
     xdotool({"type", "--delay", "50", "falsch"});
+    const std::string dialog = ask({"getwindowfocus"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(Eventually([&] { return windowsNamed(kChange) == 2; })) << "the wrong-old-password box";
+    // The box bears the dialog's title: it is the one with the keyboard
+    // once the focus has left the dialog's window.
+    ASSERT_TRUE(Eventually([&] {
+        return ask({"getwindowfocus"}) != dialog && focusName().find(kChange) != std::string::npos;
+    })) << "the wrong-old-password box should have the keyboard";
     keepPicture("wrong-old-password.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(Eventually([&] { return windowsNamed(kChange) == 1; }));
