@@ -15,7 +15,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::ChildProcess;
+using e2e::Box;
 using e2e::Eventually;
+using e2e::Surface;
 
 constexpr const char* kSdl = "libSDL2-2.0.so";
 

@@ -22,7 +22,6 @@ std::optional<Display> OpenDisplay(const Library& sdl, std::string& error) {
     const char* x11Display = std::getenv("DISPLAY");
     const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
     const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
-    if (!DisplayUsable(x11Display, waylandDisplay, chosenDriver, nullptr, error)) return std::nullopt;
     if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + sdl.GetError();
         return std::nullopt;

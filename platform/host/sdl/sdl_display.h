@@ -29,9 +29,10 @@ struct Display {
 // cannot be loaded.
 std::unique_ptr<Library> LoadForDisplay(std::string& error);
 
-// Starts SDL's video subsystem (which the caller quits when done); nothing,
-// with a reason for the user in `error`, when there is no display to use,
-// and then the subsystem is not left running.
+// Starts SDL's video subsystem (which the caller quits when done), once
+// LoadForDisplay has found a display named; nothing, with a reason for the
+// user in `error`, when there is no display to use, and then the subsystem
+// is not left running.
 std::optional<Display> OpenDisplay(const Library& sdl, std::string& error);
 
 }  // namespace platform::sdl
