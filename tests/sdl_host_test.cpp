@@ -1,8 +1,11 @@
 // The display host's translations and pictures that need no display: keys
 // and text to the platform's codes, the dialog scale, the desktop pictures.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/host/sdl/sdl_input.h"
 #include "platform/host/x11/x11_resource_dpi.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -166,6 +170,41 @@ TEST(SdlHost, RefusesToRunUnseenWithoutADisplay) {
         EXPECT_EQ(platform::DisplayUsable(c.x11, c.wayland, c.chosen, c.driver, reason), c.usable)
             << (c.x11 ? c.x11 : "-") << " " << (c.driver ? c.driver : "-");
         EXPECT_EQ(reason.find("--headless") != std::string::npos, !c.usable);
+    }
+}
+
+// SDL is loaded when a dialog or a window is to be shown: where the system's
+// loader finds a file of its name that is no library, or a library without
+// SDL's calls, the run ends with one line that says so and exit code 1,
+// before any display is opened (the display named here does not exist).
+TEST(SdlHost, AnSdlThatCannotBeLoadedIsOneLineAndExitOne) {
+    // A library that is not SDL: the X library this test has loaded.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_TRUE(x11);
+    link_map* loaded = nullptr;
+    ASSERT_EQ(dlinfo(x11, RTLD_DI_LINKMAP, &loaded), 0);
+    const std::filesystem::path notSdl = loaded->l_name;
+    dlclose(x11);
+
+    struct Case {
+        const char* name;
+        bool isLibrary;
+        const char* told;
+    };
+    for (const Case& c :
+         {Case{"an empty file", false, "cannot load SDL 2, which the dialogs and the saver in a window need"},
+          Case{"another library", true, "is too old for the dialogs and the saver in a window"}}) {
+        testing_support::TempDir libraries;
+        const auto file = libraries.path() / "libSDL2-2.0.so.0";
+        if (c.isLibrary) std::filesystem::create_symlink(notSdl, file);
+        else testing_support::WriteFile(file, "");
+        for (const char* run : {"/c", "--windowed 64x48 /s"}) {
+            const auto r = testing_support::RunVelkaris(
+                run, "DISPLAY=:97 WAYLAND_DISPLAY= LD_LIBRARY_PATH='" + libraries.path().string() + "'");
+            EXPECT_EQ(r.exitCode, 1) << c.name << ", " << run << ": " << r.output;
+            EXPECT_NE(r.output.find(c.told), std::string::npos) << c.name << ", " << run << ": " << r.output;
+            EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << c.name << ", " << run << ": one line: " << r.output;
+        }
     }
 }
 

@@ -1,13 +1,12 @@
 #include "platform/host/sdl/sdl_desktop_host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <ctime>
 
 #include "platform/host/builtin_picture.h"
 #include "platform/host/sdl/sdl_display.h"
 #include "platform/host/sdl/sdl_input.h"
+#include "platform/host/sdl/sdl_library.h"
 #include "platform/host/sdl/sdl_x11_window.h"
 #include "platform/host/x11/x11_lost_connection.h"
 #include "platform/host/sdl/sdl_x11_pointer.h"
@@ -27,14 +26,15 @@ SDL_Rect ToRect(const gdi::Box& b) { return SDL_Rect{b.left, b.top, b.width(), b
 
 class SdlDesktopHost::NativeWindow {
 public:
-    NativeWindow(SDL_Window* window, uint16_t id, bool menu) : window_(window), id_(id), menu_(menu) {}
-    ~NativeWindow() { SDL_DestroyWindow(window_); }
+    NativeWindow(const sdl::Library& sdl, SDL_Window* window, uint16_t id, bool menu)
+        : sdl_(sdl), window_(window), id_(id), menu_(menu) {}
+    ~NativeWindow() { sdl_.DestroyWindow(window_); }
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
 
     SDL_Window* window() const { return window_; }
     uint16_t id() const { return id_; }
-    uint32_t sdlId() const { return SDL_GetWindowID(window_); }
+    uint32_t sdlId() const { return sdl_.GetWindowID(window_); }
     bool shown() const { return shown_; }
     bool menu() const { return menu_; }
     const gdi::Box& rect() const { return rect_; }
@@ -43,15 +43,15 @@ public:
     void update(const HostWindow& w, int originX, int originY) {
         if (w.title != title_) {
             title_ = w.title;
-            SDL_SetWindowTitle(window_, cp1252::ToUtf8(title_).c_str());
+            sdl_.SetWindowTitle(window_, cp1252::ToUtf8(title_).c_str());
         }
         if (w.rect.width() != rect_.width() || w.rect.height() != rect_.height()) {
-            SDL_SetWindowSize(window_, std::max(1, w.rect.width()), std::max(1, w.rect.height()));
+            sdl_.SetWindowSize(window_, std::max(1, w.rect.width()), std::max(1, w.rect.height()));
             whole_ = true;
         }
         if (w.rect.left != rect_.left || w.rect.top != rect_.top) {
             const int x = originX + w.rect.left, y = originY + w.rect.top;
-            SDL_SetWindowPosition(window_, x, y);
+            sdl_.SetWindowPosition(window_, x, y);
             asked_.emplace_back(x, y);
             if (asked_.size() > kRememberedMoves) asked_.pop_front();
         }
@@ -60,8 +60,8 @@ public:
         // before that is lost.
         if (!shown_) {
             // A menu takes no keyboard: the dialog it belongs to keeps it.
-            if (menu_) sdl::ShowWithoutKeyboard(window_);
-            else SDL_ShowWindow(window_);
+            if (menu_) sdl::ShowWithoutKeyboard(sdl_, window_);
+            else sdl_.ShowWindow(window_);
             shown_ = true;
         }
         if (w.surface) upload(*w.surface, w.changed);
@@ -76,11 +76,11 @@ public:
     }
     void moved(const gdi::Box& rect) { rect_ = rect; }
     void lost() { whole_ = true; }
-    void refresh() { SDL_UpdateWindowSurface(window_); }
+    void refresh() { sdl_.UpdateWindowSurface(window_); }
 
 private:
     void upload(const gdi::Surface& pixels, const std::vector<gdi::Box>& changed) {
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        SDL_Surface* target = sdl_.GetWindowSurface(window_);
         if (!target) return;
         const gdi::Box all{0, 0, std::min(target->w, pixels.width()), std::min(target->h, pixels.height())};
         std::vector<gdi::Box> boxes;
@@ -94,16 +94,17 @@ private:
         if (boxes.empty()) return;
         std::vector<SDL_Rect> rects;
         for (const gdi::Box& b : boxes) {
-            SDL_ConvertPixels(
+            sdl_.ConvertPixels(
                 b.width(), b.height(), SDL_PIXELFORMAT_RGB888, pixels.row(b.top) + b.left,
                 pixels.width() * static_cast<int>(sizeof(gdi::Pixel)), target->format->format,
                 static_cast<Uint8*>(target->pixels) + b.top * target->pitch + b.left * target->format->BytesPerPixel,
                 target->pitch);
             rects.push_back(ToRect(b));
         }
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        sdl_.UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
+    const sdl::Library& sdl_;
     SDL_Window* window_;
     uint16_t id_;
     bool menu_;
@@ -118,22 +119,25 @@ SdlDesktopHost::SdlDesktopHost() : exitOnLostDisplay_(std::make_unique<x11::Lost
 
 SdlDesktopHost::~SdlDesktopHost() {
     windows_.clear();
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& options, std::string& error) {
     std::unique_ptr<SdlDesktopHost> host(new SdlDesktopHost());
+    host->sdl_ = sdl::LoadForDisplay(error);
+    if (!host->sdl_) return nullptr;
+    const sdl::Library& sdl = *host->sdl_;
     // The program's windows come and go: the last one closing is no reason
     // to quit, and a click that activates one is a click like any other.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    sdl.SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    sdl.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // The windows' surfaces go to the X server as they are. Without this SDL
     // would make each window anew for OpenGL at its first frame, losing what
     // the desktop was told of it, and the software GL's memory would stay
     // behind at the end.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    auto display = sdl::OpenDisplay(error);
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto display = sdl::OpenDisplay(sdl, error);
     if (!display) return nullptr;
     host->videoStarted_ = true;
     // The dialogs come up on the first display; they may be moved to others.
@@ -151,18 +155,18 @@ std::unique_ptr<SdlDesktopHost> SdlDesktopHost::Create(const SdlHostOptions& opt
         host->desktop_ = FitPicture(std::move(*picture), host->width_, host->height_);
     }
     // The X server's own events, for the pointer's place on the screen.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    host->calendar_ = HostCalendar(options.calendarStart, SDL_GetTicks());
+    sdl.EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    host->calendar_ = HostCalendar(options.calendarStart, sdl.GetTicks());
     return host;
 }
 
-uint32_t SdlDesktopHost::milliseconds() { return SDL_GetTicks(); }
+uint32_t SdlDesktopHost::milliseconds() { return sdl_->GetTicks(); }
 
 int64_t SdlDesktopHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
-void SdlDesktopHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlDesktopHost::setPointerVisible(bool visible) { sdl_->ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void SdlDesktopHost::warpPointer(int x, int y) { SDL_WarpMouseGlobal(originX_ + x, originY_ + y); }
+void SdlDesktopHost::warpPointer(int x, int y) { sdl_->WarpMouseGlobal(originX_ + x, originY_ + y); }
 
 void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint16_t active) {
     const auto staying = [&](uint16_t id) {
@@ -202,18 +206,18 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
             // keyboard: the dialog it belongs to keeps it.
             if (w.menu) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR;
             SDL_Window* window =
-                SDL_CreateWindow(cp1252::ToUtf8(w.title).c_str(), originX_ + w.rect.left, originY_ + w.rect.top,
-                                 std::max(1, w.rect.width()), std::max(1, w.rect.height()), flags);
+                sdl_->CreateWindow(cp1252::ToUtf8(w.title).c_str(), originX_ + w.rect.left, originY_ + w.rect.top,
+                                   std::max(1, w.rect.width()), std::max(1, w.rect.height()), flags);
             if (!window) {
                 windows_.erase(w.id);
                 continue;
             }
-            native = std::make_unique<NativeWindow>(window, w.id, w.menu);
+            native = std::make_unique<NativeWindow>(*sdl_, window, w.id, w.menu);
             // A dialog belongs to its owner: the window manager keeps it
             // above, and the task bar lists the owner only.
             auto owner = windows_.find(w.owner);
             const bool owned = !w.menu && owner != windows_.end() && owner->second;
-            sdl::DescribeWindow(window, owned ? owner->second->window() : nullptr, icons_);
+            sdl::DescribeWindow(*sdl_, window, owned ? owner->second->window() : nullptr, icons_);
         }
         const bool appearing = !native->shown();
         if (std::any_of(uncovered.begin(), uncovered.end(),
@@ -230,7 +234,7 @@ void SdlDesktopHost::presentWindows(const std::vector<HostWindow>& windows, uint
     // A menu stays above every window, also one raised or shown after it.
     if (mapped || raised)
         for (auto& [id, native] : windows_)
-            if (native->menu() && native->shown()) SDL_RaiseWindow(native->window());
+            if (native->menu() && native->shown()) sdl_->RaiseWindow(native->window());
 }
 
 bool SdlDesktopHost::makeActive(uint16_t active) {
@@ -240,8 +244,8 @@ bool SdlDesktopHost::makeActive(uint16_t active) {
     if (it == windows_.end()) return false;
     // Raised, and the keyboard given at once: without a window manager
     // nobody else would.
-    SDL_RaiseWindow(it->second->window());
-    SDL_SetWindowInputFocus(it->second->window());
+    sdl_->RaiseWindow(it->second->window());
+    sdl_->SetWindowInputFocus(it->second->window());
     return true;
 }
 
@@ -252,13 +256,13 @@ SdlDesktopHost::NativeWindow* SdlDesktopHost::nativeFor(uint32_t sdlWindowId) {
 }
 
 std::optional<InputEvent> SdlDesktopHost::waitForInput(uint32_t deadline) {
-    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
+    return sdl::WaitForInput(*sdl_, pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
 
 void SdlDesktopHost::translate(const SDL_Event& event) {
-    if (sdl::TranslateKeyboard(event, pending_)) return;
+    if (sdl::TranslateKeyboard(*sdl_, event, pending_)) return;
     InputEvent in;
-    const Uint16 mod = static_cast<Uint16>(SDL_GetModState());
+    const Uint16 mod = static_cast<Uint16>(sdl_->GetModState());
     in.shift = mod & KMOD_SHIFT;
     in.control = mod & KMOD_CTRL;
     in.alt = mod & KMOD_ALT;
@@ -270,9 +274,9 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
             x = rootPointer_->first;
             y = rootPointer_->second;
             rootPointer_.reset();
-        } else if (SDL_Window* w = SDL_GetWindowFromID(sdlWindow)) {
+        } else if (SDL_Window* w = sdl_->GetWindowFromID(sdlWindow)) {
             int wx = 0, wy = 0;
-            SDL_GetWindowPosition(w, &wx, &wy);
+            sdl_->GetWindowPosition(w, &wx, &wy);
             x += wx;
             y += wy;
         }
@@ -290,7 +294,7 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        auto mouse = sdl::TranslateMouse(event);
+        auto mouse = sdl::TranslateMouse(*sdl_, event);
         if (!mouse) return;
         in = mouse->event;
         if (NativeWindow* n = nativeFor(mouse->sdlWindow)) in.window = n->id();
@@ -326,7 +330,7 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
                 // every window it shows when no window manager runs:
                 // back to the window that has it.
                 if (auto it = windows_.find(active_); it != windows_.end())
-                    SDL_SetWindowInputFocus(it->second->window());
+                    sdl_->SetWindowInputFocus(it->second->window());
                 return;
             }
             active_ = n->id();
@@ -337,7 +341,7 @@ void SdlDesktopHost::translate(const SDL_Event& event) {
             if (n->menu()) return;  // it never had the keyboard
             // The keyboard going to another window of ours is no loss.
             SDL_Event next[8];
-            const int count = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+            const int count = sdl_->PeepEvents(next, 8, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
             for (int i = 0; i < count; ++i)
                 if (next[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED && nativeFor(next[i].window.windowID)) return;
             if (active_ == n->id()) active_ = 0;

@@ -25,6 +25,9 @@ union SDL_Event;
 
 namespace platform {
 
+namespace sdl {
+class Library;
+}
 namespace x11 {
 class LostConnectionExit;
 }
@@ -64,6 +67,7 @@ private:
     // unless it has them already; whether it did.
     bool makeActive(uint16_t active);
 
+    std::unique_ptr<sdl::Library> sdl_;                           // outlives every use of it
     std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     bool videoStarted_ = false;
     int originX_ = 0;  // the screen's corner on the desktop

@@ -5,8 +5,11 @@
 
 #include <SDL_rect.h>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/host/sdl/sdl_library.h"
 
 namespace platform::sdl {
 
@@ -21,9 +24,15 @@ struct Display {
     int dialogScale = 1;
 };
 
-// Starts SDL's video subsystem (which the caller quits when done); nothing,
-// with a reason for the user in `error`, when there is no display to use,
-// and then the subsystem is not left running.
-std::optional<Display> OpenDisplay(std::string& error);
+// SDL, loaded for a host on the display; nothing, with a reason for the
+// user in `error`, when no display is named (which is told first) or SDL
+// cannot be loaded.
+std::unique_ptr<Library> LoadForDisplay(std::string& error);
+
+// Starts SDL's video subsystem (which the caller quits when done), once
+// LoadForDisplay has found a display named; nothing, with a reason for the
+// user in `error`, when there is no display to use, and then the subsystem
+// is not left running.
+std::optional<Display> OpenDisplay(const Library& sdl, std::string& error);
 
 }  // namespace platform::sdl

@@ -1,7 +1,5 @@
 #include "platform/host/sdl/sdl_host.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "platform/host/present_boxes.h"
 #include "platform/host/sdl/sdl_display.h"
 #include "platform/host/sdl/sdl_input.h"
+#include "platform/host/sdl/sdl_library.h"
 #include "platform/host/sdl/sdl_presenter.h"
 #include "platform/host/sdl/sdl_x11_window.h"
 #include "platform/host/x11/x11_lost_connection.h"
@@ -24,11 +23,12 @@ namespace platform {
 struct SdlHost::Video {
     Video() = default;
     ~Video() {
-        if (window) SDL_DestroyWindow(window);
-        if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (window) sdl->DestroyWindow(window);
+        if (initialised) sdl->QuitSubSystem(SDL_INIT_VIDEO);
     }
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;
+    const sdl::Library* sdl = nullptr;
     bool initialised = false;
     SDL_Rect bounds{};  // the screen in desktop coordinates
     SDL_Window* window = nullptr;
@@ -54,16 +54,20 @@ bool DisplayUsable(const char* x11Display, const char* waylandDisplay, const cha
 
 std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::string& error) {
     std::unique_ptr<SdlHost> host(new SdlHost());
+    host->sdl_ = sdl::LoadForDisplay(error);
+    if (!host->sdl_) return nullptr;
+    const sdl::Library& sdl = *host->sdl_;
     Video& video = *host->video_;
+    video.sdl = &sdl;
     host->fullScreen_ = !options.windowedSize;
 
     // The saver must stay up when another window takes the focus, and a
     // click that activates a normal window is a click like any other.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    auto display = sdl::OpenDisplay(error);
+    sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    sdl.SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    sdl.SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+    sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    auto display = sdl::OpenDisplay(sdl, error);
     if (!display) return nullptr;
     video.initialised = true;
     // The screen is all displays together: the saver covers every monitor.
@@ -96,15 +100,15 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
     }
     // Without this SDL would give the window's pixels to a renderer, which
     // loads OpenGL for one texture drawn whole on every update.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    video.window = SDL_CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags);
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    video.window = sdl.CreateWindow(options.title.c_str(), x, y, host->width_, host->height_, flags);
     if (!video.window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window: ") + sdl.GetError();
         return nullptr;
     }
     std::string unshared;
-    host->presenter_ = sdl::MakeSharedImagePresenter(video.window, host->width_, host->height_, unshared);
-    if (!host->presenter_) host->presenter_ = sdl::MakeSurfacePresenter(video.window);
+    host->presenter_ = sdl::MakeSharedImagePresenter(sdl, video.window, host->width_, host->height_, unshared);
+    if (!host->presenter_) host->presenter_ = sdl::MakeSurfacePresenter(sdl, video.window);
 
     // The desktop picture, read while the window is still hidden.
     if (!options.desktopImage.empty()) {
@@ -118,7 +122,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
                             video.bounds.y + video.bounds.h};
         std::string reason;
         std::optional<gdi::Surface> shot;
-        if (!wayland && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        if (!wayland && std::strcmp(sdl.GetCurrentVideoDriver(), "x11") == 0) {
             if (host->presenter_->captureDesktop(area)) {
                 shot = host->presenter_->capturedDesktop();
             } else {
@@ -128,7 +132,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const SdlHostOptions& options, std::str
         host->desktop_ = shot ? FitPicture(std::move(*shot), host->width_, host->height_)
                               : BuiltInDesktopPicture(host->width_, host->height_);
     }
-    host->calendar_ = HostCalendar(options.calendarStart, SDL_GetTicks());
+    host->calendar_ = HostCalendar(options.calendarStart, sdl.GetTicks());
     return host;
 }
 
@@ -136,23 +140,23 @@ const char* SdlHost::presentPath() const { return presenter_->name(); }
 
 gdi::Surface SdlHost::displaySurface() { return presenter_->lend(); }
 
-uint32_t SdlHost::milliseconds() { return SDL_GetTicks(); }
+uint32_t SdlHost::milliseconds() { return sdl_->GetTicks(); }
 
 int64_t SdlHost::calendarSeconds() { return calendar_.seconds(milliseconds()); }
 
-void SdlHost::setPointerVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlHost::setPointerVisible(bool visible) { sdl_->ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void SdlHost::warpPointer(int x, int y) { SDL_WarpMouseInWindow(video_->window, x, y); }
+void SdlHost::warpPointer(int x, int y) { sdl_->WarpMouseInWindow(video_->window, x, y); }
 
-void SdlHost::setIcon(std::vector<gdi::Surface> sizes) { sdl::DescribeWindow(video_->window, nullptr, sizes); }
+void SdlHost::setIcon(std::vector<gdi::Surface> sizes) { sdl::DescribeWindow(*sdl_, video_->window, nullptr, sizes); }
 
 std::optional<InputEvent> SdlHost::waitForInput(uint32_t deadline) {
-    return sdl::WaitForInput(pending_, deadline, [this](const SDL_Event& event) { translate(event); });
+    return sdl::WaitForInput(*sdl_, pending_, deadline, [this](const SDL_Event& event) { translate(event); });
 }
 
 void SdlHost::translate(const SDL_Event& event) {
-    if (sdl::TranslateKeyboard(event, pending_)) return;
-    if (auto mouse = sdl::TranslateMouse(event)) {
+    if (sdl::TranslateKeyboard(*sdl_, event, pending_)) return;
+    if (auto mouse = sdl::TranslateMouse(*sdl_, event)) {
         // A window that the window manager places (after the first position
         // above was taken) or moves under a still pointer gets motion in its
         // new coordinates: not a movement of the mouse, which would end the
@@ -210,23 +214,23 @@ void SdlHost::present(const gdi::Surface& screen, const std::vector<gdi::Box>& c
 std::pair<int, int> SdlHost::windowOrigin() const {
     if (fullScreen_) return {video_->bounds.x, video_->bounds.y};
     int x = 0, y = 0;
-    SDL_GetWindowPosition(video_->window, &x, &y);
+    sdl_->GetWindowPosition(video_->window, &x, &y);
     return {x, y};
 }
 
 void SdlHost::showWindow() {
     SDL_Window* window = video_->window;
-    SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
+    sdl_->ShowWindow(window);
+    sdl_->RaiseWindow(window);
     // The window over several monitors is one the window manager leaves
     // alone, so that no one else gives it the keyboard.
-    if (SDL_GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) SDL_SetWindowInputFocus(window);
-    if (fullScreen_) SDL_SetWindowGrab(window, SDL_TRUE);
+    if (sdl_->GetWindowFlags(window) & SDL_WINDOW_POPUP_MENU) sdl_->SetWindowInputFocus(window);
+    if (fullScreen_) sdl_->SetWindowGrab(window, SDL_TRUE);
     shown_ = true;
     // Where the pointer is, as a first movement over the window: the
     // platform learns the cursor position before the user moves it.
     int gx = 0, gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
+    sdl_->GetGlobalMouseState(&gx, &gy);
     const auto [wx, wy] = windowOrigin();
     InputEvent move;
     move.kind = InputEvent::Kind::MouseMove;

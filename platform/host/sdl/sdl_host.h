@@ -19,8 +19,9 @@ union SDL_Event;
 namespace platform {
 
 namespace sdl {
+class Library;
 class Presenter;
-}
+}  // namespace sdl
 namespace x11 {
 class LostConnectionExit;
 }
@@ -84,6 +85,7 @@ private:
     // Where the window's pixels begin on the whole screen (SDL keeps it).
     std::pair<int, int> windowOrigin() const;
 
+    std::unique_ptr<sdl::Library> sdl_;                           // outlives every use of it
     std::unique_ptr<x11::LostConnectionExit> exitOnLostDisplay_;  // outlives SDL's use of the display
     std::unique_ptr<Video> video_;
     std::unique_ptr<sdl::Presenter> presenter_;

@@ -1,7 +1,5 @@
 #include "platform/host/sdl/sdl_input.h"
 
-#include <SDL_timer.h>
-
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -119,7 +117,7 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod) {
     return platform::CharacterWithoutText(typed, mod & KMOD_SHIFT, mod & KMOD_CTRL, mod & KMOD_ALT);
 }
 
-bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
+bool TranslateKeyboard(const Library& sdl, const SDL_Event& event, std::deque<InputEvent>& out) {
     InputEvent in;
     const auto setModifiers = [&in](Uint16 mod) {
         in.shift = mod & KMOD_SHIFT;
@@ -139,12 +137,12 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
             // The text of a key-down follows it at once; take it only if
             // no other key came in between.
             SDL_Event next[8];
-            const int n = SDL_PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+            const int n = sdl.PeepEvents(next, 8, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
             for (int i = 0; i < n; ++i) {
                 if (next[i].type == SDL_KEYDOWN || next[i].type == SDL_KEYUP) break;
                 if (next[i].type == SDL_TEXTINPUT) {
                     SDL_Event taken;
-                    SDL_PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+                    sdl.PeepEvents(&taken, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
                     text = Cp1252FromUtf8(taken.text.text);
                     break;
                 }
@@ -164,7 +162,7 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
     case SDL_TEXTINPUT: {
         // Text without a key of its own (an input method's): each
         // character comes as a key-down without a virtual key.
-        setModifiers(static_cast<Uint16>(SDL_GetModState()));
+        setModifiers(static_cast<Uint16>(sdl.GetModState()));
         in.kind = InputEvent::Kind::KeyDown;
         // One outside the code page still counts as a key, with no character.
         for (char c : Cp1252FromUtf8(event.text.text)) {
@@ -178,7 +176,7 @@ bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out) {
     }
 }
 
-std::optional<MouseInput> TranslateMouse(const SDL_Event& event) {
+std::optional<MouseInput> TranslateMouse(const Library& sdl, const SDL_Event& event) {
     MouseInput mouse;
     InputEvent& in = mouse.event;
     switch (event.type) {
@@ -202,14 +200,14 @@ std::optional<MouseInput> TranslateMouse(const SDL_Event& event) {
     default:
         return std::nullopt;
     }
-    const auto mod = static_cast<Uint16>(SDL_GetModState());
+    const auto mod = static_cast<Uint16>(sdl.GetModState());
     in.shift = mod & KMOD_SHIFT;
     in.control = mod & KMOD_CTRL;
     in.alt = mod & KMOD_ALT;
     return mouse;
 }
 
-std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+std::optional<InputEvent> WaitForInput(const Library& sdl, std::deque<InputEvent>& pending, uint32_t deadline,
                                        const std::function<void(const SDL_Event&)>& translate) {
     for (;;) {
         if (!pending.empty()) {
@@ -219,11 +217,11 @@ std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t
         }
         SDL_Event event;
         if (deadline == Host::kNoDeadline) {
-            if (SDL_WaitEvent(&event)) translate(event);
+            if (sdl.WaitEvent(&event)) translate(event);
             continue;
         }
-        const auto remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
-        const int got = remaining > 0 ? SDL_WaitEventTimeout(&event, remaining) : SDL_PollEvent(&event);
+        const auto remaining = static_cast<int32_t>(deadline - sdl.GetTicks());
+        const int got = remaining > 0 ? sdl.WaitEventTimeout(&event, remaining) : sdl.PollEvent(&event);
         if (!got) {
             if (remaining <= 0) return std::nullopt;
             continue;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/sdl/sdl_library.h"
 
 namespace platform::sdl {
 
@@ -32,7 +33,7 @@ char CharacterWithoutText(SDL_Keycode key, uint16_t mod);
 // The platform's key events of an SDL key or text event, added to `out`;
 // false for an event that is neither. A key-down takes the text that SDL
 // queued right behind it as its character.
-bool TranslateKeyboard(const SDL_Event& event, std::deque<InputEvent>& out);
+bool TranslateKeyboard(const Library& sdl, const SDL_Event& event, std::deque<InputEvent>& out);
 
 // The platform's mouse event of an SDL motion or button event, with the
 // modifiers held and the button as the platform counts them (0 left, 1
@@ -43,13 +44,13 @@ struct MouseInput {
     InputEvent event;
     uint32_t sdlWindow = 0;
 };
-std::optional<MouseInput> TranslateMouse(const SDL_Event& event);
+std::optional<MouseInput> TranslateMouse(const Library& sdl, const SDL_Event& event);
 
 // The next input: the first of `pending`, else SDL's events are waited for
 // until SDL's clock reads `deadline` (Host::kNoDeadline: as long as it
 // takes), each handed to `translate`, which adds what input it makes of it
 // to `pending`. Nothing when the deadline passes first.
-std::optional<InputEvent> WaitForInput(std::deque<InputEvent>& pending, uint32_t deadline,
+std::optional<InputEvent> WaitForInput(const Library& sdl, std::deque<InputEvent>& pending, uint32_t deadline,
                                        const std::function<void(const SDL_Event&)>& translate);
 
 }  // namespace platform::sdl

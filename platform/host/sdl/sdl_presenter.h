@@ -8,8 +8,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/surface.h"
-
-struct SDL_Window;
+#include "platform/host/sdl/sdl_library.h"
 
 namespace platform::sdl {
 
@@ -37,9 +36,10 @@ public:
 // The window's pixels shared with its X server, copied inside the server
 // (MIT-SHM); nothing, with the reason, when SDL does not draw through X11
 // on this machine's server.
-std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height, std::string& reason);
+std::unique_ptr<Presenter> MakeSharedImagePresenter(const Library& sdl, SDL_Window* window, int width, int height,
+                                                    std::string& reason);
 // SDL's own surface of the window, only the changed rectangles sent; no
-// OpenGL is loaded for it.
-std::unique_ptr<Presenter> MakeSurfacePresenter(SDL_Window* window);
+// OpenGL is loaded for it. `sdl` outlives it.
+std::unique_ptr<Presenter> MakeSurfacePresenter(const Library& sdl, SDL_Window* window);
 
 }  // namespace platform::sdl

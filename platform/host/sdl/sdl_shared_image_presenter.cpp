@@ -1,7 +1,4 @@
 // The SDL window's pixels shown from an image shared with the X server.
-#include <SDL.h>
-#include <SDL_syswm.h>
-
 #include "platform/host/sdl/sdl_presenter.h"
 #include "platform/host/x11/x11_image_picture.h"
 #include "platform/host/x11/x11_shared_image.h"
@@ -34,10 +31,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> MakeSharedImagePresenter(SDL_Window* window, int width, int height, std::string& reason) {
+std::unique_ptr<Presenter> MakeSharedImagePresenter(const Library& sdl, SDL_Window* window, int width, int height,
+                                                    std::string& reason) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    if (!sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         reason = "the window is not an X11 window";
         return nullptr;
     }

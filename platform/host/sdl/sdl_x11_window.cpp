@@ -1,7 +1,5 @@
 #include "platform/host/sdl/sdl_x11_window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,11 +15,11 @@ struct X11Window {
     Window window;
 };
 
-std::optional<X11Window> X11Of(SDL_Window* window) {
+std::optional<X11Window> X11Of(const Library& sdl, SDL_Window* window) {
     if (!window) return std::nullopt;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    if (!sdl.GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
     return X11Window{info.info.x11.display, info.info.x11.window};
 }
 
@@ -39,15 +37,15 @@ std::vector<unsigned long> IconProperty(const std::vector<gdi::Surface>& icons) 
 
 }  // namespace
 
-void DescribeWindow(SDL_Window* window, SDL_Window* owner, const std::vector<gdi::Surface>& icons) {
-    const auto x = X11Of(window);
+void DescribeWindow(const Library& sdl, SDL_Window* window, SDL_Window* owner, const std::vector<gdi::Surface>& icons) {
+    const auto x = X11Of(sdl, window);
     if (!x) return;
     // Xlib only reads the names.
     XClassHint hint{const_cast<char*>(kWindowInstanceName), const_cast<char*>(kWindowClassName)};
     XSetClassHint(x->display, x->window, &hint);
 
     // A window that belongs to another is a dialog of it for the desktop.
-    if (const auto o = X11Of(owner)) {
+    if (const auto o = X11Of(sdl, owner)) {
         XSetTransientForHint(x->display, x->window, o->window);
         const Atom dialog = XInternAtom(x->display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         XChangeProperty(x->display, x->window, XInternAtom(x->display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
@@ -64,10 +62,10 @@ void DescribeWindow(SDL_Window* window, SDL_Window* owner, const std::vector<gdi
     }
 }
 
-void ShowWithoutKeyboard(SDL_Window* window) {
-    const auto x = X11Of(window);
+void ShowWithoutKeyboard(const Library& sdl, SDL_Window* window) {
+    const auto x = X11Of(sdl, window);
     if (!x) {
-        SDL_ShowWindow(window);
+        sdl.ShowWindow(window);
         return;
     }
     // SDL learns from the X server's notice that the window is shown.

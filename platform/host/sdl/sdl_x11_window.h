@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
-
-struct SDL_Window;
+#include "platform/host/sdl/sdl_library.h"
 
 namespace platform::sdl {
 
@@ -22,12 +21,12 @@ inline constexpr char kWindowClassName[] = "Velkaris";
 // none when empty) and the owner (`owner`: null for a window that belongs to
 // none, which then is no transient window at all). Does nothing on a
 // display that is not X11's.
-void DescribeWindow(SDL_Window* window, SDL_Window* owner, const std::vector<gdi::Surface>& icons);
+void DescribeWindow(const Library& sdl, SDL_Window* window, SDL_Window* owner, const std::vector<gdi::Surface>& icons);
 
 // Shows the window above all others. SDL_ShowWindow gives the keyboard to
 // each window it shows when there is no window manager, and SDL then makes
 // up key events for the keys held as the keyboard moves; a menu must leave
 // it with its dialog. On a display that is not X11's, SDL shows it.
-void ShowWithoutKeyboard(SDL_Window* window);
+void ShowWithoutKeyboard(const Library& sdl, SDL_Window* window);
 
 }  // namespace platform::sdl
