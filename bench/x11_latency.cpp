@@ -141,6 +141,8 @@ public:
         return std::nullopt;
     }
     size_t drawCount() const { return draws_.size(); }
+    // When the drawing of that number (from 1) was told.
+    Clock::time_point drawnAt(size_t number) const { return draws_.at(number - 1); }
     std::optional<Clock::time_point> clientUnmapped() const { return clientGone_; }
     std::optional<Clock::time_point> topLevelGone() const { return topGone_; }
 
@@ -388,7 +390,9 @@ int MeasureStart(const Options& options) {
             throw std::runtime_error("the program ended before it showed the picture: " + child->output());
         if (watch.drawCount() == looked) continue;
         looked = watch.drawCount();
-        const Clock::time_point at = Clock::now();
+        // The screen as it is after the drawings told so far, stamped with
+        // the last of them: the server may answer the look only later.
+        const Clock::time_point at = watch.drawnAt(looked);
         const std::vector<uint32_t> now = samples.read();
         black = black || blackAt(now);
         if (now == picture) shown = at;
