@@ -63,9 +63,10 @@ TEST(PixelMemory, FreedSurfacesGiveTheirMappingBack) {
     for (int i = 0; i < 50; ++i) {
         gdi::Surface s(1920 + i, 1080, i % 2 ? 0 : 0x010203);
         gdi::Surface other = std::move(s);
-        other = gdi::Surface(640, 480);
+        other = gdi::Surface(1024, 600);
     }
-    // Fifty screens of 8 MB leaked would show; a little slack for the heap.
+    // Fifty screens of 8 MB leaked would show. (Every surface here is
+    // mapped: the heap may keep what is freed, a checker's heap all of it.)
     EXPECT_LT(MappedKilobytes() - before, 4096);
 }
 #endif
