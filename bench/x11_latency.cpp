@@ -25,10 +25,13 @@
 //       and "black yes|no": whether the screen showed black where the
 //       picture was at any look between the map and the picture (16 small
 //       squares spread over the screen, read at the map and at each
-//       drawing).
+//       drawing). Drawings are timed by the X server's clock, and a look
+//       counts the drawings the server told before it took the look, so a
+//       server busy with the program's requests does not add its wait.
 //   velkaris-latency password-line TEXT
 //       Prints the control.ini line that stores TEXT as the password.
 // The display is $DISPLAY.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -102,6 +105,7 @@ public:
             throw std::runtime_error("the X server has no DAMAGE extension");
         XSelectInput(d, root_, SubstructureNotifyMask);
         XSync(d, False);
+        calibrate();
     }
 
     Display* display() const { return display_.get(); }
@@ -131,16 +135,21 @@ public:
         return n > 0 && other >= 0 && (fds[1].revents & (POLLIN | POLLHUP));
     }
 
+    // The time of the last drawing the server told before it took the
+    // request of this number (one of ours): what a look at the screen with
+    // that request saw was drawn by then.
+    std::optional<Clock::time_point> drawnBefore(unsigned long serial) const {
+        for (auto it = draws_.rbegin(); it != draws_.rend(); ++it)
+            if (it->serial < serial) return it->at;
+        return std::nullopt;
+    }
+
     // The program's full-screen window, once it is viewable.
     std::optional<Window> client() const { return client_; }
     std::optional<Clock::time_point> viewable() const { return viewable_; }
-    // The first drawing into the client after it was viewable.
-    std::optional<Clock::time_point> drawnSince(Clock::time_point from) const {
-        for (auto t : draws_)
-            if (t >= from) return t;
-        return std::nullopt;
-    }
     size_t drawCount() const { return draws_.size(); }
+    // When the drawing of that number (from 1) was told.
+    Clock::time_point drawnAt(size_t number) const { return draws_.at(number - 1).at; }
     std::optional<Clock::time_point> clientUnmapped() const { return clientGone_; }
     std::optional<Clock::time_point> topLevelGone() const { return topGone_; }
 
@@ -160,7 +169,7 @@ private:
         if (e.type == damageEvent_ + XDamageNotify) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(e);
             XDamageSubtract(d, damage.damage, None, None);
-            if (client_ && damage.drawable == *client_) draws_.push_back(at);
+            if (client_ && damage.drawable == *client_) draws_.push_back({localTime(damage.timestamp), e.xany.serial});
             return;
         }
         switch (e.type) {
@@ -197,6 +206,30 @@ private:
         }
     }
 
+    // The server's clock against ours: a drawing is stamped with the time
+    // the server tells, not the time this tool got to read of it.
+    void calibrate() {
+        Display* d = display_.get();
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        const Window w =
+            XCreateWindow(d, root_, 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+        const Atom name = XInternAtom(d, "VELKARIS_LATENCY_CLOCK", False);
+        const auto sent = Clock::now();
+        XChangeProperty(d, w, name, XA_CARDINAL, 32, PropModeReplace, nullptr, 0);
+        XEvent e;
+        XWindowEvent(d, w, PropertyChangeMask, &e);
+        const auto told = Clock::now();
+        serverTime_ = e.xproperty.time;
+        ourTime_ = sent + (told - sent) / 2;
+        XDestroyWindow(d, w);
+        XSync(d, False);
+    }
+    Clock::time_point localTime(Time server) const {
+        const auto ms = static_cast<int32_t>(static_cast<uint32_t>(server - serverTime_));
+        return ourTime_ + std::chrono::milliseconds(ms);
+    }
+
     bool isFrame(Window w) const {
         for (const auto& [child, frame] : frames_)
             if (frame == w) return true;
@@ -222,7 +255,13 @@ private:
     std::optional<Window> client_;
     std::optional<Window> top_;
     std::optional<Clock::time_point> viewable_;
-    std::vector<Clock::time_point> draws_;
+    struct Draw {
+        Clock::time_point at;  // by the server's clock
+        unsigned long serial;  // our last request the server had taken then
+    };
+    std::vector<Draw> draws_;
+    Time serverTime_ = 0;
+    Clock::time_point ourTime_;
     std::optional<Clock::time_point> clientGone_, topGone_;
 };
 
@@ -379,19 +418,29 @@ int MeasureStart(const Options& options) {
     auto child = StartAndWaitForWindow(watch, options, started);
     const ProcessEnd end(child->pid());
     const Clock::time_point viewable = *watch.viewable();
-    bool black = blackAt(samples.read());
+    bool black = false;
     std::optional<Clock::time_point> shown;
-    size_t looked = 0;
+    // A look at the screen sees what the drawings that the server told
+    // before it took the look's last request made of it: the picture is
+    // stamped with the last of those (the server, busy, may answer the look
+    // much later), and counts only after a drawing.
+    const auto look = [&] {
+        const std::vector<uint32_t> now = samples.read();
+        const unsigned long last = LastKnownRequestProcessed(watch.display());
+        watch.drain();
+        black = black || blackAt(now);
+        if (now != picture) return;
+        if (const auto drawn = watch.drawnBefore(last)) shown = std::max(*drawn, viewable);
+    };
+    look();
+    size_t looked = watch.drawCount();
     const auto until = Clock::now() + kWindowTimeout;
     while (!shown && Clock::now() < until) {
         if (watch.drawCount() == looked && watch.wait(until, end.fd()))
             throw std::runtime_error("the program ended before it showed the picture: " + child->output());
         if (watch.drawCount() == looked) continue;
         looked = watch.drawCount();
-        const Clock::time_point at = Clock::now();
-        const std::vector<uint32_t> now = samples.read();
-        black = black || blackAt(now);
-        if (now == picture) shown = at;
+        look();
     }
     child->stop();
     if (!shown) {
@@ -399,7 +448,7 @@ int MeasureStart(const Options& options) {
         return 1;
     }
     std::printf("mapped %.1f drawn %.1f picture %.1f black %s\n", MillisecondsBetween(started, viewable),
-                MillisecondsBetween(started, *watch.drawnSince(viewable)), MillisecondsBetween(started, *shown),
+                MillisecondsBetween(started, std::max(watch.drawnAt(1), viewable)), MillisecondsBetween(started, *shown),
                 black ? "yes" : "no");
     return 0;
 }

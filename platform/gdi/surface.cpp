@@ -1,18 +1,13 @@
 #include "platform/gdi/surface.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace platform::gdi {
 
-void Surface::Free::operator()(Pixel* p) const { std::free(p); }
-
 Surface::Surface(int width, int height, Pixel fill) : width_(width), height_(height) {
     const std::size_t n = count();
     if (n == 0) return;
-    // Cleared memory from calloc: the system's fresh pages are not touched
-    // until drawn on.
-    owned_.reset(static_cast<Pixel*>(fill == 0 ? std::calloc(n, sizeof(Pixel)) : std::malloc(n * sizeof(Pixel))));
+    owned_ = PixelMemory::Allocate(n, fill == 0);
     if (!owned_) throw std::bad_alloc();
     data_ = owned_.get();
     if (fill != 0) std::fill_n(data_, n, fill);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 
+#include "platform/gdi/pixel_memory.h"
 #include "platform/types.h"
 
 namespace platform::gdi {
@@ -37,7 +38,7 @@ public:
     Surface() = default;
     // Pixels of its own. Memory that the system hands out cleared is not
     // written when the fill is 0, so the untouched parts of a large surface
-    // cost nothing.
+    // cost nothing until drawn on.
     Surface(int width, int height, Pixel fill = 0);
     // Pixels that live elsewhere (memory shared with the display, say),
     // kept by `keeper` for as long as the surface or its moves live.
@@ -63,22 +64,19 @@ public:
     void fill(Pixel p) { std::fill_n(data_, count(), p); }
 
 private:
-    struct Free {
-        void operator()(Pixel* p) const;
-    };
     std::size_t count() const { return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
     void swap(Surface& other) noexcept {
         std::swap(width_, other.width_);
         std::swap(height_, other.height_);
         std::swap(data_, other.data_);
-        std::swap(owned_, other.owned_);
+        owned_.swap(other.owned_);
         std::swap(keeper_, other.keeper_);
     }
 
     int width_ = 0;
     int height_ = 0;
     Pixel* data_ = nullptr;
-    std::unique_ptr<Pixel[], Free> owned_;
+    PixelMemory owned_;
     std::shared_ptr<void> keeper_;
 };
 

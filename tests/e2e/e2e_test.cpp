@@ -85,6 +85,8 @@ TEST_P(DisplayHostTest, CoversTheScreenAndPresentsOnlyTheChangedBoxes) {
     EXPECT_NE(demo->output().find("\nquit\n"), std::string::npos);
 }
 
+// Without a compositing manager the window shows before the desktop is read
+// (the screen under it is the picture); with one, after.
 TEST_P(DisplayHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
     const Surface desktop = e2e::TestPattern(kWidth, kHeight);
     Surface flipped(kWidth, kHeight);
@@ -92,15 +94,28 @@ TEST_P(DisplayHostTest, DesktopPictureIsTheScreenBeforeTheWindowCameUp) {
         for (int x = 0; x < kWidth; ++x) flipped.set(x, y, desktop.at(kWidth - 1 - x, y) ^ 0x808080);
     e2e::SetRootPicture(display(), flipped);
 
-    const auto picture = output_ / "desktop-read.png";
-    auto demo = start(this->demo({"--write-desktop", picture.string()}), "demo.log");
-    ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
-    std::string error;
-    auto read = platform::gdi::ReadImage(picture.string(), error);
-    ASSERT_TRUE(read) << error;
-    long differing = 0;
-    EXPECT_TRUE(e2e::DifferenceBounds(flipped, *read, &differing).empty()) << differing << " pixels differ";
-    EXPECT_EQ(demo->stop(), 0);
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "under a compositing manager" : "without a compositing manager");
+        std::unique_ptr<ChildProcess> manager;
+        if (composited) {
+            manager = start({VELKARIS_X11PROBE, "compositing-manager"}, "compositing-manager.log");
+            ASSERT_TRUE(Eventually([&] { return manager->output().find("window ") != std::string::npos; }))
+                << manager->output();
+        }
+        const auto picture = output_ / (composited ? "desktop-read-composited.png" : "desktop-read.png");
+        auto demo = start(this->demo({"--write-desktop", picture.string()}), composited ? "demo-composited.log"
+                                                                                          : "demo.log");
+        ASSERT_TRUE(WaitForLine(*demo, "presented", 15s)) << demo->output();
+        EXPECT_TRUE(shows(e2e::TestPattern(kWidth, kHeight)));
+        std::string error;
+        auto read = platform::gdi::ReadImage(picture.string(), error);
+        ASSERT_TRUE(read) << error;
+        long differing = 0;
+        EXPECT_TRUE(e2e::DifferenceBounds(flipped, *read, &differing).empty()) << differing << " pixels differ";
+        EXPECT_EQ(demo->stop(), 0);
+        // The desktop is back before the next run reads it.
+        ASSERT_TRUE(shows(flipped));
+    }
 }
 
 TEST_P(DisplayHostTest, KeyboardAndMouseBecomeInputEvents) {

@@ -163,6 +163,19 @@ void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
     }
 }
 
+void HoldCompositingSelection(const std::string& display, const std::function<void(unsigned long)>& held) {
+    DisplayPtr d = Open(display);
+    const Window owner = XCreateSimpleWindow(d.get(), DefaultRootWindow(d.get()), 0, 0, 1, 1, 0, 0, 0);
+    const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(d.get()));
+    XSetSelectionOwner(d.get(), XInternAtom(d.get(), name.c_str(), False), owner, CurrentTime);
+    XSync(d.get(), False);
+    held(owner);
+    for (;;) {
+        XEvent event;
+        XNextEvent(d.get(), &event);
+    }
+}
+
 Box DifferenceBounds(const Surface& a, const Surface& b, long* count) {
     if (a.width() != b.width() || a.height() != b.height()) throw std::runtime_error("pictures of different sizes");
     Box box;

@@ -47,6 +47,11 @@ std::vector<Box> TopLevelWindows(const std::string& display);
 void ShowWindow(const std::string& display, const Box& box, unsigned long rgb,
                 const std::function<void(unsigned long)>& created, bool inputOnly = false);
 
+// Holds the selection by which a compositing manager tells that it runs
+// (with a window that never shows), tells that window's id, and keeps it
+// until the process ends: the display then looks composited to its clients.
+void HoldCompositingSelection(const std::string& display, const std::function<void(unsigned long)>& held);
+
 // The bounds of the pixels in which two pictures of one size differ
 // (empty when equal), and how many differ.
 Box DifferenceBounds(const Surface& a, const Surface& b, long* count = nullptr);

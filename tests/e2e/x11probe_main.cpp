@@ -9,6 +9,9 @@
 //                                        0xRRGGBB), prints its id, keeps it
 //                                        until ended (a window of another program)
 //   velkaris-x11probe input-window WxH+X+Y  the same with an input-only window
+//   velkaris-x11probe compositing-manager  holds the selection of a running
+//                                        compositing manager, prints the id
+//                                        of the window holding it, keeps it
 // The display is $DISPLAY.
 #include <algorithm>
 #include <chrono>
@@ -70,6 +73,13 @@ int main(int argc, char** argv) {
                 inputOnly);
             return 0;
         }
+        if (command == "compositing-manager" && argc == 2) {
+            e2e::HoldCompositingSelection(display, [](unsigned long id) {
+                std::printf("window 0x%lx\n", id);
+                std::fflush(stdout);
+            });
+            return 0;
+        }
         if (command == "wait-window" && argc == 3) {
             const auto start = std::chrono::steady_clock::now();
             if (!e2e::WaitForWindow(display, std::chrono::milliseconds(std::atol(argv[2])))) return 1;
@@ -84,6 +94,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: velkaris-x11probe shot FILE | set-root IMAGE | wait-window MS | black-share |\n"
-                 "       set-root-pattern W H | window WxH+X+Y RGB | input-window WxH+X+Y\n");
+                 "       set-root-pattern W H | window WxH+X+Y RGB | input-window WxH+X+Y |\n"
+                 "       compositing-manager\n");
     return 2;
 }

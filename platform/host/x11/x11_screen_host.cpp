@@ -14,6 +14,7 @@
 
 #include "platform/host/builtin_picture.h"
 #include "platform/host/present_boxes.h"
+#include "platform/host/x11/x11_compositing.h"
 #include "platform/host/x11/x11_image_picture.h"
 #include "platform/host/x11/x11_keys.h"
 #include "platform/host/x11/x11_screen_density.h"
@@ -96,34 +97,41 @@ std::unique_ptr<X11ScreenHost> X11ScreenHost::Create(const X11ScreenHostOptions&
     // The root window is the whole X screen: every monitor.
     host->width_ = std::clamp(DisplayWidth(d, DefaultScreen(d)), 1, kMaxSide);
     host->height_ = std::clamp(DisplayHeight(d, DefaultScreen(d)), 1, kMaxSide);
-    host->dialogScale_ = x11::DialogScaleOf(d);
     if (!host->makeWindow(options.title, error)) return nullptr;
 
-    // The start picture, in the shared image before the window shows (the
-    // desktop read from the root window while nothing of ours covers it).
+    // A Wayland desktop's X server shows nothing of the desktop.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland = session && std::strcmp(session, "wayland") == 0;
+    const bool fromScreen = options.desktopImage.empty() && !wayland;
+    // Where no compositing manager draws the screen, the window is shown
+    // at once over the desktop, which it shows as it was: its pixels are
+    // what the screen showed, until the desktop is read and it is drawn
+    // from the image. Elsewhere the desktop is read into the image first,
+    // and the window shows it from its background when it maps.
+    const bool overScreen = fromScreen && !x11::CompositingManagerRuns(d);
+    if (overScreen) host->showOverScreen();
+    host->dialogScale_ = x11::DialogScaleOf(d);
+    host->shareImage(!overScreen);
+
     const int w = host->width_, h = host->height_;
     if (!options.desktopImage.empty()) {
         auto picture = ReadDesktopPicture(options.desktopImage, error);
         if (!picture) return nullptr;
         host->desktop_ = FitPicture(std::move(*picture), w, h);
+    } else if (fromScreen && host->shared_ && host->shared_->readRoot(0, 0)) {
+        host->pictureInImage_ = true;
     } else {
-        // A Wayland desktop's X server shows nothing of the desktop.
-        const char* session = std::getenv("XDG_SESSION_TYPE");
-        const bool wayland = session && std::strcmp(session, "wayland") == 0;
-        if (!wayland && host->shared_ && host->shared_->readRoot(0, 0)) {
-            host->pictureInImage_ = true;
-        } else {
-            std::string reason;
-            std::optional<gdi::Surface> shot;
-            if (!wayland) shot = x11::CaptureRootWindow("", gdi::Box{0, 0, w, h}, reason);
-            host->desktop_ = shot ? FitPicture(std::move(*shot), w, h) : BuiltInDesktopPicture(w, h);
-        }
+        std::string reason;
+        std::optional<gdi::Surface> shot;
+        if (fromScreen) shot = x11::CaptureRootWindow("", gdi::Box{0, 0, w, h}, reason);
+        host->desktop_ = shot ? FitPicture(std::move(*shot), w, h) : BuiltInDesktopPicture(w, h);
     }
     if (host->shared_ && !host->pictureInImage_) host->shared_->copyFrom(host->desktop_, {gdi::Box{0, 0, w, h}});
+    if (host->shared_) host->shared_->becomeBackground();
     host->calendar_ = HostCalendar(options.calendarStart, host->milliseconds());
     // With the picture as its background the window shows it from the
     // start; a window sent its pixels shows with the first present.
-    if (host->shared_) host->show();
+    if (host->shared_ && !host->shown_) host->show();
     return host;
 }
 
@@ -156,17 +164,37 @@ bool X11ScreenHost::makeWindow(const std::string& title, std::string& error) {
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     // A key held down repeats as presses alone, without a release between.
     XkbSetDetectableAutoRepeat(d, True, nullptr);
+    return true;
+}
 
+void X11ScreenHost::shareImage(bool background) {
+    Display* d = x_->display();
+    const int screen = DefaultScreen(d);
     std::string unshared;
-    shared_ = x11::SharedImage::Create(d, window_, width_, height_, true, unshared);
+    shared_ = x11::SharedImage::Create(d, window_, width_, height_, background, unshared);
     x_->trap().clear();  // what the server could not share
     if (shared_) {
         path_ = std::string("shared ") + shared_->way();
     } else {
-        presenter_ = std::make_unique<x11::WindowPresenter>(d, window_, *visual, DefaultDepth(d, screen));
+        presenter_ =
+            std::make_unique<x11::WindowPresenter>(d, window_, *DefaultVisual(d, screen), DefaultDepth(d, screen));
         path_ = "connection";
     }
-    return true;
+}
+
+void X11ScreenHost::showOverScreen() {
+    show();
+    // The screen as it is drawn into the window: what the window shows is
+    // then its own drawing, the same pixels.
+    Display* d = x_->display();
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(d, window_, GCSubwindowMode | GCGraphicsExposures, &values);
+    XCopyArea(d, DefaultRootWindow(d), window_, gc, 0, 0, static_cast<unsigned>(width_),
+              static_cast<unsigned>(height_), 0, 0);
+    XFreeGC(d, gc);
+    XFlush(d);
 }
 
 void X11ScreenHost::show() {

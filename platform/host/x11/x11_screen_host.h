@@ -4,6 +4,8 @@
 // the pointer grabbed. Its pixels are an image shared with the X server that
 // is also the window's background, so the window shows the desktop picture
 // from the moment it maps, and goes off the screen first when the host ends.
+// Where no compositing manager draws the screen, the window maps before the
+// desktop is read, showing the screen as it was, which is the same picture.
 // The run ends at once when the process is asked to end (SIGTERM, SIGINT,
 // SIGHUP); a lost connection ends the process with one line.
 #pragma once
@@ -71,7 +73,13 @@ public:
 private:
     X11ScreenHost();
     bool makeWindow(const std::string& title, std::string& error);
+    // The image shared with the server, or the way through the connection
+    // when the server cannot share one.
+    void shareImage(bool background);
     void show();
+    // Shows the window before the desktop is read, drawn with what the
+    // screen shows under it.
+    void showOverScreen();
     void grab();
     void takePictureOutOfImage();
     void translate(const _XEvent& event);

@@ -6,6 +6,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -47,6 +48,9 @@ struct SharedImage::Parts {
 };
 
 namespace {
+
+// What the root window is read in at a time.
+constexpr int kReadBandBytes = 1 << 20;
 
 XRectangle ToRectangle(const gdi::Box& b) {
     return XRectangle{static_cast<short>(b.left), static_cast<short>(b.top), static_cast<unsigned short>(b.width()),
@@ -118,12 +122,9 @@ std::unique_ptr<SharedImage> SharedImage::Create(Display* display, unsigned long
                 XShmCreatePixmap(display, window, parts.image->data, &parts.segment, static_cast<unsigned>(width),
                                  static_cast<unsigned>(height), static_cast<unsigned>(attributes.depth));
             if (trap.failed(display)) parts.pixmap = 0;
-            if (parts.pixmap && background) {
-                XSetWindowBackgroundPixmap(display, window, parts.pixmap);
-                parts.background = true;
-            }
         }
     }
+    if (background) shared->becomeBackground();
     XGCValues values{};
     values.graphics_exposures = False;
     parts.gc = XCreateGC(display, window, GCGraphicsExposures, &values);
@@ -149,6 +150,13 @@ SharedImage::~SharedImage() {
     }
 }
 
+void SharedImage::becomeBackground() {
+    Parts& parts = *parts_;
+    if (!parts.pixmap || parts.background) return;
+    XSetWindowBackgroundPixmap(display_, window_, parts.pixmap);
+    parts.background = true;
+}
+
 const char* SharedImage::way() const { return parts_->pixmap ? "pixmap" : "image"; }
 
 gdi::Surface SharedImage::lend() {
@@ -167,7 +175,20 @@ void SharedImage::awaitShown() {
 bool SharedImage::readRoot(int left, int top) {
     awaitShown();
     ErrorTrap trap;
-    const bool read = XShmGetImage(display_, DefaultRootWindow(display_), parts_->image, left, top, AllPlanes);
+    // Band by band: between two, the server answers its other clients,
+    // which a whole large screen would keep waiting.
+    XImage& image = *parts_->image;
+    char* const data = image.data;
+    const int height = image.height;
+    const int rows = std::max(1, kReadBandBytes / image.bytes_per_line);
+    bool read = true;
+    for (int y = 0; read && y < height; y += rows) {
+        image.data = data + static_cast<size_t>(y) * static_cast<size_t>(image.bytes_per_line);
+        image.height = std::min(rows, height - y);
+        read = XShmGetImage(display_, DefaultRootWindow(display_), &image, left, top + y, AllPlanes);
+    }
+    image.data = data;
+    image.height = height;
     return read && !trap.failed(display_);
 }
 

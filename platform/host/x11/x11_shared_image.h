@@ -66,6 +66,10 @@ public:
     void show(const std::vector<gdi::Box>& boxes);
     // Waits until the server has taken the pixels of the last show.
     void awaitShown();
+    // Makes the image the window's background (when the server offers
+    // shared pixmaps): from then on the server paints the window from it
+    // wherever it shows it anew. What the window shows now stays.
+    void becomeBackground();
     // Whether the window is copied from a pixmap in one request ("pixmap"),
     // or the image is put box by box ("image").
     const char* way() const;
