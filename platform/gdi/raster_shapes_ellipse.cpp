@@ -4,6 +4,7 @@
 // dot on every point and fill the notch of every diagonal step.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/gdi/line_walk.h"
@@ -69,23 +70,135 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
         DrawDashedEllipseOutline(canvas, outline, box);
         return;
     }
+    const Box inclusive{box.left, box.top, box.right - 1, box.bottom - 1};
+    if (outline.width <= shapes::kRowByRowPenLimit) shapes::DrawEllipseOutlineByRows(canvas, outline, inclusive);
+    else shapes::DrawEllipseOutlineByPoints(canvas, outline, inclusive);
+}
+
+}  // namespace
+
+namespace shapes {
+
+namespace {
+
+// The walk of an ellipse as one quarter's steps from the ends of its middle
+// rows: the point of step (k, j) is (x1 - k, lower0 + j) in quarter 0,
+// (x0 + k, lower0 + j) in 1, (x0 + k, upper0 - j) in 2, (x1 - k, upper0 - j)
+// in 3. j rises by 0 or 1 from point to point and so does k.
+struct WalkSteps {
+    int64_t x0 = 0, x1 = 0, lower0 = 0, upper0 = 0;
+    struct Run {
+        int64_t kmin, kmax;
+    };
+    std::vector<Run> runs;  // the k of the points of each j
+    struct Step {
+        int64_t k, j;
+    };
+    std::vector<Step> diagonals;  // the points followed by a step of both k and j
+
+    struct Point {
+        int64_t x, y;
+    };
+    Point at(int q, int64_t k, int64_t j) const {
+        return Point{q == 0 || q == 3 ? x1 - k : x0 + k, q < 2 ? lower0 + j : upper0 - j};
+    }
+};
+
+WalkSteps WalkByQuarter(const Box& inclusive) {
+    WalkSteps w;
+    w.x0 = inclusive.left, w.x1 = inclusive.right;
+    const int64_t b = int64_t{inclusive.bottom} - inclusive.top;
+    w.lower0 = inclusive.top + (b + 1) / 2;
+    w.upper0 = w.lower0 - (b & 1);
+    int64_t pk = 0, pj = 0;
+    bool started = false;
+    WalkEllipse(inclusive.left, inclusive.top, inclusive.right, inclusive.bottom, [&](int q, int64_t x, int64_t y) {
+        if (q != 0) return;
+        const int64_t k = w.x1 - x, j = y - w.lower0;
+        if (j == static_cast<int64_t>(w.runs.size())) w.runs.push_back(WalkSteps::Run{k, k});
+        else w.runs.back().kmax = k;
+        if (started && k == pk + 1 && j == pj + 1) w.diagonals.push_back(WalkSteps::Step{pk, pj});
+        pk = k, pj = j, started = true;
+    });
+    return w;
+}
+
+}  // namespace
+
+void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box& inclusive) {
     const int w = outline.width;
-    const shapes::Dot dot = shapes::PenDot(w);
-    const auto [first, last] = ClippedRows(canvas, int64_t{box.top} + dot.top, int64_t{box.bottom} - 1 + dot.top + w);
+    const Dot dot = PenDot(w);
+    const Box& clip = canvas.clip();
+    const int64_t first = std::max<int64_t>(int64_t{inclusive.top} + dot.top, clip.top);
+    const int64_t last = std::min<int64_t>(int64_t{inclusive.bottom} + dot.top + w, clip.bottom);
     if (first >= last) return;
-    const int64_t x0 = box.left, y0 = box.top, x1 = int64_t{box.right} - 1, y1 = int64_t{box.bottom} - 1;
+    const WalkSteps walk = WalkByQuarter(inclusive);
+    const int64_t lastJ = static_cast<int64_t>(walk.runs.size()) - 1;
+    SpanPainter painter(canvas, outline.color);
+    // On each row, each quarter covers what the dots of its points reach
+    // there: the dots of the points of w consecutive j, those of one j
+    // reaching from the dot of its first point to the dot of its last.
+    for (int64_t y = first; y < last; ++y) {
+        Piece pieces[4];
+        int n = 0;
+        for (int q = 0; q < 4; ++q) {
+            const bool lower = q < 2, right = q == 0 || q == 3;
+            // The dot of a point in row r covers rows r + dot.top .. r + dot.top + w - 1.
+            const int64_t nearest = lower ? y - dot.top - walk.lower0 : walk.upper0 + dot.top - y;
+            const int64_t jFrom = std::max<int64_t>(lower ? nearest - (w - 1) : nearest, 0);
+            const int64_t jTo = std::min<int64_t>(lower ? nearest : nearest + (w - 1), lastJ);
+            if (jFrom > jTo) continue;
+            int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
+            for (int64_t j = jFrom; j <= jTo; ++j) {
+                const int64_t row = lower ? y - (walk.lower0 + j) - dot.top : y - (walk.upper0 - j) - dot.top;
+                const DotRow& r = dot.rows[static_cast<size_t>(row)];
+                const WalkSteps::Run& run = walk.runs[static_cast<size_t>(j)];
+                const int64_t xlo = right ? walk.x1 - run.kmax : walk.x0 + run.kmin;
+                const int64_t xhi = right ? walk.x1 - run.kmin : walk.x0 + run.kmax;
+                lo = std::min(lo, xlo + r.left);
+                hi = std::max(hi, xhi + r.right - 1);
+            }
+            if (lo <= hi) pieces[n++] = Piece{lo, hi};
+        }
+        if (n > 0) painter.fillUnion(static_cast<int>(y), pieces, n);
+    }
+    if (w == 1) return;
+    // The notches of the diagonal steps, pixel by pixel: a few per step.
+    const std::vector<Offset> rising = DiagonalStepNotch(dot, w, -1);
+    const std::vector<Offset> falling = DiagonalStepNotch(dot, w, 1);
+    for (const WalkSteps::Step& s : walk.diagonals) {
+        for (int q = 0; q < 4; ++q) {
+            const WalkSteps::Point p = walk.at(q, s.k, s.j), c = walk.at(q, s.k + 1, s.j + 1);
+            if (c.y - w - 1 >= last || c.y + w + 1 < first) continue;
+            const bool fromPrevious = p.x < c.x;
+            const int64_t lx = fromPrevious ? p.x : c.x, ly = fromPrevious ? p.y : c.y;
+            const int64_t ry = fromPrevious ? c.y : p.y;
+            for (const Offset& o : ry < ly ? rising : falling) {
+                const int64_t row = ly + o.dy;
+                if (row >= first && row < last) painter.fill(static_cast<int>(row), lx + o.dx, lx + o.dx + 1);
+            }
+        }
+    }
+}
+
+void DrawEllipseOutlineByPoints(Canvas& canvas, const Outline& outline, const Box& inclusive) {
+    const int w = outline.width;
+    const Dot dot = PenDot(w);
+    const auto [first, last] = ClippedRows(canvas, int64_t{inclusive.top} + dot.top, int64_t{inclusive.bottom} + dot.top + w);
+    if (first >= last) return;
+    const int64_t x0 = inclusive.left, y0 = inclusive.top, x1 = inclusive.right, y1 = inclusive.bottom;
     if (w == 1) {
         RowCover cover(first, last, 4);
-        shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
-        shapes::SpanPainter painter(canvas, outline.color);
+        WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) { cover.add(y, q, x, x); });
+        SpanPainter painter(canvas, outline.color);
         cover.paint(painter);
         return;
     }
     // Pieces 0..3 the dots of each quarter, 4..7 the notches of its diagonal
     // steps: in a small ellipse under a wide pen these can leave gaps.
     RowCover cover(first, last, 8);
-    const std::vector<shapes::Offset> rising = shapes::DiagonalStepNotch(dot, w, -1);
-    const std::vector<shapes::Offset> falling = shapes::DiagonalStepNotch(dot, w, 1);
+    const std::vector<Offset> rising = DiagonalStepNotch(dot, w, -1);
+    const std::vector<Offset> falling = DiagonalStepNotch(dot, w, 1);
     struct Last {
         int64_t x = 0, y = 0;
         bool set = false;
@@ -98,7 +211,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     // that is painted (a piece holds the interval of all its additions).
     const Box& clip = canvas.clip();
     int dotLeft = 0, dotRight = 0;
-    for (const shapes::DotRow& r : dot.rows) {
+    for (const DotRow& r : dot.rows) {
         dotLeft = std::min(dotLeft, r.left);
         dotRight = std::max(dotRight, r.right);
     }
@@ -107,10 +220,10 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
     auto coversClip = [&](int64_t x, int64_t top, size_t bandRow) {
         const int64_t i = cover.top() + static_cast<int64_t>(bandRow) - top;
         if (i < 0 || i >= w) return false;
-        const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
+        const DotRow& r = dot.rows[static_cast<size_t>(i)];
         return x + r.left <= clip.left && x + r.right >= clip.right;
     };
-    shapes::WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) {
+    WalkEllipse(x0, y0, x1, y1, [&](int q, int64_t x, int64_t y) {
         Last& p = previous[q];
         const int64_t top = y + dot.top;
         // Points whose dot and steps stay clear of the band's rows add nothing.
@@ -120,7 +233,7 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
                 const int64_t from = std::max<int64_t>(0, cover.top() - top);
                 const int64_t to = std::min<int64_t>(w, cover.bottom() - top);
                 for (int64_t i = from; i < to; ++i) {
-                    const shapes::DotRow& r = dot.rows[static_cast<size_t>(i)];
+                    const DotRow& r = dot.rows[static_cast<size_t>(i)];
                     cover.add(top + i, q, x + r.left, x + r.right - 1);
                 }
                 // A round dot is convex: it covers the clip when it covers
@@ -132,17 +245,17 @@ void DrawEllipseOutline(Canvas& canvas, const shapes::Outline& outline, const Bo
                 const bool fromPrevious = p.x < x;
                 const int64_t lx = fromPrevious ? p.x : x, ly = fromPrevious ? p.y : y;
                 const int64_t ry = fromPrevious ? y : p.y;
-                for (const shapes::Offset& o : ry < ly ? rising : falling)
+                for (const Offset& o : ry < ly ? rising : falling)
                     cover.addSeparate(ly + o.dy, q + 4, lx + o.dx, lx + o.dx);
             }
         }
         p = Last{x, y, true};
     });
-    shapes::SpanPainter painter(canvas, outline.color);
+    SpanPainter painter(canvas, outline.color);
     cover.paint(painter);
 }
 
-}  // namespace
+}  // namespace shapes
 
 void DrawEllipse(Canvas& canvas, const RasterPen& pen, const RasterBrush& brush, Box box) {
     const Box ordered = shapes::Ordered(shapes::HeldInRange(box));
