@@ -3,6 +3,7 @@
 // the pen: 1-pixel pens set the points themselves, wide pens put their round
 // dot on every point and fill the notch of every diagonal step.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -135,14 +136,19 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
     const WalkSteps walk = WalkByQuarter(inclusive);
     const int64_t lastJ = static_cast<int64_t>(walk.runs.size()) - 1;
     SpanPainter painter(canvas, outline.color);
+    // The dot is symmetric: its rows' left + right - 1 is one number, so a
+    // right quarter's reach on a row mirrors the left one's about the
+    // middle of x0 + x1 + that number.
+    const int64_t mirror = int64_t{walk.x0} + walk.x1 + dot.rows[0].left + dot.rows[0].right - 1;
+    assert(std::all_of(dot.rows.begin(), dot.rows.end(),
+                       [&](const DotRow& r) { return r.left + r.right == dot.rows[0].left + dot.rows[0].right; }));
     // On each row, each quarter covers what the dots of its points reach
     // there: the dots of the points of w consecutive j, those of one j
     // reaching from the dot of its first point to the dot of its last.
     for (int64_t y = first; y < last; ++y) {
         Piece pieces[4];
         int n = 0;
-        for (int q = 0; q < 4; ++q) {
-            const bool lower = q < 2, right = q == 0 || q == 3;
+        for (const bool lower : {true, false}) {
             // The dot of a point in row r covers rows r + dot.top .. r + dot.top + w - 1.
             const int64_t nearest = lower ? y - dot.top - walk.lower0 : walk.upper0 + dot.top - y;
             const int64_t jFrom = std::max<int64_t>(lower ? nearest - (w - 1) : nearest, 0);
@@ -150,15 +156,14 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
             if (jFrom > jTo) continue;
             int64_t lo = std::numeric_limits<int64_t>::max(), hi = std::numeric_limits<int64_t>::min();
             for (int64_t j = jFrom; j <= jTo; ++j) {
-                const int64_t row = lower ? y - (walk.lower0 + j) - dot.top : y - (walk.upper0 - j) - dot.top;
+                const int64_t row = lower ? nearest - j : j - nearest;
                 const DotRow& r = dot.rows[static_cast<size_t>(row)];
                 const WalkSteps::Run& run = walk.runs[static_cast<size_t>(j)];
-                const int64_t xlo = right ? walk.x1 - run.kmax : walk.x0 + run.kmin;
-                const int64_t xhi = right ? walk.x1 - run.kmin : walk.x0 + run.kmax;
-                lo = std::min(lo, xlo + r.left);
-                hi = std::max(hi, xhi + r.right - 1);
+                lo = std::min(lo, run.kmin + r.left);
+                hi = std::max(hi, run.kmax + r.right - 1);
             }
-            if (lo <= hi) pieces[n++] = Piece{lo, hi};
+            pieces[n++] = Piece{walk.x0 + lo, walk.x0 + hi};      // the left quarter
+            pieces[n++] = Piece{mirror - walk.x0 - hi, mirror - walk.x0 - lo};  // and the right one
         }
         if (n > 0) painter.fillUnion(static_cast<int>(y), pieces, n);
     }
