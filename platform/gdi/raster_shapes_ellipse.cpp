@@ -145,9 +145,11 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
     // On each row, each quarter covers what the dots of its points reach
     // there: the dots of the points of w consecutive j, those of one j
     // reaching from the dot of its first point to the dot of its last.
+    // Each row keeps the reach of quarters 1, 0 (lower half) and 2, 3.
+    constexpr int kPieces = 4;
+    std::vector<Piece> cells(static_cast<size_t>(last - first) * kPieces, Piece{1, 0});
     for (int64_t y = first; y < last; ++y) {
-        Piece pieces[4];
-        int n = 0;
+        Piece* pieces = &cells[static_cast<size_t>(y - first) * kPieces];
         for (const bool lower : {true, false}) {
             // The dot of a point in row r covers rows r + dot.top .. r + dot.top + w - 1.
             const int64_t nearest = lower ? y - dot.top - walk.lower0 : walk.upper0 + dot.top - y;
@@ -162,27 +164,45 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
                 lo = std::min(lo, run.kmin + r.left);
                 hi = std::max(hi, run.kmax + r.right - 1);
             }
-            pieces[n++] = Piece{walk.x0 + lo, walk.x0 + hi};      // the left quarter
-            pieces[n++] = Piece{mirror - walk.x0 - hi, mirror - walk.x0 - lo};  // and the right one
+            Piece* half = pieces + (lower ? 0 : 2);
+            half[0] = Piece{walk.x0 + lo, walk.x0 + hi};                  // the left quarter
+            half[1] = Piece{mirror - walk.x0 - hi, mirror - walk.x0 - lo};  // and the right one
         }
-        if (n > 0) painter.fillUnion(static_cast<int>(y), pieces, n);
     }
-    if (w == 1) return;
-    // The notches of the diagonal steps, pixel by pixel: a few per step.
-    const std::vector<Offset> rising = DiagonalStepNotch(dot, w, -1);
-    const std::vector<Offset> falling = DiagonalStepNotch(dot, w, 1);
-    for (const WalkSteps::Step& s : walk.diagonals) {
-        for (int q = 0; q < 4; ++q) {
-            const WalkSteps::Point p = walk.at(q, s.k, s.j), c = walk.at(q, s.k + 1, s.j + 1);
-            if (c.y - w - 1 >= last || c.y + w + 1 < first) continue;
-            const bool fromPrevious = p.x < c.x;
-            const int64_t lx = fromPrevious ? p.x : c.x, ly = fromPrevious ? p.y : c.y;
-            const int64_t ry = fromPrevious ? c.y : p.y;
-            for (const Offset& o : ry < ly ? rising : falling) {
-                const int64_t row = ly + o.dy;
-                if (row >= first && row < last) painter.fill(static_cast<int>(row), lx + o.dx, lx + o.dx + 1);
+    if (w > 1) {
+        // The notches of the diagonal steps: a few pixels each, most of them
+        // touching a quarter's reach on their row, which then takes them in;
+        // the others are painted by themselves.
+        const std::vector<Offset> rising = DiagonalStepNotch(dot, w, -1);
+        const std::vector<Offset> falling = DiagonalStepNotch(dot, w, 1);
+        for (const WalkSteps::Step& s : walk.diagonals) {
+            for (int q = 0; q < 4; ++q) {
+                const WalkSteps::Point p = walk.at(q, s.k, s.j), c = walk.at(q, s.k + 1, s.j + 1);
+                if (c.y - w - 1 >= last || c.y + w + 1 < first) continue;
+                const bool fromPrevious = p.x < c.x;
+                const int64_t lx = fromPrevious ? p.x : c.x, ly = fromPrevious ? p.y : c.y;
+                const int64_t ry = fromPrevious ? c.y : p.y;
+                for (const Offset& o : ry < ly ? rising : falling) {
+                    const int64_t row = ly + o.dy, x = lx + o.dx;
+                    if (row < first || row >= last) continue;
+                    Piece* pieces = &cells[static_cast<size_t>(row - first) * kPieces];
+                    Piece* touched = std::find_if(pieces, pieces + kPieces, [x](const Piece& piece) {
+                        return piece.lo <= piece.hi && x >= piece.lo - 1 && x <= piece.hi + 1;
+                    });
+                    if (touched == pieces + kPieces) {
+                        painter.fill(static_cast<int>(row), x, x + 1);
+                        continue;
+                    }
+                    touched->lo = std::min(touched->lo, x);
+                    touched->hi = std::max(touched->hi, x);
+                }
             }
         }
+    }
+    for (int64_t y = first; y < last; ++y) {
+        Piece* row = &cells[static_cast<size_t>(y - first) * kPieces];
+        Piece* end = std::remove_if(row, row + kPieces, [](const Piece& piece) { return piece.lo > piece.hi; });
+        if (end != row) painter.fillUnion(static_cast<int>(y), row, static_cast<int>(end - row));
     }
 }
 
