@@ -355,8 +355,8 @@ TEST(Ellipse, OutlineByRowsPaintsWhatTheOutlineByPointsPaints) {
         Canvas a(byRows, clip), b(byPoints, clip);
         DrawEllipseOutlineByRows(a, outline, inclusive);
         DrawEllipseOutlineByPoints(b, outline, inclusive);
-        SCOPED_TRACE(testing::Message() << "round " << round << ": width " << width << ", box " << inclusive.left
-                                        << "," << inclusive.top << " " << inclusive.right << "," << inclusive.bottom
+        SCOPED_TRACE(testing::Message() << "round " << round << ": width " << width << ", box " << inclusive.left << ","
+                                        << inclusive.top << " " << inclusive.right << "," << inclusive.bottom
                                         << ", clip " << clip.left << "," << clip.top << " " << clip.right << ","
                                         << clip.bottom);
         ASSERT_EQ(Painted(byRows, kInk), Painted(byPoints, kInk));

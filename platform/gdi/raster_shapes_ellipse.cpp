@@ -165,7 +165,7 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
                 hi = std::max(hi, run.kmax + r.right - 1);
             }
             Piece* half = pieces + (lower ? 0 : 2);
-            half[0] = Piece{walk.x0 + lo, walk.x0 + hi};                  // the left quarter
+            half[0] = Piece{walk.x0 + lo, walk.x0 + hi};                    // the left quarter
             half[1] = Piece{mirror - walk.x0 - hi, mirror - walk.x0 - lo};  // and the right one
         }
     }
@@ -209,7 +209,8 @@ void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box&
 void DrawEllipseOutlineByPoints(Canvas& canvas, const Outline& outline, const Box& inclusive) {
     const int w = outline.width;
     const Dot dot = PenDot(w);
-    const auto [first, last] = ClippedRows(canvas, int64_t{inclusive.top} + dot.top, int64_t{inclusive.bottom} + dot.top + w);
+    const auto [first, last] =
+        ClippedRows(canvas, int64_t{inclusive.top} + dot.top, int64_t{inclusive.bottom} + dot.top + w);
     if (first >= last) return;
     const int64_t x0 = inclusive.left, y0 = inclusive.top, x1 = inclusive.right, y1 = inclusive.bottom;
     if (w == 1) {
