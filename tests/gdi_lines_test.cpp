@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,7 +14,9 @@
 
 #include "platform/gdi.h"
 #include "platform/gdi/image_file.h"
+#include "platform/gdi/edge_walk.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/raster_shapes.h"
 #include "platform/gdi/wide_pen.h"
 #include "tests/support/test_support.h"
 
@@ -247,6 +250,46 @@ TEST(WidePen, ExtremeCoordinatesNeitherOverflowNorVisitTheOutside) {
             for (const auto& [x, y] : Inked(s)) ASSERT_TRUE(clip.contains(x, y)) << x << "," << y;
             EXPECT_EQ(Intersect(canvas.changed(), clip), canvas.changed());
         }
+    }
+}
+
+// A slanted segment's body is its four corners filled by the scanline rule:
+// the same pixels as the general filler of polygons gives them, for random
+// pens, segments long and short, and clips cutting them anywhere.
+TEST(WidePen, BodyFillsItsCornersAsThePolygonFillerDoes) {
+    std::mt19937 rng(20);
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    constexpr int kW = 80, kH = 64;
+    for (int round = 0; round < 4000; ++round) {
+        const int width = round % 3 == 0 ? pick(2, 60) : pick(2, 6);
+        const int reach = round % 2 ? 4 : 120;
+        const Point32 a{pick(-20, kW + 20), pick(-20, kH + 20)};
+        const Point32 b{a.x + pick(-reach, reach), a.y + pick(-reach, reach)};
+        if (a.x == b.x || a.y == b.y) continue;  // bands of whole rows or columns
+        const int cl = pick(-5, kW / 2), ct = pick(-5, kH / 2);
+        const Box clip = round % 4 == 0 ? Box{0, 0, kW, kH} : Box{cl, ct, cl + pick(0, kW), ct + pick(0, kH)};
+        Surface body(kW, kH, kWhite), filled(kW, kH, kWhite);
+        Canvas c1(body, clip), c2(filled, clip);
+        RoundPen(width).fillSegmentBody(c1, a, b, kInk);
+        const RoundPen::Offsets o = RoundPen::BodyOffsets(width, int64_t{b.x} - a.x, int64_t{b.y} - a.y);
+        const int64_t corners[4][2] = {{a.x + o.plusX, a.y + o.plusY},
+                                       {b.x + o.plusX, b.y + o.plusY},
+                                       {b.x + o.minusX, b.y + o.minusY},
+                                       {a.x + o.minusX, a.y + o.minusY}};
+        std::vector<platform::gdi::EdgeWalk> edges;
+        for (int i = 0; i < 4; ++i) {
+            const auto& p = corners[i];
+            const auto& q = corners[(i + 1) % 4];
+            if (p[1] != q[1]) edges.emplace_back(p[0], p[1], q[0], q[1]);
+        }
+        std::vector<int64_t> crossings(edges.size());
+        platform::gdi::shapes::SpanPainter painter(c2, kInk);
+        platform::gdi::FillBetweenEdges(painter, std::span(edges), std::span(crossings));
+        SCOPED_TRACE(testing::Message() << "round " << round << ": width " << width << ", " << a.x << "," << a.y
+                                        << " to " << b.x << "," << b.y << ", clip " << clip.left << "," << clip.top
+                                        << " " << clip.right << "," << clip.bottom);
+        ASSERT_EQ(Inked(body), Inked(filled));
+        ASSERT_TRUE(c1.changed() == c2.changed());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -328,6 +329,38 @@ TEST(Ellipse, WidePensFarLargerThanTheSurfaceArePaintedAsWithin) {
                 for (int x = window.left; x < window.right; ++x)
                     ASSERT_EQ(small.at(x, y), large.at(x, y)) << x << "," << y;
         }
+    }
+}
+
+// The outline row by row paints what the outline dot by dot does (and so
+// notes the same change): random pens up to the widest drawn by rows,
+// boxes from a few pixels to larger than the surface, anywhere about it,
+// and clips that cut them on any side.
+TEST(Ellipse, OutlineByRowsPaintsWhatTheOutlineByPointsPaints) {
+    using platform::gdi::shapes::DrawEllipseOutlineByPoints;
+    using platform::gdi::shapes::DrawEllipseOutlineByRows;
+    using platform::gdi::shapes::kRowByRowPenLimit;
+    std::mt19937 rng(20);
+    auto pick = [&](int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<unsigned>(hi - lo + 1)); };
+    constexpr int kW = 96, kH = 80;
+    for (int round = 0; round < 3000; ++round) {
+        const int width = round % 4 == 0 ? pick(1, kRowByRowPenLimit) : pick(1, 9);
+        const int x0 = pick(-60, kW + 20), y0 = pick(-60, kH + 20);
+        const int big = round % 5 == 0 ? 300 : 60;
+        const Box inclusive{x0, y0, x0 + pick(2, big), y0 + pick(2, big)};
+        const int cl = pick(-5, kW / 2), ct = pick(-5, kH / 2);
+        const Box clip = round % 3 == 0 ? Box{0, 0, kW, kH} : Box{cl, ct, cl + pick(0, kW), ct + pick(0, kH)};
+        const platform::gdi::shapes::Outline outline{PS_SOLID, false, false, width, kInk};
+        Surface byRows(kW, kH, kWhite), byPoints(kW, kH, kWhite);
+        Canvas a(byRows, clip), b(byPoints, clip);
+        DrawEllipseOutlineByRows(a, outline, inclusive);
+        DrawEllipseOutlineByPoints(b, outline, inclusive);
+        SCOPED_TRACE(testing::Message() << "round " << round << ": width " << width << ", box " << inclusive.left << ","
+                                        << inclusive.top << " " << inclusive.right << "," << inclusive.bottom
+                                        << ", clip " << clip.left << "," << clip.top << " " << clip.right << ","
+                                        << clip.bottom);
+        ASSERT_EQ(Painted(byRows, kInk), Painted(byPoints, kInk));
+        ASSERT_TRUE(a.changed() == b.changed());
     }
 }
 

@@ -163,6 +163,19 @@ void FillInside(Canvas& canvas, const RasterBrush& brush, const Box& area);
 // may be out of order (see InsideFrame).
 void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brush, const Box& path);
 
+// An ellipse's solid outline through the points of its walk (below) in the
+// pixels x0..x1, y0..y1 of `inclusive`: a 1-pixel pen sets the points, a
+// wide one puts its round dot on every point and fills the notch of every
+// diagonal step. By rows: each row takes, for each quarter, the reach of
+// the dots whose rows cross it, from the few points of each row of the walk
+// that bound it; its work grows with the pen's width for every row painted.
+// By points: every point's dot is added to the rows it crosses, with
+// shortcuts that keep pens far larger than the clip cheap. Both paint the
+// same pixels.
+inline constexpr int kRowByRowPenLimit = 64;
+void DrawEllipseOutlineByRows(Canvas& canvas, const Outline& outline, const Box& inclusive);
+void DrawEllipseOutlineByPoints(Canvas& canvas, const Outline& outline, const Box& inclusive);
+
 // The reference walks an ellipse inscribed in the pixels x0..x1, y0..y1
 // (inclusive, x0 <= x1, y0 <= y1) from its left and right ends towards its
 // top and bottom, all four quarters at once: from the same error term it

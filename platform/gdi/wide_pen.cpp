@@ -44,7 +44,9 @@ int64_t SideComponent(int width, int64_t c, __int128 length2, bool plusSide) {
     return c > 0 ? m : -m;
 }
 
-// Fills the quadrilateral by the scanline rule.
+// Fills the quadrilateral by the scanline rule, band by band: between two
+// rows where an edge starts or ends the same edges cross every row, so a
+// band of a convex outline walks its two edges without asking the others.
 void FillQuad(shapes::SpanPainter& painter, const std::array<int64_t, 8>& xy) {
     std::array<EdgeWalk, 4> edges;
     size_t n = 0;
@@ -53,8 +55,35 @@ void FillQuad(shapes::SpanPainter& painter, const std::array<int64_t, 8>& xy) {
         if (xy[2 * i + 1] == xy[2 * j + 1]) continue;
         edges[n++] = EdgeWalk(xy[2 * i], xy[2 * i + 1], xy[2 * j], xy[2 * j + 1]);
     }
-    std::array<int64_t, 4> crossings;
-    FillBetweenEdges(painter, std::span(edges.data(), n), std::span(crossings));
+    std::array<int64_t, 8> ends;
+    size_t m = 0;
+    for (size_t i = 0; i < n; ++i) ends[m++] = edges[i].top(), ends[m++] = edges[i].bottom();
+    SortCrossings(ends.data(), m);
+    const Box& clip = painter.clip();
+    for (size_t b = 0; b + 1 < m; ++b) {
+        const int64_t from = std::max<int64_t>(ends[b], clip.top);
+        const int64_t to = std::min<int64_t>(ends[b + 1], clip.bottom);
+        if (from >= to) continue;
+        std::array<EdgeWalk*, 4> band;
+        size_t k = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (edges[i].crosses(from)) band[k++] = &edges[i];
+        if (k == 2) {  // the usual case: a convex outline crosses a row twice
+            EdgeWalk& e0 = *band[0];
+            EdgeWalk& e1 = *band[1];
+            for (int64_t y = from; y < to; ++y) {
+                const int64_t c0 = e0.crossingAt(y), c1 = e1.crossingAt(y);
+                painter.fill(static_cast<int>(y), std::min(c0, c1), std::max(c0, c1));
+            }
+            continue;
+        }
+        std::array<int64_t, 4> crossings;
+        for (int64_t y = from; y < to; ++y) {
+            for (size_t i = 0; i < k; ++i) crossings[i] = band[i]->crossingAt(y);
+            SortCrossings(crossings.data(), k);
+            for (size_t i = 0; i + 1 < k; i += 2) painter.fill(static_cast<int>(y), crossings[i], crossings[i + 1]);
+        }
+    }
 }
 
 }  // namespace
