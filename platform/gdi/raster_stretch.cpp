@@ -27,6 +27,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_rop.h"
 #include "platform/gdi/raster_stretch_axis.h"
+#include "platform/gdi/raster_stretch_columns.h"
 
 namespace platform::gdi {
 
@@ -200,21 +201,13 @@ void ReduceRuns(const std::vector<ColumnRun>& runs, const Pixel* a, const Pixel*
 class RowReducer {
 public:
     RowReducer(const SourceRows& source, const std::vector<StretchTap>& columns, int mode)
-        : source_(source), mode_(mode) {
-        const int left = source.area().left;
-        const bool combines = mode_ == BLACKONWHITE || mode_ == WHITEONBLACK;
-        offsets_.reserve(columns.size());
-        for (const auto& col : columns) {
-            if (combines) {
-                offsets_.push_back(col.low - left);
-                counts_.push_back(col.high - col.low + 1);
-                wide_ = wide_ || col.high > col.low + 1;
-            } else {
-                offsets_.push_back(col.last - left);
-                counts_.push_back(1);
-            }
-        }
-        if (wide_) return;
+        : source_(source),
+          mode_(mode),
+          offsets_(ColumnOffsets(source, columns, mode)),
+          counts_(ColumnCounts(columns, mode)),
+          blocks_(offsets_, counts_) {
+        for (int c : counts_) wide_ = wide_ || c > 2;
+        if (wide_ || blocks_.usable()) return;
         for (size_t i = 0; i < offsets_.size(); ++i) {
             ColumnRun* last = runs_.empty() ? nullptr : &runs_.back();
             if (last && !last->pair && last->source + last->length == offsets_[i]) ++last->length;
@@ -224,17 +217,35 @@ public:
     }
 
     void reduce(const StretchTap& row, Pixel* out) {
-        if (mode_ == BLACKONWHITE) combine(row, out, [](Pixel a, Pixel b) { return a & b; });
-        else if (mode_ == WHITEONBLACK) combine(row, out, [](Pixel a, Pixel b) { return a | b; });
+        if (mode_ == BLACKONWHITE) combine(row, out, false, [](Pixel a, Pixel b) { return a & b; });
+        else if (mode_ == WHITEONBLACK) combine(row, out, true, [](Pixel a, Pixel b) { return a | b; });
+        else if (blocks_.usable()) blocks_.reduce(source_.row(row.first), nullptr, out, true);
         else ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
     }
 
 private:
+    static std::vector<int> ColumnOffsets(const SourceRows& source, const std::vector<StretchTap>& columns, int mode) {
+        const bool combines = mode == BLACKONWHITE || mode == WHITEONBLACK;
+        std::vector<int> offsets;
+        offsets.reserve(columns.size());
+        for (const auto& col : columns) offsets.push_back((combines ? col.low : col.last) - source.area().left);
+        return offsets;
+    }
+    static std::vector<int> ColumnCounts(const std::vector<StretchTap>& columns, int mode) {
+        const bool combines = mode == BLACKONWHITE || mode == WHITEONBLACK;
+        std::vector<int> counts;
+        counts.reserve(columns.size());
+        for (const auto& col : columns) counts.push_back(combines ? col.high - col.low + 1 : 1);
+        return counts;
+    }
+
     template <typename Op>
-    void combine(const StretchTap& row, Pixel* out, Op op) {
+    void combine(const StretchTap& row, Pixel* out, bool ors, Op op) {
         const Pixel* in = source_.row(row.low);
         if (!wide_ && row.high <= row.low + 1) {  // as in every shrink to more than half
-            ReduceRuns(runs_, in, row.high > row.low ? source_.row(row.high) : nullptr, out, op);
+            const Pixel* below = row.high > row.low ? source_.row(row.high) : nullptr;
+            if (blocks_.usable()) blocks_.reduce(in, below, out, ors);
+            else ReduceRuns(runs_, in, below, out, op);
             return;
         }
         if (row.high > row.low) {
@@ -246,6 +257,10 @@ private:
                 for (int i = 0; i < width; ++i) b[i] = op(b[i], next[i]);
             }
             in = block_.data();
+        }
+        if (blocks_.usable()) {
+            blocks_.reduce(in, nullptr, out, ors);
+            return;
         }
         if (!wide_) {
             ReduceRuns(runs_, in, nullptr, out, op);
@@ -263,8 +278,9 @@ private:
     int mode_;
     std::vector<int> offsets_;     // per destination column, from the copy's left edge
     std::vector<int> counts_;      // source columns per destination column
+    ColumnBlocks blocks_;          // the columns sixteen at a time, where they fit
     bool wide_ = false;            // some destination column takes more than two
-    std::vector<ColumnRun> runs_;  // the columns, unless wide_
+    std::vector<ColumnRun> runs_;  // the columns, unless wide_ or in blocks_
     std::vector<Pixel> block_;
 };
 
