@@ -205,7 +205,7 @@ public:
           mode_(mode),
           offsets_(ColumnOffsets(source, columns, mode)),
           counts_(ColumnCounts(columns, mode)),
-          blocks_(offsets_, counts_) {
+          blocks_(offsets_, counts_, source.area().width()) {
         for (int c : counts_) wide_ = wide_ || c > 2;
         if (wide_ || blocks_.usable()) return;
         for (size_t i = 0; i < offsets_.size(); ++i) {

@@ -13,6 +13,28 @@ namespace {
 
 constexpr int kLanes = 16;
 
+template <bool Ors>
+Pixel CombinePixels(Pixel x, Pixel y) {
+    return Ors ? x | y : x & y;
+}
+
+// Blocks whose loads would pass the end of the source row, lane by lane.
+template <bool Ors>
+void ReduceLanes(const ColumnBlocks::Block* block, int n, const Pixel* a, const Pixel* b, Pixel* out) {
+    for (int j = 0; j < n; ++j) {
+        const ColumnBlocks::Block& k = block[j];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            Pixel v = Ors ? 0 : ~Pixel{0};
+            for (int from = 0; from < 2; ++from) {
+                if (!(((from ? k.next : k.near) >> lane) & 1)) continue;
+                const int x = k.base + lane + from;
+                v = CombinePixels<Ors>(v, b ? CombinePixels<Ors>(a[x], b[x]) : a[x]);
+            }
+            out[k.at + lane] = v;
+        }
+    }
+}
+
 #ifdef VELKARIS_WIDE_VECTORS
 
 bool HasWideVectors() {
@@ -20,28 +42,29 @@ bool HasWideVectors() {
     return has;
 }
 
-// The masked loads read only the lanes that take a column, so no block
-// reads outside the source row; the others hold `unread`, which leaves the
-// combination as it is (all ones for AND, none for OR).
 template <bool Ors>
 __attribute__((target("avx512f"))) inline __m512i Combine(__m512i x, __m512i y) {
     if constexpr (Ors) return _mm512_or_si512(x, y);
     else return _mm512_and_si512(x, y);
 }
 
+// Whole loads rather than masked ones, which are several times slower
+// here once the source is not in the first-level cache.
 template <bool Ors, bool TwoRows>
 __attribute__((target("avx512f"))) void ReduceBlocks(const ColumnBlocks::Block* block, int n, const Pixel* a,
                                                      const Pixel* b, Pixel* out) {
-    const __m512i unread = Ors ? _mm512_setzero_si512() : _mm512_set1_epi32(-1);
     for (int j = 0; j < n; ++j) {
         const ColumnBlocks::Block& k = block[j];
-        __m512i nearLanes = _mm512_mask_loadu_epi32(unread, k.near, a + k.base);
-        __m512i nextLanes = _mm512_mask_loadu_epi32(unread, k.next, a + k.base + 1);
+        __m512i nearLanes = _mm512_loadu_si512(a + k.base);
+        __m512i nextLanes = _mm512_loadu_si512(a + k.base + 1);
         if constexpr (TwoRows) {
-            nearLanes = Combine<Ors>(nearLanes, _mm512_mask_loadu_epi32(unread, k.near, b + k.base));
-            nextLanes = Combine<Ors>(nextLanes, _mm512_mask_loadu_epi32(unread, k.next, b + k.base + 1));
+            nearLanes = Combine<Ors>(nearLanes, _mm512_loadu_si512(b + k.base));
+            nextLanes = Combine<Ors>(nextLanes, _mm512_loadu_si512(b + k.base + 1));
         }
-        _mm512_storeu_si512(out + k.at, Combine<Ors>(nearLanes, nextLanes));
+        __m512i v = _mm512_mask_blend_epi32(static_cast<__mmask16>(k.next & ~k.near), nearLanes, nextLanes);
+        if constexpr (Ors) v = _mm512_mask_or_epi32(v, static_cast<__mmask16>(k.near & k.next), nearLanes, nextLanes);
+        else v = _mm512_mask_and_epi32(v, static_cast<__mmask16>(k.near & k.next), nearLanes, nextLanes);
+        _mm512_storeu_si512(out + k.at, v);
     }
 }
 
@@ -53,7 +76,7 @@ bool HasWideVectors() { return false; }
 
 }  // namespace
 
-ColumnBlocks::ColumnBlocks(const std::vector<int>& low, const std::vector<int>& count) {
+ColumnBlocks::ColumnBlocks(const std::vector<int>& low, const std::vector<int>& count, int sourceWidth) {
     const int columns = static_cast<int>(low.size());
     if (!HasWideVectors() || columns < kLanes) return;
     for (int start = 0; start < columns; start += kLanes) {
@@ -71,22 +94,23 @@ ColumnBlocks::ColumnBlocks(const std::vector<int>& low, const std::vector<int>& 
             if (from == 0) block.near |= bit;
             if (from + count[i] == 2) block.next |= bit;
         }
+        if (block.base + kLanes + 1 <= sourceWidth) ++whole_;
         blocks_.push_back(block);
     }
 }
 
 void ColumnBlocks::reduce(const Pixel* a, const Pixel* b, Pixel* out, bool ors) const {
 #ifdef VELKARIS_WIDE_VECTORS
-    const int n = static_cast<int>(blocks_.size());
     if (ors)
-        b ? ReduceBlocks<true, true>(blocks_.data(), n, a, b, out)
-          : ReduceBlocks<true, false>(blocks_.data(), n, a, b, out);
+        b ? ReduceBlocks<true, true>(blocks_.data(), whole_, a, b, out)
+          : ReduceBlocks<true, false>(blocks_.data(), whole_, a, b, out);
     else
-        b ? ReduceBlocks<false, true>(blocks_.data(), n, a, b, out)
-          : ReduceBlocks<false, false>(blocks_.data(), n, a, b, out);
-#else
-    (void)a, (void)b, (void)out, (void)ors;
+        b ? ReduceBlocks<false, true>(blocks_.data(), whole_, a, b, out)
+          : ReduceBlocks<false, false>(blocks_.data(), whole_, a, b, out);
 #endif
+    const int rest = static_cast<int>(blocks_.size()) - whole_;
+    if (ors) ReduceLanes<true>(blocks_.data() + whole_, rest, a, b, out);
+    else ReduceLanes<false>(blocks_.data() + whole_, rest, a, b, out);
 }
 
 }  // namespace platform::gdi

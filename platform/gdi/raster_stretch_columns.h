@@ -5,8 +5,8 @@
 // column or two neighbours, and the source column under destination column
 // i moves on by one or two from column i - 1. Sixteen destination columns
 // from `at` on then read, lane by lane, source column base + lane, or
-// base + lane + 1, or both: two masked loads and one AND or OR make them,
-// where copying run after run of columns costs a call per run.
+// base + lane + 1, or both: two loads, a blend and one AND or OR make
+// them, where copying run after run of columns costs a call per run.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,10 @@ public:
     };
 
     // Destination column i takes `count[i]` source columns from `low[i]`
-    // on (offsets into a source row). Nothing is planned when the columns
-    // do not fit blocks of sixteen, or the processor has no such vectors.
-    ColumnBlocks(const std::vector<int>& low, const std::vector<int>& count);
+    // on (offsets into a source row of `sourceWidth` pixels). Nothing is
+    // planned when the columns do not fit blocks of sixteen, or the
+    // processor has no such vectors.
+    ColumnBlocks(const std::vector<int>& low, const std::vector<int>& count, int sourceWidth);
 
     bool usable() const { return !blocks_.empty(); }
 
@@ -38,6 +39,7 @@ public:
 
 private:
     std::vector<Block> blocks_;
+    int whole_ = 0;  // the first blocks, whose loads stay within the source row
 };
 
 }  // namespace platform::gdi
