@@ -216,10 +216,18 @@ public:
         }
     }
 
-    void reduce(const StretchTap& row, Pixel* out) {
-        if (mode_ == BLACKONWHITE) combine(row, out, false, [](Pixel a, Pixel b) { return a & b; });
-        else if (mode_ == WHITEONBLACK) combine(row, out, true, [](Pixel a, Pixel b) { return a | b; });
-        else if (blocks_.usable()) blocks_.reduce(source_.row(row.first), nullptr, out, true);
+    // `next`: the row reduced after this one, if any.
+    void reduce(const StretchTap& row, Pixel* out, const StretchTap* next) {
+        RowsAhead ahead;
+        if (next && mode_ == COLORONCOLOR) {
+            ahead.a = source_.row(next->first);
+        } else if (next && next->high <= next->low + 1) {
+            ahead.a = source_.row(next->low);
+            if (next->high > next->low) ahead.b = source_.row(next->high);
+        }
+        if (mode_ == BLACKONWHITE) combine(row, out, false, ahead, [](Pixel a, Pixel b) { return a & b; });
+        else if (mode_ == WHITEONBLACK) combine(row, out, true, ahead, [](Pixel a, Pixel b) { return a | b; });
+        else if (blocks_.usable()) blocks_.reduce(source_.row(row.first), nullptr, out, true, ahead);
         else ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
     }
 
@@ -240,11 +248,11 @@ private:
     }
 
     template <typename Op>
-    void combine(const StretchTap& row, Pixel* out, bool ors, Op op) {
+    void combine(const StretchTap& row, Pixel* out, bool ors, RowsAhead ahead, Op op) {
         const Pixel* in = source_.row(row.low);
         if (!wide_ && row.high <= row.low + 1) {  // as in every shrink to more than half
             const Pixel* below = row.high > row.low ? source_.row(row.high) : nullptr;
-            if (blocks_.usable()) blocks_.reduce(in, below, out, ors);
+            if (blocks_.usable()) blocks_.reduce(in, below, out, ors, ahead);
             else ReduceRuns(runs_, in, below, out, op);
             return;
         }
@@ -344,14 +352,15 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     std::vector<Pixel> stretched(count);
     for (size_t i = 0; i < order.size(); ++i) {
         const StretchTap& row = ys[order[i]];
+        const StretchTap* next = i + 1 < order.size() ? &ys[order[i + 1]] : nullptr;
         const int reader = static_cast<int>(i);
         source.beforeWriting(row.dest, reader);
         Pixel* out = surface.row(row.dest) + left;
         // A copy goes straight into a row that is not its own source.
         if (copies && (row.dest < row.low || row.dest > row.high || source.kept(row.dest))) {
-            reducer.reduce(row, out);
+            reducer.reduce(row, out, next);
         } else {
-            reducer.reduce(row, stretched.data());
+            reducer.reduce(row, stretched.data(), next);
             operation.apply(out, stretched.data(), row.dest, count);
         }
         source.afterReading(readers[i].first, readers[i].second, reader);

@@ -1,6 +1,7 @@
 #include "platform/gdi/raster_stretch_columns.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -52,9 +53,15 @@ __attribute__((target("avx512f"))) inline __m512i Combine(__m512i x, __m512i y) 
 // here once the source is not in the first-level cache.
 template <bool Ors, bool TwoRows>
 __attribute__((target("avx512f"))) void ReduceBlocks(const ColumnBlocks::Block* block, int n, const Pixel* a,
-                                                     const Pixel* b, Pixel* out) {
+                                                     const Pixel* b, Pixel* out, RowsAhead ahead) {
+    // Without rows ahead, the rows at hand are fetched again, which costs nothing.
+    const char* aheadA = reinterpret_cast<const char*>(ahead.a ? ahead.a : a);
+    const char* aheadB = ahead.b ? reinterpret_cast<const char*>(ahead.b) : aheadA;
     for (int j = 0; j < n; ++j) {
         const ColumnBlocks::Block& k = block[j];
+        const auto at = static_cast<ptrdiff_t>(k.base) * static_cast<ptrdiff_t>(sizeof(Pixel));
+        _mm_prefetch(aheadA + at, _MM_HINT_T0);
+        _mm_prefetch(aheadB + at, _MM_HINT_T0);
         __m512i nearLanes = _mm512_loadu_si512(a + k.base);
         __m512i nextLanes = _mm512_loadu_si512(a + k.base + 1);
         if constexpr (TwoRows) {
@@ -99,14 +106,16 @@ ColumnBlocks::ColumnBlocks(const std::vector<int>& low, const std::vector<int>& 
     }
 }
 
-void ColumnBlocks::reduce(const Pixel* a, const Pixel* b, Pixel* out, bool ors) const {
+void ColumnBlocks::reduce(const Pixel* a, const Pixel* b, Pixel* out, bool ors, RowsAhead ahead) const {
 #ifdef VELKARIS_WIDE_VECTORS
     if (ors)
-        b ? ReduceBlocks<true, true>(blocks_.data(), whole_, a, b, out)
-          : ReduceBlocks<true, false>(blocks_.data(), whole_, a, b, out);
+        b ? ReduceBlocks<true, true>(blocks_.data(), whole_, a, b, out, ahead)
+          : ReduceBlocks<true, false>(blocks_.data(), whole_, a, b, out, ahead);
     else
-        b ? ReduceBlocks<false, true>(blocks_.data(), whole_, a, b, out)
-          : ReduceBlocks<false, false>(blocks_.data(), whole_, a, b, out);
+        b ? ReduceBlocks<false, true>(blocks_.data(), whole_, a, b, out, ahead)
+          : ReduceBlocks<false, false>(blocks_.data(), whole_, a, b, out, ahead);
+#else
+    (void)ahead;
 #endif
     const int rest = static_cast<int>(blocks_.size()) - whole_;
     if (ors) ReduceLanes<true>(blocks_.data() + whole_, rest, a, b, out);

@@ -16,6 +16,15 @@
 
 namespace platform::gdi {
 
+// The source rows the next reduction reads, when known: they are fetched
+// into the cache on the way, a row ahead of their use. The rows of a
+// stretch are read in an order that the processor's own fetching follows
+// badly (each row anew, often upward).
+struct RowsAhead {
+    const Pixel* a = nullptr;
+    const Pixel* b = nullptr;
+};
+
 class ColumnBlocks {
 public:
     struct Block {
@@ -35,7 +44,7 @@ public:
 
     // out[i]: the source columns of column i in row a, each combined with
     // the same column of row b when given; ANDed, or ORed with `ors`.
-    void reduce(const Pixel* a, const Pixel* b, Pixel* out, bool ors) const;
+    void reduce(const Pixel* a, const Pixel* b, Pixel* out, bool ors, RowsAhead ahead = {}) const;
 
 private:
     std::vector<Block> blocks_;
