@@ -108,6 +108,23 @@ void BM_ShrinkStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ShrinkStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
+// The rest of a shrink step: 32 nested one-pixel black frames round the
+// stretched picture, with the changes noted as a display notes them.
+void BM_ShrinkFrames(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Surface s = Picture(w, h);
+    platform::gdi::DirtyBoxes changes;
+    const platform::gdi::RasterPen pen{PS_SOLID, 1, 0};
+    const RasterBrush hollow{BS_NULL, 0, 0, 0xFFFFFF};
+    const int n = 64;
+    for (auto _ : state) {
+        Canvas c(s, Box{0, 0, w, h}, &changes);
+        for (int i = n - 32; i <= n - 1; ++i) platform::gdi::DrawRectangle(c, pen, hollow, Box{i, i, w - i, h - i});
+        benchmark::DoNotOptimize(s.pixels().data());
+    }
+}
+BENCHMARK(BM_ShrinkFrames)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
 // The yardstick: one memmove of that many bytes, within one buffer, overlapping
 // as the slide does.
 void BM_Memmove(benchmark::State& state) {

@@ -361,6 +361,58 @@ TEST(StretchBlt, ShrinkReadsTheSourceAsBefore) {
         for (int x = 4; x < 35; ++x) ASSERT_EQ(s.at(x, y), wide.at(x + 40, y)) << x << "," << y;
 }
 
+// Shrinks in each mode against the pixels worked out one by one from the
+// two axes: whether the columns go sixteen at a time, run by run or one by
+// one, every destination pixel is its block of source pixels combined
+// (COLORONCOLOR: the last column of the first row), read as they stood
+// before, and nothing else changes.
+struct ShrinkCase {
+    std::string name;
+    int mode, x, y, w, h, sx, sy, sw, sh;
+    friend void PrintTo(const ShrinkCase& k, std::ostream* os) { *os << k.name; }
+};
+
+class ShrinkTest : public testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ShrinkTest, EveryPixelIsItsSourceBlockCombined) {
+    const ShrinkCase& k = GetParam();
+    constexpr int kW = 300, kH = 40;
+    Surface s(kW, kH);
+    std::mt19937 rng(5);
+    for (auto& p : s.pixels()) p = rng() & 0xFFFFFF;
+    const Surface before = s;
+    Canvas c(s, Box{0, 0, kW, kH});
+    StretchBlitWithin(c, k.x, k.y, k.w, k.h, k.sx, k.sy, k.sw, k.sh, kSrcCopy, k.mode, kWhiteBrush);
+
+    Surface want = before;
+    for (const auto& ty : StretchTaps(k.y, k.h, k.sy, k.sh, kH, 0, kH).taps)
+        for (const auto& tx : StretchTaps(k.x, k.w, k.sx, k.sw, kW, 0, kW).taps) {
+            Pixel v = k.mode == BLACKONWHITE ? 0xFFFFFF : 0;
+            for (int y = ty.low; y <= ty.high; ++y)
+                for (int x = tx.low; x <= tx.high; ++x)
+                    v = k.mode == BLACKONWHITE ? v & before.at(x, y) : v | before.at(x, y);
+            want.set(tx.dest, ty.dest, k.mode == COLORONCOLOR ? before.at(tx.last, ty.first) : v);
+        }
+    for (int y = 0; y < kH; ++y) ASSERT_EQ(Row(s, y), Row(want, y)) << "row " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(StretchBlt, ShrinkTest,
+                         testing::Values(
+                             // A slight shrink onto itself, as the shrink transition's first steps.
+                             ShrinkCase{"slight in place black on white", BLACKONWHITE, 10, 3, 270, 30, 2, 0, 280, 36},
+                             ShrinkCase{"slight in place white on black", WHITEONBLACK, 10, 3, 270, 30, 2, 0, 280, 36},
+                             ShrinkCase{"slight in place color on color", COLORONCOLOR, 10, 3, 270, 30, 2, 0, 280, 36},
+                             // The source reaching the surface's last column and row.
+                             ShrinkCase{"source at the far corner", BLACKONWHITE, 5, 2, 280, 30, 12, 4, 288, 36},
+                             ShrinkCase{"seventeen columns from eighteen", BLACKONWHITE, 100, 5, 17, 20, 90, 4, 18, 22},
+                             ShrinkCase{"sixteen columns from seventeen", WHITEONBLACK, 100, 5, 16, 20, 90, 4, 17, 22},
+                             // More than one dropped column in sixteen, nearly half, and wider blocks.
+                             ShrinkCase{"a fifth", BLACKONWHITE, 20, 1, 200, 30, 0, 0, 250, 38},
+                             ShrinkCase{"nearly half", WHITEONBLACK, 3, 1, 100, 20, 100, 2, 190, 38},
+                             ShrinkCase{"three to one", BLACKONWHITE, 3, 1, 50, 12, 100, 2, 160, 36},
+                             ShrinkCase{"mirrored", BLACKONWHITE, 280, 2, -270, 30, 2, 0, 280, 36}),
+                         testing_support::ByName{});
+
 TEST(StretchBlt, EqualExtentsAreABitBlt) {
     Surface a = Ramp(12, 8), b = a;
     Canvas ca(a, Box{0, 0, 12, 8}), cb(b, Box{0, 0, 12, 8});

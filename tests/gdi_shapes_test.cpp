@@ -138,6 +138,26 @@ TEST(Rectangle, CosmeticOutlineCoversColumnsLeftToRightMinusOne) {
     EXPECT_EQ(DrawShape(Shape::Rectangle, Box{5, 5, 6, 9}, RasterPen{PS_SOLID, 1}).pen, BoxPixels(5, 5, 6, 9));
 }
 
+// The sides of a one-pixel outline are drawn together; a clip may cut
+// either, both or only the rows. What is drawn is the whole outline inside
+// the clip, and the changes noted are its bounds there.
+TEST(Rectangle, ClippedCosmeticOutlineIsTheWholeOneInsideTheClip) {
+    const Box frame{3, 2, 17, 15};
+    Surface whole(20, 20, kWhite);
+    Canvas all(whole, Box{0, 0, 20, 20});
+    platform::gdi::DrawRectangle(all, RasterPen{PS_SOLID, 1, kInk}, kHollow, frame);
+    for (const Box clip : {Box{5, 0, 20, 20}, Box{0, 0, 10, 20}, Box{0, 4, 20, 9}, Box{6, 0, 12, 20}}) {
+        Surface s(20, 20, kWhite);
+        Canvas canvas(s, clip);
+        platform::gdi::DrawRectangle(canvas, RasterPen{PS_SOLID, 1, kInk}, kHollow, frame);
+        PixelSet want;
+        for (const auto& [x, y] : Painted(whole, kInk))
+            if (clip.contains(x, y)) want.insert({x, y});
+        EXPECT_EQ(Painted(s, kInk), want) << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+        EXPECT_EQ(canvas.changed(), platform::gdi::Intersect(Box{3, 2, 17, 15}, clip));
+    }
+}
+
 TEST(Rectangle, ZeroWidthOrHeightDrawsNothingWhateverThePen) {
     for (int width : {1, 3, 8}) {
         const Drawn a = DrawShape(Shape::Rectangle, Box{5, 5, 5, 20}, RasterPen{PS_SOLID, width});

@@ -37,29 +37,28 @@ void DirtyBoxes::reserve(int columns, int rows) {
     rows_ = rows;
 }
 
-void DirtyBoxes::mark(int row, int first, int last) {
-    if (row >= rows_ || last >= words_ * kWordBits) reserve(last + 1, row + 1);
-    top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
-    uint64_t* words = &marks_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+void DirtyBoxes::mark(int row, int first, int last) { markRows(row, row, first, last); }
+
+void DirtyBoxes::markRows(int top, int bottom, int first, int last) {
+    if (bottom >= rows_ || last >= words_ * kWordBits) reserve(last + 1, bottom + 1);
+    top_ = std::min(top_, top), bottom_ = std::max(bottom_, bottom + 1);
     const int w0 = first / kWordBits, w1 = last / kWordBits;
-    const uint64_t from = ~uint64_t{0} << (first % kWordBits);
+    uint64_t from = ~uint64_t{0} << (first % kWordBits);
     const uint64_t to = ~uint64_t{0} >> (kWordBits - 1 - last % kWordBits);
-    if (w0 == w1) {
-        words[w0] |= from & to;
-        return;
+    if (w0 == w1) from &= to;
+    for (int row = top; row <= bottom; ++row) {
+        uint64_t* words = &marks_[static_cast<size_t>(row) * static_cast<size_t>(words_)];
+        words[w0] |= from;
+        if (w0 == w1) continue;
+        for (int w = w0 + 1; w < w1; ++w) words[w] = ~uint64_t{0};
+        words[w1] |= to;
     }
-    words[w0] |= from;
-    for (int w = w0 + 1; w < w1; ++w) words[w] = ~uint64_t{0};
-    words[w1] |= to;
 }
 
 void DirtyBoxes::add(const Box& box) {
     const Box b = Intersect(box, Box{0, 0, box.right, box.bottom});
     if (b.empty()) return;
-    const int first = b.left >> kTileShift, last = (b.right - 1) >> kTileShift;
-    const int top = b.top >> kTileShift, bottom = (b.bottom - 1) >> kTileShift;
-    mark(bottom, first, last);  // makes room for all the rows
-    for (int row = top; row < bottom; ++row) mark(row, first, last);
+    markRows(b.top >> kTileShift, (b.bottom - 1) >> kTileShift, b.left >> kTileShift, (b.right - 1) >> kTileShift);
 }
 
 template <typename Found>

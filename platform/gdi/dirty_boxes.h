@@ -48,6 +48,8 @@ public:
 private:
     // Marks tiles first .. last (both included) of a row of tiles.
     void mark(int row, int first, int last);
+    // The same in rows of tiles top .. bottom (both included), at once.
+    void markRows(int top, int bottom, int first, int last);
     void reserve(int columns, int rows);
     // Calls found(row, first, last) for every run of changed tiles.
     template <typename Found>

@@ -63,8 +63,7 @@ void DrawBoxPath(Canvas& canvas, const Outline& outline, const RasterBrush& brus
         const auto top = static_cast<int>(y0), bottom = static_cast<int>(y1);
         canvas.fillSpan(top, left, right + 1, outline.color);
         canvas.fillSpan(bottom, left, right + 1, outline.color);
-        canvas.fillColumn(left, top + 1, bottom, outline.color);
-        canvas.fillColumn(right, top + 1, bottom, outline.color);
+        canvas.fillColumns(left, right, top + 1, bottom, outline.color);
         return;
     }
     SpanPainter painter(canvas, outline.color);

@@ -27,6 +27,7 @@
 #include "platform/gdi/raster.h"
 #include "platform/gdi/raster_rop.h"
 #include "platform/gdi/raster_stretch_axis.h"
+#include "platform/gdi/raster_stretch_columns.h"
 
 namespace platform::gdi {
 
@@ -200,21 +201,13 @@ void ReduceRuns(const std::vector<ColumnRun>& runs, const Pixel* a, const Pixel*
 class RowReducer {
 public:
     RowReducer(const SourceRows& source, const std::vector<StretchTap>& columns, int mode)
-        : source_(source), mode_(mode) {
-        const int left = source.area().left;
-        const bool combines = mode_ == BLACKONWHITE || mode_ == WHITEONBLACK;
-        offsets_.reserve(columns.size());
-        for (const auto& col : columns) {
-            if (combines) {
-                offsets_.push_back(col.low - left);
-                counts_.push_back(col.high - col.low + 1);
-                wide_ = wide_ || col.high > col.low + 1;
-            } else {
-                offsets_.push_back(col.last - left);
-                counts_.push_back(1);
-            }
-        }
-        if (wide_) return;
+        : source_(source),
+          mode_(mode),
+          offsets_(ColumnOffsets(source, columns, mode)),
+          counts_(ColumnCounts(columns, mode)),
+          blocks_(offsets_, counts_, source.area().width()) {
+        for (int c : counts_) wide_ = wide_ || c > 2;
+        if (wide_ || blocks_.usable()) return;
         for (size_t i = 0; i < offsets_.size(); ++i) {
             ColumnRun* last = runs_.empty() ? nullptr : &runs_.back();
             if (last && !last->pair && last->source + last->length == offsets_[i]) ++last->length;
@@ -223,18 +216,44 @@ public:
         }
     }
 
-    void reduce(const StretchTap& row, Pixel* out) {
-        if (mode_ == BLACKONWHITE) combine(row, out, [](Pixel a, Pixel b) { return a & b; });
-        else if (mode_ == WHITEONBLACK) combine(row, out, [](Pixel a, Pixel b) { return a | b; });
+    // `next`: the row reduced after this one, if any.
+    void reduce(const StretchTap& row, Pixel* out, const StretchTap* next) {
+        RowsAhead ahead;
+        if (next && mode_ == COLORONCOLOR) {
+            ahead.a = source_.row(next->first);
+        } else if (next && next->high <= next->low + 1) {
+            ahead.a = source_.row(next->low);
+            if (next->high > next->low) ahead.b = source_.row(next->high);
+        }
+        if (mode_ == BLACKONWHITE) combine(row, out, false, ahead, [](Pixel a, Pixel b) { return a & b; });
+        else if (mode_ == WHITEONBLACK) combine(row, out, true, ahead, [](Pixel a, Pixel b) { return a | b; });
+        else if (blocks_.usable()) blocks_.reduce(source_.row(row.first), nullptr, out, true, ahead);
         else ReduceRuns(runs_, source_.row(row.first), nullptr, out, [](Pixel a, Pixel) { return a; });
     }
 
 private:
+    static std::vector<int> ColumnOffsets(const SourceRows& source, const std::vector<StretchTap>& columns, int mode) {
+        const bool combines = mode == BLACKONWHITE || mode == WHITEONBLACK;
+        std::vector<int> offsets;
+        offsets.reserve(columns.size());
+        for (const auto& col : columns) offsets.push_back((combines ? col.low : col.last) - source.area().left);
+        return offsets;
+    }
+    static std::vector<int> ColumnCounts(const std::vector<StretchTap>& columns, int mode) {
+        const bool combines = mode == BLACKONWHITE || mode == WHITEONBLACK;
+        std::vector<int> counts;
+        counts.reserve(columns.size());
+        for (const auto& col : columns) counts.push_back(combines ? col.high - col.low + 1 : 1);
+        return counts;
+    }
+
     template <typename Op>
-    void combine(const StretchTap& row, Pixel* out, Op op) {
+    void combine(const StretchTap& row, Pixel* out, bool ors, RowsAhead ahead, Op op) {
         const Pixel* in = source_.row(row.low);
         if (!wide_ && row.high <= row.low + 1) {  // as in every shrink to more than half
-            ReduceRuns(runs_, in, row.high > row.low ? source_.row(row.high) : nullptr, out, op);
+            const Pixel* below = row.high > row.low ? source_.row(row.high) : nullptr;
+            if (blocks_.usable()) blocks_.reduce(in, below, out, ors, ahead);
+            else ReduceRuns(runs_, in, below, out, op);
             return;
         }
         if (row.high > row.low) {
@@ -246,6 +265,10 @@ private:
                 for (int i = 0; i < width; ++i) b[i] = op(b[i], next[i]);
             }
             in = block_.data();
+        }
+        if (blocks_.usable()) {
+            blocks_.reduce(in, nullptr, out, ors);
+            return;
         }
         if (!wide_) {
             ReduceRuns(runs_, in, nullptr, out, op);
@@ -263,8 +286,9 @@ private:
     int mode_;
     std::vector<int> offsets_;     // per destination column, from the copy's left edge
     std::vector<int> counts_;      // source columns per destination column
+    ColumnBlocks blocks_;          // the columns sixteen at a time, where they fit
     bool wide_ = false;            // some destination column takes more than two
-    std::vector<ColumnRun> runs_;  // the columns, unless wide_
+    std::vector<ColumnRun> runs_;  // the columns, unless wide_ or in blocks_
     std::vector<Pixel> block_;
 };
 
@@ -328,14 +352,15 @@ void StretchBlitWithin(Canvas& canvas, int x, int y, int width, int height, int 
     std::vector<Pixel> stretched(count);
     for (size_t i = 0; i < order.size(); ++i) {
         const StretchTap& row = ys[order[i]];
+        const StretchTap* next = i + 1 < order.size() ? &ys[order[i + 1]] : nullptr;
         const int reader = static_cast<int>(i);
         source.beforeWriting(row.dest, reader);
         Pixel* out = surface.row(row.dest) + left;
         // A copy goes straight into a row that is not its own source.
         if (copies && (row.dest < row.low || row.dest > row.high || source.kept(row.dest))) {
-            reducer.reduce(row, out);
+            reducer.reduce(row, out, next);
         } else {
-            reducer.reduce(row, stretched.data());
+            reducer.reduce(row, stretched.data(), next);
             operation.apply(out, stretched.data(), row.dest, count);
         }
         source.afterReading(readers[i].first, readers[i].second, reader);
