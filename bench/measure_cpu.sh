@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The cost of the running saver, the builds side by side in one run, for
 # each screen size:
-#   - CPU seconds (user + system) of `velkaris /s` and of the X server (one
-#     Xvfb) over the measured time, and the same for xscreensaver's
-#     `kaleidescope -root` (a light line-drawing hack), the best of several
-#     alternating rounds, with the figures running (introType -2, the
-#     instant black opening);
+#   - CPU seconds of `velkaris /s` and of the X server (one Xvfb) over the
+#     measured time, and the same for xscreensaver's `kaleidescope -root` (a
+#     light line-drawing hack), the best of several alternating rounds and
+#     the median of each round's share of that round's hack, with the
+#     figures running (introType -2, the instant black opening; every build
+#     from the same calendar time, so drawing the same figures);
 #   - the peak resident memory (VmHWM) of velkaris on the display and of a
 #     headless run of the same size, against two screens plus 20 MB;
 #   - one step of the shrinking transition against a memmove of a screen's
@@ -40,11 +41,12 @@ source "$here/bench/display_servers.sh"
 [ -x "$build/app/velkaris" ] || { echo "measure_cpu: $build/app/velkaris is missing; build first" >&2; exit 1; }
 bench_install xvfb xscreensaver-data-extra
 
-tck=$(getconf CLK_TCK)
-# user + system clock ticks of a process (all its threads); fields 14 and 15
-# of /proc/PID/stat, counted after the command name, which may hold spaces.
-ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
-seconds_of() { awk -v t="$1" -v k="$tck" 'BEGIN {printf "%.2f", t / k}'; }
+# The time a process (all its threads) has run on a processor, in
+# microseconds, from the scheduler's own count (/proc/PID/task/*/schedstat):
+# exact, where the clock ticks of /proc/PID/stat come in hundredths of a
+# second, as coarse as a tenth of what the saver uses in the measured time.
+run_us() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s / 1000}'; }
+seconds_of() { awk -v t="$1" 'BEGIN {printf "%.3f", t / 1e6}'; }
 peak_mb() { awk '/^VmHWM:/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 
 mkdir -p "$bench_work/config"
@@ -58,26 +60,27 @@ if [ $# -gt 0 ]; then
   builds=()
 else
   for entry in "${builds[@]}"; do
-    programs+=("${entry%%|*}|${entry#*|}/app/velkaris --config-dir $bench_work/config /s")
+    # One calendar time for all: every build draws the same figures.
+    programs+=("${entry%%|*}|${entry#*|}/app/velkaris --config-dir $bench_work/config --clock 1000000000 /s")
   done
 fi
 programs+=("kaleidescope|$kaleidescope -root")
 
 # Runs one program for the measured time after a second of settling; prints
-# "<its ticks> <server ticks> <its peak resident MB>".
+# "<its run time, us> <the server's, us> <its peak resident MB>".
 measure() {
   local cmd=$1 name=$2 server=$3 pid s0 p0 out
   $cmd >"$bench_work/run.log" 2>&1 &
   pid=$!
   sleep 1
-  s0=$(ticks "$server"); p0=$(ticks "$pid" 2>/dev/null) || p0=""
+  s0=$(run_us "$server"); p0=$(run_us "$pid" 2>/dev/null) || p0=""
   [ -n "$p0" ] && sleep "$seconds"
   if [ -z "$p0" ] || ! kill -0 "$pid" 2>/dev/null; then
     echo "measure_cpu: $name ended early:" >&2; cat "$bench_work/run.log" >&2
     wait "$pid" 2>/dev/null || true
     return 1
   fi
-  out="$(( $(ticks "$pid") - p0 )) $(( $(ticks "$server") - s0 )) $(peak_mb "$pid")"
+  out="$(( $(run_us "$pid") - p0 )) $(( $(run_us "$server") - s0 )) $(peak_mb "$pid")"
   kill "$pid"; wait "$pid" 2>/dev/null || true
   echo "$out"
 }
@@ -109,8 +112,9 @@ for size in $sizes; do
   w=${size%x*}; h=${size#*x}
   bench_display one none "$size"
   server=${bench_pids[0]}
-  declare -A own=() xs=() mem=()
+  declare -A own=() xs=() mem=() shares=()
   for round in $(seq "$rounds"); do
+    declare -A this=()
     # Alternate the order so that neither always runs first.
     order=("${programs[@]}")
     [ $((round % 2)) -eq 0 ] && mapfile -t order < <(printf '%s\n' "${programs[@]}" | tac)
@@ -122,20 +126,30 @@ for size in $sizes; do
         own[$name]=$p; xs[$name]=$x
       fi
       [ "$m" -gt "${mem[$name]:-0}" ] && mem[$name]=$m
+      this[$name]=$((p + x))
     done
+    # Each program against the hack of the same round: the machine's pace
+    # changes from minute to minute, and a round's programs share it.
+    for name in "${!this[@]}"; do
+      shares[$name]+=" $(awk -v a="${this[$name]}" -v b="${this[kaleidescope]}" 'BEGIN {printf "%.4f", b ? a / b : 0}')"
+    done
+    unset this
   done
   bench_cleanup
 
-  printf '\nXvfb %s, CPU seconds over %s s, the best of %s rounds; goal: at most 0.20 of the hack'"'"'s:\n' \
+  printf '\nXvfb %s, CPU seconds over %s s, the best of %s rounds, and the median of the rounds'"'"' shares\n' \
     "$size" "$seconds" "$rounds"
-  printf '  %-14s %8s %9s %8s %10s\n' program "its own" "X server" total "of hack's"
+  printf 'of the same round'"'"'s hack; goal: at most 0.20 of the hack'"'"'s:\n'
+  printf '  %-14s %8s %9s %8s %10s %8s\n' program "its own" "X server" total "of hack's" median
   hack=$(( ${own[kaleidescope]} + ${xs[kaleidescope]} ))
   for entry in "${programs[@]}"; do
     name=${entry%%|*}
     total=$(( ${own[$name]} + ${xs[$name]} ))
-    printf '  %-14s %8s %9s %8s %10s\n' "$name" "$(seconds_of "${own[$name]}")" \
+    printf '  %-14s %8s %9s %8s %10s %8s\n' "$name" "$(seconds_of "${own[$name]}")" \
       "$(seconds_of "${xs[$name]}")" "$(seconds_of "$total")" \
-      "$(awk -v a="$total" -v b="$hack" 'BEGIN {printf "%.2f", b ? a / b : 0}')"
+      "$(awk -v a="$total" -v b="$hack" 'BEGIN {printf "%.2f", b ? a / b : 0}')" \
+      "$(tr ' ' '\n' <<<"${shares[$name]}" | grep . | sort -g |
+        awk '{v[NR] = $1} END {printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}')"
   done
   [ ${#builds[@]} -eq 0 ] && continue
 
@@ -155,7 +169,7 @@ for size in $sizes; do
     read -r s m r <<<"$(shrink_ratio "${entry#*|}" "$size")"
     printf '  %-14s %11s %9s %9s\n' "${entry%%|*}" "$s" "$m" "$r"
   done
-  unset own xs mem
+  unset own xs mem shares
 done
 
 if [ ${#builds[@]} -gt 0 ] && [ "${LATENCY:-1}" != 0 ]; then

@@ -310,8 +310,22 @@ void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::B
 std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
     Display* d = x_->display();
     for (;;) {
-        if (x_->connection().closedByServer()) x11::EndForLostConnection();
-        while (XEventsQueued(d, QueuedAfterReading) > 0) {
+        // The platform asks for input several times while it handles one
+        // tick. Without waiting, the connection is read once a millisecond
+        // at most (each look costs a few system calls that find nothing);
+        // before waiting, always.
+        const uint32_t before = milliseconds();
+        const bool due = deadline != kNoDeadline && Reached(before, deadline);
+        if (!due || lastLook_ != before) {
+            lastLook_ = before;
+            if (x_->connection().closedByServer()) x11::EndForLostConnection();
+            while (XEventsQueued(d, QueuedAfterReading) > 0) {
+                XEvent event;
+                XNextEvent(d, &event);
+                translate(event);
+            }
+        }
+        while (XEventsQueued(d, QueuedAlready) > 0) {
             XEvent event;
             XNextEvent(d, &event);
             translate(event);

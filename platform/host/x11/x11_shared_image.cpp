@@ -233,12 +233,14 @@ void SharedImage::showTaken() {
     if (taken_.empty()) return;
     request(taken_);
     taken_.clear();
-    // The lent surface is drawn on without asking: wait until the server
-    // has taken its pixels. The wait sends the requests with it, so the
-    // server wakes once for both.
-    if (lent()) XSync(display_, False);
-    else XFlush(display_);
-    showing_ = !lent();
+    // No wait for the server, lent or not. The lent surface is drawn on
+    // without asking, so a copy the server makes late can show a later
+    // frame's pixels in this frame's boxes; but whatever changes in the
+    // image is in the next show's boxes and copied again, so the window
+    // always ends up showing the last frame. A wait here would cost a second
+    // wake-up of the program and a reply from the server on every frame.
+    XFlush(display_);
+    showing_ = true;
 }
 
 void SharedImage::show(const std::vector<gdi::Box>& boxes) {

@@ -46,8 +46,7 @@ public:
     // the image): nothing to do for the lent surface, a copy into the image
     // for any other; but while the image is lent, another surface's boxes
     // go to the window at once through the connection. showTaken() shows
-    // what was taken into the image and, while it is lent (drawn on without
-    // asking), waits until the server has taken those pixels.
+    // what was taken into the image and returns at once.
     void take(const gdi::Surface& screen, const std::vector<gdi::Box>& boxes);
     void showTaken();
 
