@@ -52,9 +52,11 @@ void HandMemoryToKeeper() {
         close(ready[1]);
         // A byte once it waits; the end of the pipe if it ended instead.
         char byte = 0;
-        if (pid > 0)
-            while (read(ready[0], &byte, 1) < 0 && errno == EINTR) {
-            }
+        if (pid > 0) {
+            ssize_t got = 0;
+            do got = read(ready[0], &byte, 1);
+            while (got < 0 && errno == EINTR);
+        }
     } else {
         close(ready[1]);
     }
