@@ -14,6 +14,7 @@
 
 #include "app/host_options.h"
 #include "app/module_info.h"
+#include "app/quick_end.h"
 #include "app/replay_command.h"
 #include "app/run_module.h"
 #include "app/stop_signals.h"
@@ -39,11 +40,6 @@ constexpr bool kEndAtOnce = false;
 #else
 constexpr bool kEndAtOnce = true;
 #endif
-
-[[noreturn]] void EndAtOnce(int code) {
-    std::fflush(nullptr);
-    std::_Exit(code);
-}
 
 }  // namespace
 

@@ -236,6 +236,75 @@ double FaceShare(const Surface& s, const Box& box) {
     return static_cast<double>(face) / (static_cast<double>(box.width()) * box.height());
 }
 
+// What a file of /proc holds; empty when its process is gone, also while
+// it is being read.
+std::string ProcFile(const std::filesystem::path& path) {
+    try {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return {};
+    }
+}
+
+// A process's state letter and its parent, from its /proc stat; nothing
+// when it is gone.
+struct ProcessState {
+    char state;
+    pid_t parent;
+};
+std::optional<ProcessState> StateOf(const std::filesystem::path& procFolder) {
+    const std::string text = ProcFile(procFolder / "stat");
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 2));
+    ProcessState s{};
+    if (!(fields >> s.state >> s.parent)) return std::nullopt;
+    return s;
+}
+std::optional<ProcessState> StateOf(pid_t pid) { return StateOf("/proc/" + std::to_string(pid)); }
+
+// Whether the process has ended (a zombie not yet reaped has).
+bool Ended(pid_t pid) {
+    const auto s = StateOf(pid);
+    return !s || s->state == 'Z';
+}
+
+// Whether the process has a child process running.
+bool HasChildren(pid_t pid) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const auto s = StateOf(entry.path());
+        if (s && s->parent == pid && s->state != 'Z') return true;
+    }
+    return false;
+}
+
+// Whether a process that has not ended has `argument` among its arguments
+// (which a process sharing another's memory shares too).
+bool AnyProcessWithArgument(const std::string& argument) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string args = ProcFile(entry.path() / "cmdline");
+        if (args.find('\0' + argument + '\0') != std::string::npos && !Ended(std::stoi(name))) return true;
+    }
+    return false;
+}
+
+// The process that runs the binary with these arguments, if one does.
+std::optional<pid_t> ProcessRunning(const std::string& commandLine) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string args = ProcFile(entry.path() / "cmdline");
+        std::replace(args.begin(), args.end(), '\0', ' ');
+        if (args == commandLine + " " && !Ended(std::stoi(name))) return std::stoi(name);
+    }
+    return std::nullopt;
+}
+
 class SaverTest : public DisplayTest {
 protected:
     void SetUp() override {
@@ -274,6 +343,9 @@ protected:
         const auto ended = saver_->waitFor(10s);
         ASSERT_TRUE(ended) << why << ", but it still runs:\n" << saver_->output();
         EXPECT_EQ(*ended, code) << saver_->output();
+        // Nothing of the run stays behind it, nor holds its memory.
+        EXPECT_TRUE(Eventually([&] { return !AnyProcessWithArgument(config_.string()); }, e2e::kAtOnce))
+            << "a process of the run is still there after it ended";
     }
 
     Surface desktop_;
@@ -370,63 +442,6 @@ TEST_F(SaverTest, PromptOverTheFiguresIsKeptForALook) {
 // ---- As an xscreensaver hack ------------------------------------------------
 
 Surface DesktopPattern() { return e2e::TestPattern(kWidth, kHeight); }
-
-// What a file of /proc holds; empty when its process is gone, also while
-// it is being read.
-std::string ProcFile(const std::filesystem::path& path) {
-    try {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return {};
-    }
-}
-
-// A process's state letter and its parent, from its /proc stat; nothing
-// when it is gone.
-struct ProcessState {
-    char state;
-    pid_t parent;
-};
-std::optional<ProcessState> StateOf(const std::filesystem::path& procFolder) {
-    const std::string text = ProcFile(procFolder / "stat");
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return std::nullopt;
-    std::istringstream fields(text.substr(close + 2));
-    ProcessState s{};
-    if (!(fields >> s.state >> s.parent)) return std::nullopt;
-    return s;
-}
-std::optional<ProcessState> StateOf(pid_t pid) { return StateOf("/proc/" + std::to_string(pid)); }
-
-// Whether the process has ended (a zombie not yet reaped has).
-bool Ended(pid_t pid) {
-    const auto s = StateOf(pid);
-    return !s || s->state == 'Z';
-}
-
-// Whether the process has a child process running.
-bool HasChildren(pid_t pid) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const auto s = StateOf(entry.path());
-        if (s && s->parent == pid && s->state != 'Z') return true;
-    }
-    return false;
-}
-
-// The process that runs the binary with these arguments, if one does.
-std::optional<pid_t> ProcessRunning(const std::string& commandLine) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string args = ProcFile(entry.path() / "cmdline");
-        std::replace(args.begin(), args.end(), '\0', ' ');
-        if (args == commandLine + " " && !Ended(std::stoi(name))) return std::stoi(name);
-    }
-    return std::nullopt;
-}
 
 using XscreensaverTest = DisplayTest;
 
