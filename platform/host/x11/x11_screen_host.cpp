@@ -316,16 +316,12 @@ std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
         // before waiting, always.
         const uint32_t before = milliseconds();
         const bool due = deadline != kNoDeadline && Reached(before, deadline);
-        if (!due || lastLook_ != before) {
+        const bool look = !due || lastLook_ != before;
+        if (look) {
             lastLook_ = before;
             if (x_->connection().closedByServer()) x11::EndForLostConnection();
-            while (XEventsQueued(d, QueuedAfterReading) > 0) {
-                XEvent event;
-                XNextEvent(d, &event);
-                translate(event);
-            }
         }
-        while (XEventsQueued(d, QueuedAlready) > 0) {
+        while (XEventsQueued(d, look ? QueuedAfterReading : QueuedAlready) > 0) {
             XEvent event;
             XNextEvent(d, &event);
             translate(event);
