@@ -23,6 +23,12 @@ Connection::~Connection() { XCloseDisplay(display_); }
 
 int Connection::fd() const { return ConnectionNumber(display_); }
 
+bool Connection::timeToLook(uint32_t now, bool beforeWaiting) {
+    if (!beforeWaiting && lastLook_ == now) return false;
+    lastLook_ = now;
+    return true;
+}
+
 bool Connection::closedByServer() const {
     char byte;
     const ssize_t n = ::recv(fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);

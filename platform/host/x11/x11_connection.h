@@ -3,7 +3,9 @@
 // nothing is left to draw on.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/x11/x11_lost_connection.h"
@@ -23,10 +25,17 @@ public:
     int fd() const;
     // Whether the server has closed the connection, seen without reading.
     bool closedByServer() const;
+    // Whether a host should read the connection for events now, at `now`
+    // on its clock in milliseconds: always before it waits, otherwise once
+    // a millisecond at most. A platform asks for input several times while
+    // it handles one tick, and each look that finds nothing costs a few
+    // system calls.
+    bool timeToLook(uint32_t now, bool beforeWaiting);
 
 private:
     explicit Connection(_XDisplay* d) : display_(d) {}
     _XDisplay* display_;
+    std::optional<uint32_t> lastLook_;
     LostConnectionExit exitOnLoss_;
 };
 

@@ -310,17 +310,10 @@ void X11ScreenHost::present(const gdi::Surface& screen, const std::vector<gdi::B
 std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
     Display* d = x_->display();
     for (;;) {
-        // The platform asks for input several times while it handles one
-        // tick. Without waiting, the connection is read once a millisecond
-        // at most (each look costs a few system calls that find nothing);
-        // before waiting, always.
         const uint32_t before = milliseconds();
-        const bool due = deadline != kNoDeadline && Reached(before, deadline);
-        const bool look = !due || lastLook_ != before;
-        if (look) {
-            lastLook_ = before;
-            if (x_->connection().closedByServer()) x11::EndForLostConnection();
-        }
+        const bool look =
+            x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
+        if (look && x_->connection().closedByServer()) x11::EndForLostConnection();
         while (XEventsQueued(d, look ? QueuedAfterReading : QueuedAlready) > 0) {
             XEvent event;
             XNextEvent(d, &event);

@@ -101,8 +101,6 @@ private:
     bool pointerGrabbed_ = false;
     int grabTries_ = 0;
     bool quit_ = false;
-    // When the connection was last read for events without waiting.
-    std::optional<uint32_t> lastLook_;
     int width_ = 0;
     int height_ = 0;
     int dialogScale_ = 1;

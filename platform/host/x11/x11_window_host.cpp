@@ -160,9 +160,9 @@ void X11WindowHost::checkWindow() {
     x_->trap().clear();
 }
 
-void X11WindowHost::handleEvents() {
+void X11WindowHost::handleEvents(bool look) {
     Display* d = x_->display();
-    while (end_ == End::Running && XEventsQueued(d, QueuedAfterReading) > 0) {
+    while (end_ == End::Running && XEventsQueued(d, look ? QueuedAfterReading : QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(d, &event);
         switch (event.type) {
@@ -205,8 +205,11 @@ void X11WindowHost::handleEvents() {
 
 std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
     for (;;) {
-        if (end_ == End::Running && x_->connection().closedByServer()) x11::EndForLostConnection();
-        if (end_ == End::Running) handleEvents();
+        const uint32_t before = milliseconds();
+        const bool look =
+            x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
+        if (end_ == End::Running && look && x_->connection().closedByServer()) x11::EndForLostConnection();
+        if (end_ == End::Running) handleEvents(look);
         const uint32_t now = milliseconds();
         if (end_ == End::Running && newSize_ && Reached(now, newSizeAt_ + kResizeSettleMs)) end_ = End::Resized;
         if (end_ != End::Running) {

@@ -69,7 +69,9 @@ private:
     X11WindowHost();
     // The way to the window for its present size.
     void makePresenter();
-    void handleEvents();
+    // Takes the events read so far, and first reads the connection when
+    // `look`.
+    void handleEvents(bool look);
     void checkWindow();
 
     std::unique_ptr<x11::Session> x_;
