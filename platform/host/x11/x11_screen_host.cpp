@@ -191,8 +191,8 @@ void X11ScreenHost::showOverScreen() {
     values.subwindow_mode = IncludeInferiors;
     values.graphics_exposures = False;
     GC gc = XCreateGC(d, window_, GCSubwindowMode | GCGraphicsExposures, &values);
-    XCopyArea(d, DefaultRootWindow(d), window_, gc, 0, 0, static_cast<unsigned>(width_),
-              static_cast<unsigned>(height_), 0, 0);
+    XCopyArea(d, DefaultRootWindow(d), window_, gc, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+              0, 0);
     XFreeGC(d, gc);
     XFlush(d);
 }
@@ -311,8 +311,7 @@ std::optional<InputEvent> X11ScreenHost::waitForInput(uint32_t deadline) {
     Display* d = x_->display();
     for (;;) {
         const uint32_t before = milliseconds();
-        const bool look =
-            x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
+        const bool look = x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
         if (look && x_->connection().closedByServer()) x11::EndForLostConnection();
         while (XEventsQueued(d, look ? QueuedAfterReading : QueuedAlready) > 0) {
             XEvent event;

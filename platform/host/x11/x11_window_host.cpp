@@ -206,8 +206,7 @@ void X11WindowHost::handleEvents(bool look) {
 std::optional<InputEvent> X11WindowHost::waitForInput(uint32_t deadline) {
     for (;;) {
         const uint32_t before = milliseconds();
-        const bool look =
-            x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
+        const bool look = x_->connection().timeToLook(before, deadline == kNoDeadline || !Reached(before, deadline));
         if (end_ == End::Running && look && x_->connection().closedByServer()) x11::EndForLostConnection();
         if (end_ == End::Running) handleEvents(look);
         const uint32_t now = milliseconds();
