@@ -36,8 +36,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 find_program(VELKARIS_WINE64 wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(VELKARIS_WINE64)
   # No Mono or Gecko installer at the prefix's first start, and none of
-  # Wine's notes on what it does not implement.
+  # Wine's notes on what it does not implement; a start that Wine itself
+  # fails is tried again (wine-run.sh).
   set(CMAKE_CROSSCOMPILING_EMULATOR
     env "WINEPREFIX=${VELKARIS_DEPS}/wine" WINEDLLOVERRIDES=mscoree,mshtml= WINEDEBUG=fixme-all
-    ${VELKARIS_WINE64})
+    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${VELKARIS_WINE64})
 endif()
